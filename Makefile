@@ -1,0 +1,31 @@
+# The two commands of the README, and install.  CMake does the real work.
+PREFIX ?= /usr/local
+BUILD  := build
+SAN    := build-san
+JOBS   := $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all run test install clean deps
+
+all: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+
+deps:
+	@sh tools/deps.sh
+
+run: all
+	@sh tools/demo.sh $(BUILD)
+
+test: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON >/dev/null
+	cmake --build $(SAN) -j$(JOBS)
+	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
+
+install: all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+clean:
+	rm -rf $(BUILD) $(SAN)

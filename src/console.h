@@ -1,0 +1,66 @@
+// console.h — the text screen, keyboard, speaker, clock, printer and files that the
+// program runs on: an 80x25 colour text console kept in memory and shown on the terminal.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// One screen cell: a code-page-437 character and its attribute
+// (bits 0-3 text colour, 4-6 background, 7 blink).
+struct screen_cell {
+    unsigned char ch;
+    unsigned char attr;
+};
+
+struct text_info {
+    unsigned char winleft, wintop, winright, winbottom; // absolute, 1-based
+    unsigned char attribute, normattr;
+    unsigned char currmode, screenheight, screenwidth;
+    unsigned char curx, cury; // window-relative
+};
+
+struct date {
+    int16_t da_year; // e.g. 1992
+    int8_t da_day;   // 1-31
+    int8_t da_mon;   // 1-12
+};
+
+enum { SCREEN_WIDTH = 80, SCREEN_HEIGHT = 25 };
+
+// The window, in absolute corners; positions are relative to it.
+void window(int left, int top, int right, int bottom);
+void gotoxy(int x, int y);
+int wherex(void);
+int wherey(void);
+void clrscr(void);
+
+void textcolor(int color);
+void textbackground(int color);
+void textattr(int attribute);
+void gettextinfo(struct text_info *info);
+
+int cprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+enum { CURSOR_HIDDEN = 0, CURSOR_SOLID = 1, CURSOR_NORMAL = 2 };
+void _setcursortype(int shape);
+
+// Absolute rectangles to and from memory, 2 bytes a cell; 1 on success, 0 if off the screen.
+int gettext(int left, int top, int right, int bottom, void *buffer);
+int puttext(int left, int top, int right, int bottom, const void *buffer);
+
+// Next key, 0-255; an extended key gives 0 and then its scan code.
+int getch(void);
+
+void sound(unsigned hz);
+void nosound(void);
+void delay(unsigned ms);
+void getdate(struct date *today);
+
+// Files: "r", "w" and "a" are text streams with CR LF line ends on disk and Ctrl-Z as the
+// end of a file; "rb" and the other binary modes are the bytes unchanged. Streams written
+// in text mode are flushed to the disk when they are closed, and fclose reports a failure.
+FILE *dos_fopen(const char *path, const char *mode);
+
+// The printer: the file PRN in the current directory, appended to, binary and unbuffered.
+// A failed write makes the stdio call fail with errno set; the next write opens PRN again.
+extern FILE *stdprn;

@@ -1,0 +1,4 @@
+// credits.h — the closing screen.
+#pragma once
+
+int goodbye(void);

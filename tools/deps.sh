@@ -1,0 +1,17 @@
+#!/bin/sh
+# Installs what a fresh Debian machine lacks for the build; without root it names the command.
+missing=""
+command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
+command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
+[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+pkg-config --exists cairo 2>/dev/null || missing="$missing libcairo2-dev"
+fc-list 2>/dev/null | grep -q "DejaVu Sans Mono" || missing="$missing fonts-dejavu-core"
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" = 0 ]; then
+  echo "Installing:$missing"
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+else
+  echo "The build needs:$missing. Install them with:"
+  echo "  sudo apt-get install -y$missing"
+  exit 1
+fi
