@@ -36,8 +36,39 @@ extern struct date d;
 extern char month_word[7];
 extern struct addr ret_address;
 
+// What the run keeps from its first key to its last; check_main owns the one instance.
+struct session {
+    float balance;   // running account balance
+    float sub_total; // sum of the checks printed in this run
+    float dollars;   // amount of the check being entered
+    int16_t number;  // check number offered as the default
+    int16_t check_counter; // checks printed in this run
+    struct form check;     // the check being entered
+    struct form multichecks[MAX_CHECKS];
+    char buffer[100]; // the field being typed
+    char temp[10];    // decimal text while the date is composed
+};
+
 // The whole run; the program's main only calls it.
 int check_main(void);
+
+// Reads VELDRAN.CFG (or prints the not-configured notice and exits 0), prepares the
+// screen, the date and the return address, and draws the check face.
+void start_up(void);
+
+// The beginning balance, then check after check until the user wants no other;
+// returns the key that answered whether to print the list of checks.
+int enter_checks(struct session *s);
+
+// Books, asks for the check to be loaded and prints it; 0 when the job reached the
+// printer, 1 when the user cancelled after a printer failure (booking undone).
+int print_check(struct session *s);
+
+// Keeps a printed check in the session list and appends it to CHECK.LOG.
+void record_check(struct session *s);
+
+// Prints the list when asked for, resets the screen and shows the closing screen.
+void end_run(struct session *s, int list_wanted);
 
 // Start-up.
 int get_address(void);
