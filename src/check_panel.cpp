@@ -1,0 +1,83 @@
+// check_panel.cpp — the pop-up panel: a rectangle that opens from its centre column over
+// the check face, shows the load-the-check text or takes the beginning balance, and gives
+// the screen under it back as it was.
+#include <cstdlib>
+
+#include "check.h"
+#include "edit.h"
+
+// Widens a full-height window from the centre column by one column on each side per
+// step, clearing each step in the current colours; the wait comes before every step so
+// that the very first column is seen too. The last step's window stays current.
+static void sweep_from_centre(int left, int top, int right, int bottom)
+{
+    int centre = left + (right - left) / 2;
+    for (int k = 0; centre - k >= left; k++) {
+        delay(10);
+        window(centre - k, top, centre + k, bottom);
+        clrscr();
+    }
+}
+
+// ESC at the key wait: the panel is left as it is, the screen cleared to light grey on
+// black with the normal cursor, and the run ends with status 1.
+static void leave_from_panel(void)
+{
+    _setcursortype(CURSOR_NORMAL);
+    textcolor(7);
+    textbackground(0);
+    window(1, 1, 80, 25);
+    clrscr();
+    exit(1);
+}
+
+float open_window(int left, int top, int right, int bottom, int tcolor, int bcolor, int message,
+                  int flag3)
+{
+    unsigned char store_window[4096]; // 2048 cells: the whole screen fits
+    float balance = 0;
+
+    gettext(left, top, right, bottom, store_window);
+    _setcursortype(CURSOR_HIDDEN);
+    textbackground(bcolor);
+    textcolor(tcolor);
+    sweep_from_centre(left, top, right, bottom);
+
+    if (message == 1)
+        print_check_message();
+    else
+        balance = print_balance_message();
+
+    if (flag3 == 1) {
+        char character = static_cast<char>(getch());
+        if (character == 27)
+            leave_from_panel();
+    }
+
+    sweep_from_centre(left, top, right, bottom); // wipes the text away, same pace
+    puttext(left, top, right, bottom, store_window);
+    _setcursortype(CURSOR_NORMAL);
+    return balance;
+}
+
+int print_check_message(void)
+{
+    cprintf("\n  PLEASE CENTER CHECK FACE DOWN ON FEEDER TRAY, PUSH CHECK\r\n");
+    cprintf(" IN TO ENGAGE ROLLERS, PRESS LOAD KEYS, THEN PRESS ANY KEY.");
+    return 0;
+}
+
+float print_balance_message(void)
+{
+    char buffer[15] = "";
+
+    gotoxy(6, 2);
+    cprintf("PLEASE ENTER THE BEGINNING BALANCE [Without commas]");
+    gotoxy(25, 3);
+    cprintf("$");
+    _setcursortype(CURSOR_NORMAL);
+    read_balance(buffer, 12);
+    float balance = static_cast<float>(atof(buffer));
+    _setcursortype(CURSOR_HIDDEN);
+    return balance;
+}
