@@ -56,6 +56,10 @@ int check_main(void);
 // screen, the date and the return address, and draws the check face.
 void start_up(void);
 
+// Reads the ten layout values from VELDRAN.CFG; without the file, prints the
+// not-configured notice and exits 0. Returns 0.
+int read_config(void);
+
 // The beginning balance, then check after check until the user wants no other;
 // returns the key that answered whether to print the list of checks.
 int enter_checks(struct session *s);
