@@ -1,0 +1,138 @@
+// check_start.cpp — the start of a run: the printer layout from VELDRAN.CFG, the screen,
+// today's date and month name, and the return address from RETURN.ADR or the first-use
+// prompt.
+#include <cstdlib>
+#include <cstring>
+
+#include "check.h"
+
+uint16_t date_row, date_col, pay_row, pay_col, num_row, num_col;
+uint16_t eng_row, eng_col, memo_row, memo_col;
+FILE *finput;
+
+struct date d;
+char month_word[7];
+struct addr ret_address;
+
+enum { LAYOUT_VALUES = 10, ADDRESS_LIMIT = 40 };
+
+static const char config_name[] = "VELDRAN.CFG";
+static const char address_name[] = "RETURN.ADR";
+
+// Reads the ten layout values. Scanning stops at the first item that is not a number;
+// the values after it keep what they had. Without the file there is nothing to print
+// with, so the user is sent to the read-me and the run ends before the screen is touched.
+int read_config(void)
+{
+    finput = fopen(config_name, "rb");
+    if (finput == NULL) {
+        printf("\n\n\n\n\n\tYou have not configured the program yet!\n");
+        printf("\tPlease do so by following the instructions contained\n");
+        printf("\tin the README.VLN file.\n\n");
+        exit(0);
+    }
+    int v[LAYOUT_VALUES] = {};
+    int got = fscanf(finput, "%d %d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4],
+                     &v[5], &v[6], &v[7], &v[8], &v[9]);
+    fclose(finput);
+    finput = NULL;
+    uint16_t *const slots[LAYOUT_VALUES] = {&date_row, &date_col, &pay_row,  &pay_col,  &num_row,
+                                            &num_col,  &eng_row,  &eng_col,  &memo_row, &memo_col};
+    for (int i = 0; i < got && i < LAYOUT_VALUES; i++)
+        *slots[i] = static_cast<uint16_t>(v[i]); // -1 stores 65535, as the 16-bit field holds it
+    return 0;
+}
+
+void start_up(void)
+{
+    read_config();
+    window(1, 1, 80, 25);
+    textcolor(7);
+    textbackground(1);
+    clrscr();
+    getdate(&d);
+    convert_month(d.da_mon);
+    title();
+    get_address();
+    draw_check();
+}
+
+int convert_month(int month)
+{
+    static const char *const names[12] = {"Jan.", "Feb.", "March", "April", "May",  "June",
+                                          "July", "Aug.", "Sept.", "Oct.",  "Nov.", "Dec."};
+    if (month >= 1 && month <= 12)
+        snprintf(month_word, sizeof month_word, "%s", names[month - 1]);
+    return 0;
+}
+
+// One line of the address. A line longer than the limit leaves its rest for the next
+// read, so a long line spills into the next address line.
+// At the end of the stream the line keeps what it had.
+static bool read_address_line(char *line, FILE *from)
+{
+    return fgets(line, ADDRESS_LIMIT, from) != NULL;
+}
+
+static bool write_address(FILE *out)
+{
+    if (out == NULL)
+        return false;
+    bool written = fputs(ret_address.line1, out) >= 0;
+    written = fputs(ret_address.line2, out) >= 0 && written;
+    written = fputs(ret_address.line3, out) >= 0 && written;
+    return fclose(out) == 0 && written;
+}
+
+// The first-use prompt: a red panel with a black box in which the three lines are typed
+// with the system's own line input.
+static void ask_address(FILE *out)
+{
+    static char win_buffer[4096];
+    gettext(10, 10, 70, 15, win_buffer);
+    window(10, 10, 70, 15);
+    textbackground(4);
+    textcolor(15);
+    clrscr();
+    gotoxy(5, 2);
+    cprintf("Please enter your name and address on three lines.");
+    window(20, 12, 60, 14);
+    textbackground(0);
+    clrscr();
+    char *const lines[3] = {ret_address.line1, ret_address.line2, ret_address.line3};
+    for (int k = 1; k <= 3; k++) {
+        gotoxy(1, k);
+        read_address_line(lines[k - 1], stdin);
+    }
+    // Saved before the key wait, so that the panel can tell when it failed and a run
+    // that ends at the key wait still keeps what was typed.
+    bool saved = write_address(out);
+    window(10, 10, 70, 15);
+    if (!saved) {
+        gotoxy(2, 1);
+        textbackground(4);
+        textcolor(15);
+        cprintf("Could not save RETURN.ADR: address kept for this run only.");
+    }
+    gotoxy(10, 6);
+    textbackground(4);
+    textcolor(15);
+    cprintf("Thank you.  Press any key . . .");
+    getch();
+    puttext(10, 10, 70, 15, win_buffer);
+}
+
+int get_address(void)
+{
+    FILE *in = dos_fopen(address_name, "r");
+    if (in != NULL) {
+        read_address_line(ret_address.line1, in);
+        read_address_line(ret_address.line2, in);
+        read_address_line(ret_address.line3, in);
+        fclose(in);
+        return 0;
+    }
+    // First use: the file is created now, before anything is typed.
+    ask_address(dos_fopen(address_name, "w"));
+    return 0;
+}
