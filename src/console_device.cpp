@@ -109,6 +109,7 @@ void console_headless(void)
     events.clear();
     delay_hook = nullptr;
     pending_scan = -1;
+    printer_release();
 }
 
 void console_type(const std::string &keys)

@@ -35,3 +35,6 @@ void term_sleep(unsigned ms);
 
 // The line input that replaces stdin once the console is ready (console_files.cpp).
 FILE *line_input_stream(void);
+
+// Lets go of PRN, so that the next write opens it afresh in the current folder.
+void printer_release(void);

@@ -1,0 +1,143 @@
+// test_files.cpp — DOS text streams, the printer file PRN and the keyboard line input.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console_test.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string slurp(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spill(const char *path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every test runs in a fresh folder of its own.
+class Files : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        console_headless();
+        ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
+        char tmpl[] = "/tmp/veldran-files-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder_ = tmpl;
+        ASSERT_EQ(chdir(tmpl), 0);
+    }
+    void TearDown() override
+    {
+        clearerr(stdprn);
+        ASSERT_EQ(chdir(home_), 0);
+        std::string command = "rm -rf " + folder_;
+        ASSERT_EQ(system(command.c_str()), 0);
+    }
+    char home_[PATH_MAX];
+    std::string folder_;
+};
+
+TEST_F(Files, TextWriteEndsLinesWithCrLfAndAppendAddsAtTheEnd)
+{
+    FILE *f = dos_fopen("T.TXT", "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "one\ntwo\n");
+    ASSERT_EQ(fclose(f), 0);
+    f = dos_fopen("T.TXT", "a");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "%-4s|\n", "x");
+    ASSERT_EQ(fclose(f), 0);
+    EXPECT_EQ(slurp("T.TXT"), "one\r\ntwo\r\nx   |\r\n");
+}
+
+TEST_F(Files, TextReadDropsEveryCrAndStopsAtCtrlZ)
+{
+    spill("T.TXT", "ab\r\ncd\r\r\nlast\x1a" "after\r\n");
+    FILE *f = dos_fopen("T.TXT", "r");
+    ASSERT_NE(f, nullptr);
+    char line[40];
+    std::string got;
+    while (fgets(line, sizeof line, f) != nullptr)
+        got += std::string("[") + line + "]";
+    fclose(f);
+    EXPECT_EQ(got, "[ab\n][cd\n][last]");
+}
+
+TEST_F(Files, BinaryReadKeepsTheBytes)
+{
+    spill("B.BIN", "1\r\n2\x1a" "3");
+    FILE *f = dos_fopen("B.BIN", "rb");
+    ASSERT_NE(f, nullptr);
+    char bytes[16] = {};
+    size_t n = fread(bytes, 1, sizeof bytes, f);
+    fclose(f);
+    EXPECT_EQ(std::string(bytes, n), std::string("1\r\n2\x1a" "3"));
+}
+
+TEST_F(Files, CloseReportsAWriteThatDidNotReachTheDisk)
+{
+    FILE *f = dos_fopen("/dev/full", "a");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "a line\n");
+    errno = 0;
+    EXPECT_EQ(fclose(f), EOF);
+    EXPECT_EQ(errno, ENOSPC);
+}
+
+TEST_F(Files, MissingFileGivesNull)
+{
+    EXPECT_EQ(dos_fopen("NONE.TXT", "r"), nullptr);
+    EXPECT_EQ(dos_fopen("no/such/folder/T.TXT", "w"), nullptr);
+}
+
+TEST_F(Files, PrinterAppendsBytesUnchangedAndAtOnce)
+{
+    spill("PRN", "old|");
+    ASSERT_GT(fprintf(stdprn, "\033E\n%d\r", 5), 0);
+    // Unbuffered: the bytes are in the file before anything is flushed or closed.
+    EXPECT_EQ(slurp("PRN"), "old|\033E\n5\r");
+}
+
+TEST_F(Files, PrinterFailureIsReportedAndTheNextWriteOpensPrnAgain)
+{
+    ASSERT_EQ(mkdir("PRN", 0755), 0); // a folder cannot be printed on
+    errno = 0;
+    EXPECT_LT(fprintf(stdprn, "job"), 0);
+    EXPECT_TRUE(ferror(stdprn));
+    EXPECT_EQ(errno, EISDIR);
+
+    ASSERT_EQ(rmdir("PRN"), 0); // the user fixes the printer
+    clearerr(stdprn);
+    EXPECT_EQ(fprintf(stdprn, "job"), 3);
+    EXPECT_EQ(slurp("PRN"), "job");
+}
+
+TEST_F(Files, LineInputEchoesEditsAndLeavesTheRestOfALongLine)
+{
+    window(20, 12, 60, 14);
+    console_type("abX\bc\x1b\0;d\r"s);       // ESC and F1 do nothing, Backspace edits
+    console_type(std::string(45, 'z') + "\r"); // longer than the limit of 40
+    char line[40];
+    ASSERT_NE(fgets(line, 40, stdin), nullptr);
+    EXPECT_STREQ(line, "abcd\n");
+    EXPECT_EQ(console_row_text(12, 20, 25), "abcd  ");
+    EXPECT_EQ(wherey(), 2); // Enter moves to the next row of the window
+    ASSERT_NE(fgets(line, 40, stdin), nullptr);
+    EXPECT_EQ(std::string(line), std::string(39, 'z'));
+    ASSERT_NE(fgets(line, 40, stdin), nullptr);
+    EXPECT_EQ(std::string(line), std::string(6, 'z') + "\n");
+}
+
+} // namespace
