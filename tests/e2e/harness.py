@@ -1,0 +1,253 @@
+"""harness.py — runs a program in a real terminal (a detached tmux session on its own
+server), types keys at it and reads back the screen with its colours, the cursor and the
+exit status. Python 3 standard library only.
+
+    t = Term([binary], cwd, cols=80, rows=25)
+    t.wait_for("Amount")
+    t.type("12.50"); t.send("Enter")
+    assert t.cell(10, 3) == ("1", 14, 1)
+    assert t.wait_exit() == 0
+    t.close()
+"""
+
+import itertools
+import os
+import re
+import shlex
+import subprocess
+import time
+
+# ANSI colour numbers (0-7) as DOS colour numbers: the two orders differ.
+ANSI_TO_DOS = [0, 4, 2, 6, 1, 5, 3, 7]
+
+_serial = itertools.count()
+
+
+class Term:
+    def __init__(self, argv, cwd, cols=80, rows=25, env=None, term="tmux-256color"):
+        self.cols, self.rows = cols, rows
+        self.socket = "veldran-%d-%d" % (os.getpid(), next(_serial))
+        self.target = "run"
+        self._kill_server()
+        # The command runs through sh so that cwd and the environment are exactly ours;
+        # remain-on-exit is set before the session starts, so even a program that ends
+        # at once leaves its last screen and status behind; the dead-pane notice is
+        # empty so that it does not scroll that screen.
+        command = "cd %s && exec %s" % (shlex.quote(str(cwd)),
+                                        " ".join(shlex.quote(str(a)) for a in argv))
+        args = ["start-server", ";",
+                "set-option", "-g", "remain-on-exit", "on", ";",
+                "set-option", "-g", "remain-on-exit-format", "", ";",
+                "set-option", "-g", "default-terminal", term, ";",
+                "set-option", "-g", "status", "off", ";",
+                "set-option", "-g", "history-limit", "0", ";",
+                "new-session", "-d", "-s", self.target, "-x", str(cols), "-y", str(rows)]
+        for key, value in (env or {}).items():
+            args += ["-e", "%s=%s" % (key, value)]
+        args += [command]
+        self._tmux(*args)
+
+    # ---- plumbing ----
+
+    def _tmux(self, *args, check=True):
+        result = subprocess.run(["tmux", "-u", "-L", self.socket, "-f", "/dev/null", *args],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                env=self._client_env())
+        if check and result.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (" ".join(args), result.stderr.decode()))
+        return result.stdout.decode("utf-8", "replace")
+
+    @staticmethod
+    def _client_env():
+        env = dict(os.environ)
+        env.pop("TMUX", None)  # we may run inside someone's tmux; ours is separate
+        env.setdefault("LANG", "C.UTF-8")
+        env["LC_ALL"] = env.get("LC_ALL") or "C.UTF-8"
+        return env
+
+    def _kill_server(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _format(self, fmt):
+        return self._tmux("display-message", "-p", "-t", self.target, fmt).strip()
+
+    # ---- keys ----
+
+    def type(self, text):
+        """Types text as literal characters."""
+        if text:
+            self._tmux("send-keys", "-l", "-t", self.target, "--", text)
+
+    def send(self, *keys):
+        """Sends tmux key names: Enter, Escape, BSpace, F1, Up, C-c ..."""
+        self._tmux("send-keys", "-t", self.target, *keys)
+
+    def send_bytes(self, data):
+        """Sends raw bytes, for sequences tmux itself would never produce."""
+        if data:
+            self._tmux("send-keys", "-H", "-t", self.target, *("%02x" % b for b in data))
+
+    # ---- screen ----
+
+    def _capture(self):
+        return self._tmux("capture-pane", "-p", "-e", "-N", "-t", self.target)
+
+    def screen(self):
+        """The rows as text, trailing blanks kept."""
+        rows = [_strip_sgr(line) for line in self._capture().split("\n")[: self.rows]]
+        return [r.ljust(self.cols) for r in rows] + [" " * self.cols] * (self.rows - len(rows))
+
+    def cells(self):
+        """Every row as a list of (ch, fg, bg, blink), colours as DOS numbers."""
+        lines = self._capture().split("\n")[: self.rows]
+        grid = [_parse_line(line, self.cols) for line in lines]
+        blank = [(" ", 7, 0, False)] * self.cols
+        return grid + [list(blank) for _ in range(self.rows - len(grid))]
+
+    def cell(self, x, y):
+        """(ch, fg, bg) at 1-based x, y: fg 0-15, bg 0-7."""
+        ch, fg, bg, _ = self.cells()[y - 1][x - 1]
+        return (ch, fg, bg)
+
+    def attr(self, x, y):
+        """The DOS attribute byte at x, y, blink in bit 7."""
+        _, fg, bg, blink = self.cells()[y - 1][x - 1]
+        return fg | (bg << 4) | (0x80 if blink else 0)
+
+    def cursor(self):
+        """(x, y), 1-based."""
+        x, y = self._format("#{cursor_x} #{cursor_y}").split()
+        return (int(x) + 1, int(y) + 1)
+
+    def cursor_visible(self):
+        return self._format("#{cursor_flag}") == "1"
+
+    def wait_for(self, text, timeout=5):
+        """True once text appears anywhere on the screen."""
+        end = time.monotonic() + timeout
+        while True:
+            if any(text in row for row in self.screen()):
+                return True
+            if time.monotonic() >= end:
+                return False
+            time.sleep(0.05)
+
+    # ---- the program ----
+
+    def dead(self):
+        return self._format("#{pane_dead}") == "1"
+
+    def wait_exit(self, timeout=5):
+        """The program's exit status; 128+n when signal n ended it."""
+        end = time.monotonic() + timeout
+        while True:
+            # The pane is dead at the end of its output; the status comes when the
+            # server has reaped the process, a moment later.
+            status, signal = self._format("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}") \
+                .split(":")[1:]
+            if status or signal:
+                break
+            if time.monotonic() >= end:
+                raise TimeoutError("program still running; screen:\n" + "\n".join(self.screen()))
+            time.sleep(0.05)
+        if status:
+            return int(status)
+        return 128 + int(signal or 0)
+
+    def pid(self):
+        return int(self._format("#{pane_pid}"))
+
+    def close(self):
+        self._kill_server()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+# ---- SGR parsing of capture-pane -e ----
+
+_SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+_OTHER_ESC = re.compile(r"\x1b(\[[0-9;?]*[A-Za-z]|\][^\x07\x1b]*(\x07|\x1b\\)|[()][0-9A-Za-z])")
+
+
+def _strip_sgr(line):
+    return _OTHER_ESC.sub("", _SGR.sub("", line))
+
+
+def _ansi_colour(n):
+    """A 256-colour index as a DOS colour, for the first 16."""
+    return ANSI_TO_DOS[n] if n < 8 else ANSI_TO_DOS[n - 8] + 8 if n < 16 else None
+
+
+class _Pen:
+    def __init__(self):
+        self.reset()
+
+    def reset(self):
+        self.fg, self.bg, self.bold, self.blink = None, None, False, False
+
+    def apply(self, params):
+        codes = [int(p) if p else 0 for p in re.split("[;:]", params)] if params else [0]
+        i = 0
+        while i < len(codes):
+            c = codes[i]
+            if c == 0:
+                self.reset()
+            elif c == 1:
+                self.bold = True
+            elif c == 22:
+                self.bold = False
+            elif c == 5 or c == 6:
+                self.blink = True
+            elif c == 25:
+                self.blink = False
+            elif 30 <= c <= 37:
+                self.fg = ANSI_TO_DOS[c - 30]
+            elif 90 <= c <= 97:
+                self.fg = ANSI_TO_DOS[c - 90] + 8
+            elif c == 39:
+                self.fg = None
+            elif 40 <= c <= 47:
+                self.bg = ANSI_TO_DOS[c - 40]
+            elif 100 <= c <= 107:
+                self.bg = ANSI_TO_DOS[c - 100] + 8
+            elif c == 49:
+                self.bg = None
+            elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+                colour = _ansi_colour(codes[i + 2])
+                if c == 38:
+                    self.fg = colour
+                else:
+                    self.bg = colour
+                i += 2
+            i += 1
+
+    def cell(self, ch):
+        fg = 7 if self.fg is None else self.fg
+        if self.bold and fg < 8:
+            fg += 8  # on an 8-colour terminal bold is how a bright text colour shows
+        bg = 0 if self.bg is None else self.bg
+        return (ch, fg, bg & 7, self.blink)
+
+
+def _parse_line(line, cols):
+    pen, out, i = _Pen(), [], 0
+    while i < len(line) and len(out) < cols:
+        if line[i] == "\x1b":
+            m = _SGR.match(line, i)
+            if m:
+                pen.apply(m.group(1))
+                i = m.end()
+                continue
+            m = _OTHER_ESC.match(line, i)
+            i = m.end() if m else i + 1
+            continue
+        out.append(pen.cell(line[i]))
+        i += 1
+    while len(out) < cols:
+        out.append((" ", 7, 0, False))
+    return out
