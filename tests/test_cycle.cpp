@@ -1,0 +1,318 @@
+// test_cycle.cpp — the check entry cycle against the screen model with scripted keys: each
+// field at its place with its prompt and cursor, the date as it is stored and shown, the
+// default check number, the amount asked again, the words on the face and the questions.
+// A run stops where the scripted keys run out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "check.h"
+#include "console_test.h"
+#include "convdoll.h"
+
+namespace {
+
+const std::string enter = "\r";
+const std::string balance_keys = "100.00\r";
+
+// The face's field positions are relative to the window (6,6)-(74,19) that message leaves.
+int abs_x(int x) { return x + 5; }
+int abs_y(int y) { return y + 5; }
+
+struct Cycle : testing::Test {
+    static struct session s;
+    int answer = 0; // what enter_checks returned, -1 when the keys ran out first
+
+    void SetUp() override
+    {
+        console_headless();
+        s = session{};
+        s.number = 1;
+        d = date{1992, 25, 12};
+        snprintf(month_word, sizeof month_word, "%s", "Dec.");
+        snprintf(ret_address.line1, sizeof ret_address.line1, "%s", "A. PAYER\n");
+        snprintf(ret_address.line2, sizeof ret_address.line2, "%s", "1 MAIN ST\n");
+        snprintf(ret_address.line3, sizeof ret_address.line3, "%s", "TOWN\n");
+        window(1, 1, 80, 25);
+        textcolor(7);
+        textbackground(1);
+        clrscr();
+        title();
+        draw_check();
+    }
+
+    // Drives the cycle from the balance panel with the keys given.
+    void run(const std::string &keys)
+    {
+        console_type(balance_keys + keys);
+        try {
+            answer = enter_checks(&s);
+        } catch (const keys_exhausted &) {
+            answer = -1;
+        }
+    }
+
+    // The message bar's text where message centres a text of that length.
+    static std::string bar_at(size_t length)
+    {
+        int from = 40 - static_cast<int>(length) / 2;
+        return console_row_text(22, from, from + static_cast<int>(length) - 1);
+    }
+
+    static std::string face(int x, int y, size_t length) // relative to the face's window
+    {
+        return console_row_text(abs_y(y), abs_x(x), abs_x(x) + static_cast<int>(length) - 1);
+    }
+};
+
+struct session Cycle::s;
+
+// A check's fields in the order they are asked for; the year only after a typed date.
+std::string fields(const std::string &number = "", const std::string &date = "12/25",
+                   const std::string &year = "92", const std::string &payee = "ACME CO",
+                   const std::string &amount = "10.00", const std::string &memo = "RENT")
+{
+    std::string keys = number + enter + date + enter;
+    if (!date.empty())
+        keys += year + enter;
+    return keys + payee + enter + amount + enter + memo + enter;
+}
+
+const char number_prompt[] =
+    "ENTER CHECK NUMBER FOR RECORDS (PRESS ENTER TO ACCEPT NUMBER SHOWING)";
+const char date_prompt[] =
+    "TYPE MONTH & DAY (UP TO 8 CHARACTERS) OR PRESS ENTER FOR SYSTEM DATE ";
+const char year_prompt[] = " TYPE THE YEAR (EXAMPLE: 92 FOR 1992), THEN PRESS ENTER ";
+const char payee_prompt[] = " PLEASE ENTER PAYEE ";
+const char amount_prompt[] = " PLEASE ENTER DOLLAR AMOUNT INCLUDING CENTS [Ex. 46.52] ";
+const char memo_prompt[] = " PLEASE ENTER \"For\" ITEM. (OPTIONAL) ";
+const char correct_prompt[] = " IS EVERYTHING CORRECT? [Press Y for Yes, N for No] ";
+const char print_prompt[] = " DO YOU WANT TO PRINT THE CHECK? [Press Y for Yes, N for No] ";
+const char another_prompt[] = " DO YOU WANT TO PRINT ANOTHER CHECK? [Y/N] ";
+const char list_prompt[] = "DO YOU WANT TO PRINT A LIST OF CHECKS YOU HAVE JUST PRINTED [Y/N]?";
+
+TEST_F(Cycle, EachFieldWaitsAtItsPlaceWithItsPromptAndCursor)
+{
+    const struct {
+        const char *where;
+        std::string keys;
+        const char *prompt;
+        int x, y, shape;
+    } stops[] = {
+        {"number", "", number_prompt, 58, 2, CURSOR_NORMAL},
+        {"month and day", "1001\r", date_prompt, 53, 4, CURSOR_SOLID},
+        {"year", "1001\r12/25\r", year_prompt, 65, 4, CURSOR_SOLID},
+        {"payee", "1001\r12/25\r92\r", payee_prompt, 12, 7, CURSOR_SOLID},
+        {"amount", "1001\r12/25\r92\rACME CO\r", amount_prompt, 58, 7, CURSOR_SOLID},
+        {"memo", "1001\r12/25\r92\rACME CO\r10.00\r", memo_prompt, 7, 12, CURSOR_SOLID},
+    };
+    for (const auto &stop : stops) {
+        SCOPED_TRACE(stop.where);
+        SetUp();
+        run(stop.keys);
+        ASSERT_EQ(answer, -1);
+        EXPECT_EQ(bar_at(strlen(stop.prompt)), stop.prompt);
+        EXPECT_EQ(wherex(), stop.x);
+        EXPECT_EQ(wherey(), stop.y);
+        EXPECT_EQ(console_cursor_shape(), stop.shape);
+        text_info t;
+        gettextinfo(&t);
+        EXPECT_EQ(t.winleft, 6);
+        EXPECT_EQ(t.wintop, 6);
+        EXPECT_EQ(t.attribute & 0x7F, 0x74) << "red on the field's light grey";
+    }
+}
+
+TEST_F(Cycle, ScreenIsRedrawnAndTheTypedCheckStaysOnTheFace)
+{
+    run(fields("1001", "12/25", "92", "ACME CO", "10.00", "RENT"));
+    ASSERT_EQ(answer, -1);
+    EXPECT_EQ(bar_at(strlen(correct_prompt)), correct_prompt);
+    EXPECT_EQ(console_cursor_shape(), CURSOR_HIDDEN);
+    EXPECT_EQ(console_row_text(20, 32, 49), " Balance: $100.00 ");
+    EXPECT_EQ(face(58, 2, 9), "1001_____");
+    EXPECT_EQ(face(53, 4, 14), "   12/25, 1992");
+    EXPECT_EQ(face(12, 7, 10), "ACME CO___");
+    EXPECT_EQ(face(58, 7, 9), "10.00____");
+    EXPECT_EQ(face(7, 12, 6), "RENT__");
+    EXPECT_EQ(console_cell(abs_x(12), abs_y(7)).attr, 0x74);
+    EXPECT_EQ(console_cell(abs_x(63), abs_y(7)).attr, 0x70) << "the rest of the blanked field";
+    // The balance panel's rectangle was cleared and drawn over: nothing red is left.
+    for (int x = 10; x <= 70; x++)
+        ASSERT_NE(console_cell(x, 13).attr & 0x70, 0x40) << x;
+
+    EXPECT_STREQ(s.check.number, "1001");
+    EXPECT_STREQ(s.check.date, "12/25     92");
+    EXPECT_STREQ(s.check.payee, "ACME CO");
+    EXPECT_STREQ(s.check.dollars, "10.00");
+    EXPECT_STREQ(s.check.amount, dollar_word);
+    EXPECT_STREQ(s.check.item, "RENT");
+    EXPECT_EQ(s.dollars, 10.0f);
+    EXPECT_EQ(s.balance, 100.0f);
+}
+
+TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
+{
+    const struct {
+        const char *what;
+        date today;
+        const char *month;
+        std::string keys; // month and day, then the year when asked
+        const char *stored;
+        const char *shown; // 16 characters from the face's date field
+    } cases[] = {
+        {"typed with year", {1992, 25, 12}, "Dec.", "12/25\r92\r", "12/25     92", "   12/25, 1992  "},
+        {"typed, no year", {1992, 25, 12}, "Dec.", "12/25\r\r", "12/25     ", "   12/25, 19__  "},
+        {"typed, 8 characters", {1992, 25, 12}, "Dec.", "DEC 25TH\r92\r", "DEC 25TH  92",
+         "DEC 25TH, 1992  "},
+        {"5 January 1992", {1992, 5, 1}, "Jan.", "\r", "Jan. 5    92", "Jan. 5, 1992    "},
+        {"30 September 1992", {1992, 30, 9}, "Sept.", "\r", "Sept. 30  92", "Sept. 30, 1992  "},
+        {"3 May 1992", {1992, 3, 5}, "May", "\r", "May 3     92", "May 3, 1992     "},
+        {"31 December 2024", {2024, 31, 12}, "Dec.", "\r", "Dec. 31   124", "Dec. 31, 2024   "},
+        {"1 March 2000", {2000, 1, 3}, "March", "\r", "March 1   100", "March 1, 2000   "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        d = c.today;
+        snprintf(month_word, sizeof month_word, "%s", c.month);
+        run("\r" + c.keys);
+        ASSERT_EQ(answer, -1);
+        EXPECT_EQ(bar_at(strlen(payee_prompt)), payee_prompt) << "stopped at the payee";
+        EXPECT_STREQ(s.check.date, c.stored);
+        EXPECT_EQ(face(53, 4, 16), c.shown);
+    }
+}
+
+TEST_F(Cycle, DefaultCheckNumberIsTheTypedOnePlusOneIn16Bits)
+{
+    const struct {
+        const char *what;
+        std::string keys; // one check and its answers, up to the next check's number
+        const char *stored;
+        const char *offered;
+        int16_t next;
+    } cases[] = {
+        {"first check, Enter", fields("") + "YNY", "1", "2________", 2},
+        {"typed, re-entered after N", fields("1001") + "N", "1001", "1002_____", 1002},
+        {"typed, not printed", fields("1001") + "YNY", "1001", "1002_____", 1002},
+        {"letters", fields("ABC") + "YNY", "ABC", "1________", 1},
+        {"digits then letters", fields(" 12AB") + "YNY", " 12AB", "13_______", 13},
+        {"16-bit wrap", fields("32767") + "YNY", "32767", "-32768___", -32768},
+        {"negative", fields("-5") + "n", "-5", "-4_______", -4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        run(c.keys);
+        ASSERT_EQ(answer, -1);
+        EXPECT_EQ(bar_at(strlen(number_prompt)), number_prompt) << "a new pass";
+        EXPECT_STREQ(s.check.number, c.stored);
+        EXPECT_EQ(s.number, c.next);
+        EXPECT_EQ(face(58, 2, 9), c.offered);
+        EXPECT_EQ(console_cell(abs_x(58), abs_y(2)).attr, 0x74);
+        EXPECT_EQ(s.check_counter, 0);
+    }
+}
+
+TEST_F(Cycle, RejectedAmountIsAskedAgainUnderItsMessage)
+{
+    std::string before_amount = "\r12/25\r92\rACME CO\r";
+    // Rejected twice, then the keys run out in the third try.
+    run(before_amount + "1234567.8\r1,00\r");
+    ASSERT_EQ(answer, -1);
+    const char comma_message[] = "INVALID ENTRY. NO COMMAS ARE ALLOWED. PLEASE TRY AGAIN.";
+    EXPECT_EQ(bar_at(strlen(comma_message)), comma_message);
+    EXPECT_EQ(console_row_text(22, 5, 75).find("DOLLAR AMOUNT"), std::string::npos);
+    EXPECT_EQ(face(58, 7, 9), "_________") << "the longer first try is blanked";
+    for (int x = 58; x < 67; x++)
+        ASSERT_EQ(console_cell(abs_x(x), abs_y(7)).attr, 0x70) << x;
+    EXPECT_EQ(wherex(), 58);
+    EXPECT_STREQ(s.check.dollars, "1,00");
+
+    SetUp();
+    run(before_amount + "1234567.8\r\r12.50\r");
+    ASSERT_EQ(answer, -1);
+    EXPECT_EQ(bar_at(strlen(memo_prompt)), memo_prompt);
+    EXPECT_STREQ(s.check.dollars, "12.50");
+    EXPECT_EQ(s.dollars, 12.5f);
+    EXPECT_STREQ(s.check.amount, "* TWELVE AND 50/100 *");
+    EXPECT_EQ(face(58, 7, 9), "12.50____");
+}
+
+TEST_F(Cycle, WordsOnTheFaceAreCutAt55Characters)
+{
+    run(fields("", "", "", "X", "777777.77", "")); // stop at the first question
+    ASSERT_EQ(answer, -1);
+    ASSERT_GT(strlen(dollar_word), 55u);
+    EXPECT_STREQ(s.check.amount, dollar_word) << "the check keeps all of it";
+    EXPECT_EQ(face(3, 9, 55), std::string(dollar_word, 55));
+    EXPECT_EQ(face(58, 9, 9), "__DOLLARS") << "the face's line goes on after the cut";
+    EXPECT_EQ(console_cell(abs_x(57), abs_y(9)).attr, 0x74);
+    EXPECT_EQ(console_cell(abs_x(58), abs_y(9)).attr, 0x70);
+
+    SetUp();
+    run(fields("", "", "", "X", "5.00", ""));
+    EXPECT_EQ(face(3, 9, 22), "* FIVE AND 00/100 *___");
+}
+
+TEST_F(Cycle, QuestionsInTheirOrderEachAnsweredByOneKey)
+{
+    const struct {
+        const char *what;
+        std::string answers;
+        const char *prompt; // where the cycle waits next
+    } cases[] = {
+        {"correct?", "", correct_prompt},
+        {"print? after Y", "Y", print_prompt},
+        {"print? after any key", "x", print_prompt},
+        {"another? after not printing", "yN", another_prompt},
+        {"list? after no other", "YNn", list_prompt},
+        {"list? after any key", "YN\r", list_prompt},
+        {"again after N", "N", number_prompt},
+        {"again after n", "n", number_prompt},
+        {"again after another", "YNY", number_prompt},
+        {"again after another, small y", "Yxy", number_prompt},
+        // F1 gives two codes: its 0 answers "correct?", its 59 "print?" (so no print).
+        {"two-code key", std::string("\0;", 2), another_prompt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        run(fields() + c.answers);
+        ASSERT_EQ(answer, -1);
+        EXPECT_EQ(bar_at(strlen(c.prompt)), c.prompt);
+        EXPECT_EQ(console_cursor_shape(), c.prompt == number_prompt ? CURSOR_NORMAL : CURSOR_HIDDEN);
+        EXPECT_EQ(s.check_counter, 0);
+    }
+}
+
+TEST_F(Cycle, ReturnsTheKeyThatAnsweredTheListQuestion)
+{
+    const char keys[] = {'Y', 'y', 'N', 'x'};
+    for (char key : keys) {
+        SCOPED_TRACE(key);
+        SetUp();
+        run(fields() + "YNN" + key);
+        EXPECT_EQ(answer, key);
+    }
+    SetUp();
+    run(fields() + "YNN" + std::string("\0;", 2));
+    EXPECT_EQ(answer, 0) << "an extended key's first code";
+}
+
+TEST_F(Cycle, ReEnteringOverwritesTheCheckFieldByField)
+{
+    run(fields("7", "12/25", "92", "FIRST PAYEE", "10.00", "FIRST") + "N" +
+        fields("", "", "", "B", "2.00", ""));
+    ASSERT_EQ(answer, -1);
+    EXPECT_STREQ(s.check.number, "8");
+    EXPECT_STREQ(s.check.date, "Dec. 25   92");
+    EXPECT_STREQ(s.check.payee, "B");
+    EXPECT_STREQ(s.check.item, "");
+    EXPECT_EQ(s.dollars, 2.0f);
+    EXPECT_EQ(face(12, 7, 12), "B___________") << "a fresh face on every pass";
+}
+
+} // namespace
