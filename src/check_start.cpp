@@ -36,8 +36,8 @@ int read_config(void)
                      &v[5], &v[6], &v[7], &v[8], &v[9]);
     fclose(finput);
     finput = NULL;
-    uint16_t *const slots[LAYOUT_VALUES] = {&date_row, &date_col, &pay_row,  &pay_col,  &num_row,
-                                            &num_col,  &eng_row,  &eng_col,  &memo_row, &memo_col};
+    uint16_t *const slots[LAYOUT_VALUES] = {&date_row, &date_col, &pay_row, &pay_col,  &num_row,
+                                            &num_col,  &eng_row,  &eng_col, &memo_row, &memo_col};
     for (int i = 0; i < got && i < LAYOUT_VALUES; i++)
         *slots[i] = static_cast<uint16_t>(v[i]); // -1 stores 65535, as the 16-bit field holds it
     return 0;

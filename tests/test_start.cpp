@@ -1,0 +1,278 @@
+// test_start.cpp — the start of a run: the layout file, the not-configured notice, the
+// month name and the return address, read from RETURN.ADR or typed at the first-use prompt.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "check.h"
+#include "console_test.h"
+
+namespace
+{
+
+std::string slurp(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void spill(const char *path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<unsigned> layout(void)
+{
+    return {date_row, date_col, pay_row, pay_col,  num_row,
+            num_col,  eng_row,  eng_col, memo_row, memo_col};
+}
+
+void clear_layout(void)
+{
+    date_row = date_col = pay_row = pay_col = num_row = 0;
+    num_col = eng_row = eng_col = memo_row = memo_col = 0;
+}
+
+// Every test runs headless in a fresh folder of its own, with the start-up records empty.
+class StartUp : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        console_headless();
+        clear_layout();
+        ret_address = addr{};
+        month_word[0] = '\0';
+        ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
+        char tmpl[] = "/tmp/veldran-start-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder_ = tmpl;
+        ASSERT_EQ(chdir(tmpl), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(home_), 0);
+        std::string command = "rm -rf " + folder_;
+        ASSERT_EQ(system(command.c_str()), 0);
+    }
+    char home_[PATH_MAX];
+    std::string folder_;
+};
+
+struct config_case {
+    const char *what;
+    std::string file;
+    std::vector<unsigned> want;
+};
+
+TEST_F(StartUp, LayoutFileIsScannedUpToTheFirstItemThatIsNotANumber)
+{
+    const std::vector<config_case> cases = {
+        {"all on one line", "1 2 3 4 5 6 7 8 9 10\r\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"one per line, DOS line ends",
+         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"tabs and blank lines", "\t1\t2\n\n 3 4 5\n6 7\t8 9 10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"only six numbers", "5 10 8 12 8 60\n", {5, 10, 8, 12, 8, 60, 0, 0, 0, 0}},
+        {"a letter among them", "5 10 x 8 12 8 60 1 2 3\n", {5, 10, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a number run into a letter", "5 10 8y 12\n", {5, 10, 8, 0, 0, 0, 0, 0, 0, 0}},
+        {"signs", "+5 -1 +0 -0 7 8 9 10 11 -2\n", {5, 65535, 0, 0, 7, 8, 9, 10, 11, 65534}},
+        {"more than ten", "1 2 3 4 5 6 7 8 9 10 11 12\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"empty", "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        clear_layout();
+        spill("VELDRAN.CFG", c.file);
+        EXPECT_EQ(read_config(), 0) << c.what;
+        EXPECT_EQ(layout(), c.want) << c.what;
+    }
+}
+
+TEST_F(StartUp, WithoutTheLayoutFileTheNoticeIsPrintedAndTheRunEndsWithZero)
+{
+    EXPECT_EXIT(
+        {
+            if (freopen("NOTICE.OUT", "w", stdout) == nullptr)
+                _exit(99);
+            start_up();
+            _exit(98); // start-up went on without its file
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp("NOTICE.OUT"), "\n\n\n\n\n\tYou have not configured the program yet!\n"
+                                   "\tPlease do so by following the instructions contained\n"
+                                   "\tin the README.VLN file.\n\n");
+}
+
+TEST_F(StartUp, MonthNamesAndOutOfRangeMonthsLeaveTheNameAsItWas)
+{
+    convert_month(0);
+    EXPECT_STREQ(month_word, "");
+    convert_month(13);
+    EXPECT_STREQ(month_word, "");
+    const std::vector<std::pair<int, const char *>> names = {
+        {1, "Jan."}, {3, "March"}, {5, "May"}, {9, "Sept."}, {12, "Dec."}};
+    for (const auto &[month, name] : names) {
+        EXPECT_EQ(convert_month(month), 0);
+        EXPECT_STREQ(month_word, name) << month;
+    }
+    convert_month(13);
+    EXPECT_STREQ(month_word, "Dec.");
+    convert_month(-1);
+    EXPECT_STREQ(month_word, "Dec.");
+}
+
+const std::string chars38(38, 'a');
+const std::string chars39(39, 'b');
+const std::string chars45 = std::string(39, 'c') + "tail!";
+
+struct address_case {
+    const char *what;
+    std::string file;
+    std::string line1, line2, line3;
+};
+
+TEST_F(StartUp, ReturnAddressFileIsReadInLinesOfAtMost39WithoutTouchingTheScreen)
+{
+    const std::vector<address_case> cases = {
+        {"38 characters", chars38 + "\r\nB\r\nC\r\n", chars38 + "\n", "B\n", "C\n"},
+        {"39 characters", chars39 + "\r\nB\r\nC\r\n", chars39, "\n", "B\n"},
+        {"45 characters", chars45 + "\r\nB\r\nC\r\n", chars45.substr(0, 39), "tail!\n", "B\n"},
+        {"empty file", "", "", "", ""},
+        {"one line", "Jo Doe\r\n", "Jo Doe\n", "", ""},
+        {"no last line end, Ctrl-Z",
+         "A\r\nB\r\nC\x1a"
+         "junk\r\n",
+         "A\n", "B\n", "C"},
+    };
+    for (const auto &c : cases) {
+        ret_address = addr{};
+        spill("RETURN.ADR", c.file);
+        EXPECT_EQ(get_address(), 0) << c.what; // no keys: a prompt would throw
+        EXPECT_EQ(ret_address.line1, c.line1) << c.what;
+        EXPECT_EQ(ret_address.line2, c.line2) << c.what;
+        EXPECT_EQ(ret_address.line3, c.line3) << c.what;
+        EXPECT_EQ(slurp("RETURN.ADR"), c.file) << c.what; // read, never rewritten
+    }
+    for (int y = 1; y <= SCREEN_HEIGHT; y++)
+        EXPECT_EQ(console_row_text(y), std::string(SCREEN_WIDTH, ' ')) << y;
+}
+
+// A screen like start-up's: blue, with a marked cell under the prompt's panel.
+void blue_screen(void)
+{
+    window(1, 1, 80, 25);
+    textcolor(7);
+    textbackground(1);
+    clrscr();
+    gotoxy(40, 12);
+    cprintf("#");
+}
+
+std::string attrs(int y, int from, int to)
+{
+    std::string out;
+    for (int x = from; x <= to; x++)
+        out += static_cast<char>(console_cell(x, y).attr);
+    return out;
+}
+
+struct typing_case {
+    const char *what;
+    std::string keys; // the lines as typed, each ended with Enter
+    std::string line1, line2, line3;
+};
+
+TEST_F(StartUp, FirstUseAsksForTheAddressSplitsLongLinesAndSavesThem)
+{
+    const std::vector<typing_case> cases = {
+        {"38 characters", chars38 + "\rSome St\rTown\r", chars38 + "\n", "Some St\n", "Town\n"},
+        {"39 characters", chars39 + "\rTown\r", chars39, "\n", "Town\n"},
+        {"45 characters", chars45 + "\rTown\r", chars45.substr(0, 39), "tail!\n", "Town\n"},
+        {"edited with Backspace", "Jo Dx\bo\r\r\r", "Jo Do\n", "\n", "\n"},
+    };
+    for (const auto &c : cases) {
+        console_headless();
+        ret_address = addr{};
+        unlink("RETURN.ADR");
+        blue_screen();
+        std::vector<unsigned char> before(61 * 6 * 2);
+        gettext(10, 10, 70, 15, before.data());
+        console_type(c.keys + "x");
+        EXPECT_EQ(get_address(), 0) << c.what;
+        EXPECT_EQ(ret_address.line1, c.line1) << c.what;
+        EXPECT_EQ(ret_address.line2, c.line2) << c.what;
+        EXPECT_EQ(ret_address.line3, c.line3) << c.what;
+        auto crlf = [](std::string s) {
+            return s.back() == '\n' ? s.substr(0, s.size() - 1) + "\r\n" : s;
+        };
+        EXPECT_EQ(slurp("RETURN.ADR"), crlf(c.line1) + crlf(c.line2) + crlf(c.line3)) << c.what;
+        std::vector<unsigned char> after(before.size());
+        gettext(10, 10, 70, 15, after.data());
+        EXPECT_EQ(after, before) << c.what << ": the panel's rectangle is given back";
+        text_info t;
+        gettextinfo(&t);
+        EXPECT_EQ(t.winleft, 10);
+        EXPECT_EQ(t.wintop, 10);
+        EXPECT_EQ(t.winright, 70);
+        EXPECT_EQ(t.winbottom, 15);
+    }
+}
+
+TEST_F(StartUp, FirstUsePanelShowsThePromptTheTypingAndTheKeyWait)
+{
+    blue_screen();
+    console_type("Jo Doe\r1 Main St\rSpringfield\r");
+    EXPECT_THROW(get_address(), keys_exhausted); // stopped at the key wait
+    EXPECT_EQ(console_row_text(10, 10, 70), std::string(61, ' '));
+    const std::string prompt = "Please enter your name and address on three lines.";
+    EXPECT_EQ(console_row_text(11, 10, 70), "    " + prompt + std::string(57 - prompt.size(), ' '));
+    EXPECT_EQ(attrs(11, 10, 70), std::string(61, '\x4F'));
+    EXPECT_EQ(console_row_text(12, 20, 60), "Jo Doe" + std::string(35, ' '));
+    EXPECT_EQ(console_row_text(13, 20, 60), "1 Main St" + std::string(32, ' '));
+    EXPECT_EQ(console_row_text(14, 20, 60), "Springfield" + std::string(30, ' '));
+    for (int y = 12; y <= 14; y++) {
+        EXPECT_EQ(attrs(y, 20, 60), std::string(41, '\x0F')) << y;
+        EXPECT_EQ(attrs(y, 10, 19), std::string(10, '\x4F')) << y;
+        EXPECT_EQ(attrs(y, 61, 70), std::string(10, '\x4F')) << y;
+    }
+    const std::string thanks = "Thank you.  Press any key . . .";
+    EXPECT_EQ(console_row_text(15, 10, 70),
+              "         " + thanks + std::string(52 - thanks.size(), ' '));
+    EXPECT_EQ(attrs(15, 10, 70), std::string(61, '\x4F'));
+    EXPECT_EQ(console_row_text(9, 10, 70), std::string(61, ' '));
+    EXPECT_EQ(attrs(9, 10, 70), std::string(61, '\x17')) << "nothing above the panel";
+    EXPECT_EQ(attrs(16, 10, 70), std::string(61, '\x17')) << "nothing below the panel";
+    EXPECT_EQ(slurp("RETURN.ADR"), "Jo Doe\r\n1 Main St\r\nSpringfield\r\n");
+}
+
+TEST_F(StartUp, AddressThatCannotBeSavedIsKeptForTheRunAndThePanelSaysSo)
+{
+    // A link into a folder that does not exist: neither read nor created, even as root.
+    ASSERT_EQ(symlink("no-such-folder/RETURN.ADR", "RETURN.ADR"), 0);
+    blue_screen();
+    console_type("Jo Doe\r1 Main St\rSpringfield\r");
+    EXPECT_THROW(get_address(), keys_exhausted);
+    EXPECT_EQ(console_row_text(10, 10, 70),
+              " Could not save RETURN.ADR: address kept for this run only.  ");
+    EXPECT_EQ(attrs(10, 10, 70), std::string(61, '\x4F'));
+    EXPECT_NE(console_row_text(15, 10, 70).find("Thank you.  Press any key . . ."),
+              std::string::npos);
+
+    console_headless();
+    ret_address = addr{};
+    blue_screen();
+    console_type("Jo Doe\r1 Main St\rSpringfield\rx");
+    EXPECT_EQ(get_address(), 0);
+    EXPECT_STREQ(ret_address.line1, "Jo Doe\n");
+    EXPECT_STREQ(ret_address.line2, "1 Main St\n");
+    EXPECT_STREQ(ret_address.line3, "Springfield\n");
+    EXPECT_EQ(console_row_text(10, 10, 70), std::string(61, ' ')) << "the panel is gone";
+}
+
+} // namespace
