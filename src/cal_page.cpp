@@ -1,0 +1,112 @@
+// cal_page.cpp — the calibration page. It places everything with the same commands as a
+// check job, so a mark printed at row R and column C lands where a check's text would
+// land for R and C in VELDRAN.CFG. Like the check job it sets no pitch of its own: both
+// print at the printer's normal 10 characters per inch.
+#include "cal_page.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "pcl.h"
+
+static const char *const legend[] = {
+    "VELDRAN CALIBRATION PAGE: 12 ROWS AND 10 COLUMNS TO THE INCH.",
+    "ROW NUMBERS AT BOTH SIDES. COLUMN NUMBERS: TENS ON ROW 0 AND",
+    "UNITS ON ROW 2 (AGAIN ON ROWS 35 AND 37); EVERY FIFTH ROW SHOWS",
+    "THE TENS AND A + AT EVERY FIFTH COLUMN. A DOT SHOWS WHERE A LETTER",
+    "PRINTED AT ITS ROW AND COLUMN STANDS ON ITS LINE. WRITE THE",
+    "NUMBERS INTO VELDRAN.CFG JUST AS THEY ARE READ HERE.",
+};
+
+// The mark of one grid cell: on every fifth row a "+" every fifth column and the tens
+// digit every tenth; the units digit on the rows that rule the columns; a dot elsewhere.
+static char cell_mark(int row, int column)
+{
+    if (row == CAL_TOP_UNITS_ROW || row == CAL_BOTTOM_UNITS_ROW)
+        return static_cast<char>('0' + column % 10);
+    if (row % 5 == 0 && column % 10 == 0)
+        return static_cast<char>('0' + column / 10 % 10);
+    if (row % 5 == 0 && column % 5 == 0)
+        return '+';
+    return '.';
+}
+
+// The marks of one row from the first grid column to the last; at 10 characters per inch
+// each character moves the cursor one column, so only the first column needs setting.
+static int grid_marks(FILE *prn, int row)
+{
+    char line[CAL_LAST_COL - CAL_FIRST_COL + 2];
+    int n = 0;
+    for (int column = CAL_FIRST_COL; column <= CAL_LAST_COL; column++)
+        line[n++] = cell_mark(row, column);
+    line[n] = '\0';
+    if (pcl_column(prn, static_cast<uint16_t>(CAL_FIRST_COL)) < 0)
+        return -1;
+    return fprintf(prn, "%s", line);
+}
+
+static int row_label(FILE *prn, int row, int column)
+{
+    if (pcl_column(prn, static_cast<uint16_t>(column)) < 0)
+        return -1;
+    return fprintf(prn, "%2d", row);
+}
+
+// A grid row with its number at both ends.
+static int numbered_row(FILE *prn, int row)
+{
+    bool even = row % 2 == 0;
+    if (pcl_row(prn, static_cast<uint16_t>(row)) < 0 ||
+        row_label(prn, row, even ? CAL_LEFT_EVEN : CAL_LEFT_ODD) < 0 || grid_marks(prn, row) < 0)
+        return -1;
+    return row_label(prn, row, even ? CAL_RIGHT_EVEN : CAL_RIGHT_ODD);
+}
+
+// Two rows apart: at 12 lines per inch text on neighbouring rows would run together.
+static int print_legend(FILE *prn)
+{
+    int row = CAL_LEGEND_ROW;
+    for (const char *text : legend) {
+        if (pcl_row(prn, static_cast<uint16_t>(row)) < 0 ||
+            pcl_column(prn, static_cast<uint16_t>(CAL_FIRST_COL)) < 0 ||
+            fprintf(prn, "%s", text) < 0)
+            return -1;
+        row += 2;
+    }
+    return 0;
+}
+
+int cal_page(FILE *prn)
+{
+    if (pcl_begin_job(prn) < 0)
+        return -1;
+    for (int row = CAL_FIRST_ROW; row <= CAL_LAST_ROW; row++)
+        if (numbered_row(prn, row) < 0)
+            return -1;
+    if (pcl_row(prn, static_cast<uint16_t>(CAL_BOTTOM_UNITS_ROW)) < 0 ||
+        grid_marks(prn, CAL_BOTTOM_UNITS_ROW) < 0 || print_legend(prn) < 0)
+        return -1;
+    return pcl_reset(prn);
+}
+
+int cal_print(const char *path)
+{
+    FILE *prn = fopen(path, "ab");
+    if (prn == nullptr) {
+        fprintf(stderr, "veldran-cal: cannot open %s: %s\n", path, strerror(errno));
+        return 1;
+    }
+    errno = 0;
+    bool failed = cal_page(prn) < 0 || fflush(prn) != 0 || ferror(prn);
+    int error = errno != 0 ? errno : EIO;
+    if (fclose(prn) != 0 && !failed) {
+        failed = true;
+        error = errno != 0 ? errno : EIO;
+    }
+    if (failed) {
+        fprintf(stderr, "veldran-cal: the calibration page did not reach %s: %s\n", path,
+                strerror(error));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,168 @@
+// test_cal.cpp — the calibration page: its job's start and end, where its rulers and marks
+// land (read back through a small model of the printer's cursor), and how it reaches PRN.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+#include "cal_page.h"
+
+namespace {
+
+std::string job_bytes()
+{
+    char *data = nullptr;
+    size_t size = 0;
+    FILE *mem = open_memstream(&data, &size);
+    EXPECT_NE(mem, nullptr);
+    EXPECT_GE(cal_page(mem), 0);
+    fclose(mem);
+    std::string bytes(data, size);
+    free(data);
+    return bytes;
+}
+
+// The printed sheet as the printer builds it: ESC&a#R and ESC&a#C move the cursor (in
+// rows and in columns as sent), every other byte is a character that takes one column.
+// A character put where another already stands makes the test fail.
+struct sheet {
+    std::map<std::pair<int, int>, char> marks; // (row, column as sent) -> character
+    std::string commands;                      // every escape sequence other than moves
+};
+
+sheet print(const std::string &job)
+{
+    sheet s;
+    int row = 0, column = 0;
+    for (size_t i = 0; i < job.size(); i++) {
+        if (job[i] != '\033') {
+            bool fresh = s.marks.emplace(std::make_pair(row, column), job[i]).second;
+            EXPECT_TRUE(fresh) << "overprint at row " << row << ", column " << column;
+            column++;
+            continue;
+        }
+        size_t end = job.find_first_of("RCLDHE", i + 1); // every command this job uses
+        EXPECT_NE(end, std::string::npos);
+        std::string cmd = job.substr(i, end - i + 1);
+        if (cmd.rfind("\033&a", 0) == 0 && (cmd.back() == 'R' || cmd.back() == 'C'))
+            (cmd.back() == 'R' ? row : column) = std::stoi(cmd.substr(3));
+        else
+            s.commands += cmd;
+        i = end;
+    }
+    return s;
+}
+
+// What stands at a row and a column written as in VELDRAN.CFG (sent as column + 2).
+std::string at(const sheet &s, int row, int config_column, int width = 1)
+{
+    std::string text;
+    for (int c = config_column; c < config_column + width; c++) {
+        auto it = s.marks.find({row, c + 2});
+        text += it == s.marks.end() ? '_' : it->second;
+    }
+    return text;
+}
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+} // namespace
+
+TEST(CalPage, IsOneJobWithTheCheckSettingsAndTheReset)
+{
+    std::string job = job_bytes();
+    ASSERT_EQ(job.rfind("\033&l0L\033&l12D\033&a0R", 0), 0u) << "starts like a check job";
+    ASSERT_GE(job.size(), 2u);
+    EXPECT_EQ(job.substr(job.size() - 2), "\033E");
+    // Only the job's own start and reset: no pitch, so columns are those of a check job.
+    EXPECT_EQ(print(job).commands, "\033&l0L\033&l12D\033E");
+}
+
+TEST(CalPage, RulersAndMarksStandAtTheirConfigPositions)
+{
+    sheet s = print(job_bytes());
+    struct {
+        int row, column, width;
+        const char *text;
+    } cases[] = {
+        {10, 0, 2, "10"},  // even rows numbered at the left edge...
+        {11, 3, 2, "11"},  // ...odd rows three columns on
+        {0, 0, 2, " 0"},   {7, 3, 2, " 7"},   {35, 3, 2, "35"},
+        {10, 73, 2, "10"}, {11, 76, 2, "11"}, // and again at the right
+        {0, 50, 1, "5"},   {2, 50, 1, "0"},   // column 50: tens over units at the top
+        {0, 6, 10, "....1....+"},
+        {2, 6, 6, "678901"}, {2, 71, 1, "1"},
+        {5, 15, 1, "+"},   {5, 20, 1, "2"},   {7, 33, 1, "."},  {34, 71, 1, "."},
+        {35, 70, 1, "7"},  {37, 6, 3, "678"}, {37, 70, 1, "0"}, // units again at the bottom
+        {2, 5, 1, "_"},    {2, 72, 1, "_"},   {36, 20, 1, "_"}, // nothing outside the grid
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(at(s, c.row, c.column, c.width), c.text)
+            << "row " << c.row << ", column " << c.column;
+}
+
+TEST(CalPage, EveryRowAndColumnOfTheGridHasAMark)
+{
+    sheet s = print(job_bytes());
+    for (int row = CAL_FIRST_ROW; row <= CAL_LAST_ROW; row++)
+        for (int column = CAL_FIRST_COL; column <= CAL_LAST_COL; column++)
+            ASSERT_NE(at(s, row, column), "_") << "row " << row << ", column " << column;
+}
+
+TEST(CalPage, LabelsArePlacedWithTheCheckJobsCommands)
+{
+    std::string job = job_bytes();
+    // Row 10's number: the row as configured, column 0 sent as 2; then its marks from
+    // column 6, sent as 8, to the tens digit of column 50.
+    EXPECT_NE(job.find("\033&a10R\033&a2C10\033&a8C....1....+....2....+....3....+....4"
+                       "....+....5"),
+              std::string::npos);
+}
+
+class CalPrint : public testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/veldran_cal_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+};
+
+TEST_F(CalPrint, AppendsOneJobAfterWhatPrnHolds)
+{
+    std::string prn = dir + "/PRN";
+    std::ofstream(prn, std::ios::binary) << "earlier job\033E";
+    EXPECT_EQ(cal_print(prn.c_str()), 0);
+    EXPECT_EQ(slurp(prn), "earlier job\033E" + job_bytes());
+}
+
+TEST_F(CalPrint, FailuresAreReportedWithStatusOne)
+{
+    std::string missing = dir + "/no/such/PRN";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cal_print(missing.c_str()), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open " + missing),
+              std::string::npos);
+
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cal_print("/dev/full"), 1); // opens, but every write fails
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("did not reach /dev/full"),
+              std::string::npos);
+}
