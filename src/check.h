@@ -71,6 +71,14 @@ int print_check(struct session *s);
 // Keeps a printed check in the session list and appends it to CHECK.LOG.
 void record_check(struct session *s);
 
+// What the user is told when the printer or the log fails: before, the reason for error
+// (cut to fit) and after, on one row of the message bar.
+int failure_message(const char *before, int error, const char *after);
+// The errno of a failed printer write (EIO if none), with the stream's error flag cleared.
+int printer_error(void);
+// Says the printer failed; 1 when the user asks for the job to be sent again.
+int printer_retry(int error);
+
 // Prints the list when asked for, resets the screen and shows the closing screen.
 void end_run(struct session *s, int list_wanted);
 

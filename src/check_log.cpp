@@ -1,0 +1,102 @@
+// check_log.cpp — what a printed check leaves behind: its record in the session list, its
+// line in CHECK.LOG, and at the end of the run the printed list with its count and total.
+#include <cerrno>
+#include <cstring>
+
+#include "check.h"
+#include "credits.h"
+#include "pcl.h"
+
+// A text copied into a record's field of the same size, never past its end.
+static void copy_field(char *to, size_t size, const char *from)
+{
+    size_t n = strnlen(from, size - 1);
+    memcpy(to, from, n);
+    to[n] = '\0';
+}
+
+static void keep_in_list(struct form *record, const struct form *c)
+{
+    copy_field(record->number, sizeof record->number, c->number);
+    copy_field(record->date, sizeof record->date, c->date);
+    copy_field(record->payee, sizeof record->payee, c->payee);
+    copy_field(record->dollars, sizeof record->dollars, c->dollars);
+    copy_field(record->item, sizeof record->item, c->item);
+}
+
+// Appends the check's line and closes the log at once, so the line is on the disk before
+// the next question. 0, or the errno of what failed.
+static int write_log_line(const struct form *c)
+{
+    errno = 0;
+    FILE *checklog = dos_fopen("CHECK.LOG", "a");
+    if (checklog == nullptr)
+        return errno != 0 ? errno : EIO;
+    int error = 0;
+    if (fprintf(checklog, "%-8s %-15s %-40s %12s %-20s\n", c->number, c->date, c->payee,
+                c->dollars, c->item) < 0)
+        error = errno != 0 ? errno : EIO;
+    if (fclose(checklog) != 0 && error == 0)
+        error = errno != 0 ? errno : EIO;
+    return error;
+}
+
+// The list keeps its first MAX_CHECKS records; later checks are counted and summed and
+// their lines go to the log. The count stops at the largest value it can hold.
+void record_check(struct session *s)
+{
+    if (s->check_counter >= 0 && s->check_counter < MAX_CHECKS)
+        keep_in_list(&s->multichecks[s->check_counter], &s->check);
+    int error = write_log_line(&s->check);
+    if (error != 0) {
+        // The check is on paper already: it stays booked and listed, and the user is
+        // the only one who can still write it down.
+        failure_message(" CHECK.LOG NOT WRITTEN (", error, "). NOTE THIS CHECK! ");
+        _setcursortype(CURSOR_HIDDEN);
+        getch();
+    }
+    if (s->check_counter < INT16_MAX)
+        s->check_counter++;
+}
+
+static int print_list_line(const struct form *r)
+{
+    return fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n", r->number, r->date, r->payee,
+                   r->dollars, r->item);
+}
+
+// The list job; it stops at the first write that fails. 0, or the errno of the failure.
+static int send_list(const struct session *s)
+{
+    clearerr(stdprn);
+    errno = 0;
+    int kept = s->check_counter < MAX_CHECKS ? s->check_counter : int{MAX_CHECKS};
+    bool failed = pcl_compressed(stdprn) < 0 ||
+                  fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n\n", "NUMBER", "DATE",
+                          "PAYEE", "AMOUNT", "FOR") < 0;
+    for (int i = 0; i < kept && !failed; i++)
+        failed = print_list_line(&s->multichecks[i]) < 0;
+    if (!failed && s->check_counter > MAX_CHECKS)
+        failed = fprintf(stdprn, "(%d MORE CHECKS ARE IN CHECK.LOG)\r\n",
+                         s->check_counter - MAX_CHECKS) < 0;
+    failed = failed ||
+             fprintf(stdprn, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%.2f",
+                     s->check_counter, static_cast<double>(s->sub_total)) < 0 ||
+             pcl_reset(stdprn) < 0 || fflush(stdprn) != 0 || ferror(stdprn);
+    return failed ? printer_error() : 0;
+}
+
+void end_run(struct session *s, int list_wanted)
+{
+    while (list_wanted) {
+        int error = send_list(s);
+        if (error == 0 || !printer_retry(error))
+            break;
+    }
+    window(1, 1, 80, 25);
+    textcolor(7);
+    textbackground(0);
+    _setcursortype(CURSOR_NORMAL);
+    clrscr();
+    goodbye();
+}

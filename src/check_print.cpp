@@ -1,0 +1,106 @@
+// check_print.cpp — printing a check: the booking against the balance and the session
+// total, the load-the-check panel, the one PCL job that places the five texts, and what
+// the user is told when the printer or the log cannot take what is sent.
+#include <cerrno>
+#include <cstring>
+
+#include "check.h"
+#include "pcl.h"
+
+enum { BAR_WIDTH = 71 }; // columns of the message bar: a longer text would wrap
+
+// Shows before + the reason for error + after in the message bar. A reason too long for
+// the bar is cut at a word and marked with "...", so the whole text stays on one row.
+int failure_message(const char *before, int error, const char *after)
+{
+    const char *reason = strerror(error);
+    int room = BAR_WIDTH - static_cast<int>(strlen(before) + strlen(after));
+    int n = static_cast<int>(strlen(reason));
+    const char *more = "";
+    if (n > room) {
+        more = "...";
+        n = room - 3;
+        while (n > 0 && reason[n] != ' ')
+            n--;
+        if (n <= 0)
+            n = room - 3 > 0 ? room - 3 : 0;
+    }
+    char text[BAR_WIDTH + 1];
+    snprintf(text, sizeof text, "%s%.*s%s%s", before, n, reason, more, after);
+    message(text);
+    return 0;
+}
+
+int printer_retry(int error)
+{
+    failure_message(" PRINTER NOT READY (", error, "). R = RETRY, OTHER KEY = CANCEL ");
+    _setcursortype(CURSOR_HIDDEN);
+    int key = getch();
+    return key == 'R' || key == 'r';
+}
+
+int printer_error(void)
+{
+    int error = errno != 0 ? errno : EIO;
+    clearerr(stdprn);
+    return error;
+}
+
+static int print_text(const char *text) { return fprintf(stdprn, "%s", text); }
+
+// The amount in words, switched to 16.66 characters per inch when it is too long for the
+// line at 10; its column is set before, so it starts at the same place either way.
+static int print_amount(const char *amount)
+{
+    if (strnlen(amount, sizeof(form::amount)) < 43)
+        return print_text(amount);
+    if (pcl_compressed(stdprn) < 0 || print_text(amount) < 0)
+        return -1;
+    return pcl_normal_pitch(stdprn);
+}
+
+// One text at its row and column.
+static int place(uint16_t row, uint16_t column, const char *text)
+{
+    if (pcl_row(stdprn, row) < 0 || pcl_column(stdprn, column) < 0)
+        return -1;
+    return print_text(text);
+}
+
+// The job of one check, in the order the printer needs it; it stops at the first write
+// that fails. 0 when every byte went out, else the errno of the failure.
+static int send_job(const struct form *c)
+{
+    clearerr(stdprn);
+    errno = 0;
+    bool failed = pcl_begin_job(stdprn) < 0 || place(date_row, date_col, c->date) < 0 ||
+                  place(pay_row, pay_col, c->payee) < 0 ||
+                  pcl_column(stdprn, num_col) < 0 || // the figures share the payee's row
+                  print_text(c->dollars) < 0 || pcl_row(stdprn, eng_row) < 0 ||
+                  pcl_column(stdprn, eng_col) < 0 || print_amount(c->amount) < 0 ||
+                  place(memo_row, memo_col, c->item) < 0 || pcl_reset(stdprn) < 0 ||
+                  fflush(stdprn) != 0 || ferror(stdprn);
+    return failed ? printer_error() : 0;
+}
+
+int print_check(struct session *s)
+{
+    float balance = s->balance; // to undo the booking if the check never reaches paper
+    float sub_total = s->sub_total;
+
+    s->balance = s->balance - s->dollars;
+    s->sub_total = s->sub_total + s->dollars;
+    print_balance(s->balance);
+    open_window(10, 12, 70, 15, 15, 4, 1, 1);
+    for (;;) {
+        int error = send_job(&s->check);
+        if (error == 0)
+            return 0;
+        if (!printer_retry(error))
+            break;
+    }
+    s->balance = balance;
+    s->sub_total = sub_total;
+    print_balance(s->balance);
+    return 1;
+}

@@ -1,0 +1,97 @@
+// print_fixture.h — a fresh folder per test for what printing leaves behind (PRN,
+// CHECK.LOG), a known printer layout, and a session with a check ready to print.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "check.h"
+#include "console_test.h"
+
+inline std::string file_bytes(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+inline bool exists(const char *path) { return access(path, F_OK) == 0; }
+
+// Empties PRN in place: the printer stays open on it and appends from its new end.
+inline void clear_prn(void) { ASSERT_EQ(truncate("PRN", 0) == 0 || !exists("PRN"), true); }
+
+// The message bar's text row without the blanks around the centred text.
+inline std::string bar_text(void)
+{
+    std::string row = console_row_text(22, 5, 75);
+    size_t first = row.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "";
+    return row.substr(first, row.find_last_not_of(' ') - first + 1);
+}
+
+inline void set_text(char *to, size_t size, const char *text) { snprintf(to, size, "%s", text); }
+
+class PrintFolder : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
+        char tmpl[] = "/tmp/veldran-print-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        folder_ = tmpl;
+        ASSERT_EQ(chdir(tmpl), 0);
+        console_headless(); // lets go of a PRN opened elsewhere: the next job opens ours
+        date_row = 5, date_col = 10;
+        pay_row = 12, pay_col = 8;
+        num_row = 12, num_col = 60;
+        eng_row = 17, eng_col = 3;
+        memo_row = 29, memo_col = 6;
+        s = session{};
+        s.number = 1;
+        s.balance = 100.00f;
+    }
+    void TearDown() override
+    {
+        console_headless();
+        clearerr(stdprn);
+        ASSERT_EQ(chdir(home_), 0);
+        std::string command = "chmod -R u+rwx " + folder_ + " && rm -rf " + folder_;
+        ASSERT_EQ(system(command.c_str()), 0);
+    }
+
+    // The check the cycle would hand over: the texts as typed and the amount as a number.
+    void enter(const char *number, const char *dollars, const char *words, const char *memo = "",
+               const char *payee = "X", const char *date = "Jan. 5    92")
+    {
+        set_text(s.check.number, sizeof s.check.number, number);
+        set_text(s.check.date, sizeof s.check.date, date);
+        set_text(s.check.payee, sizeof s.check.payee, payee);
+        set_text(s.check.dollars, sizeof s.check.dollars, dollars);
+        set_text(s.check.amount, sizeof s.check.amount, words);
+        set_text(s.check.item, sizeof s.check.item, memo);
+        s.dollars = static_cast<float>(atof(dollars));
+    }
+
+    // Printed and recorded as the cycle does it after a "Y"; any key loads the check.
+    void print_and_record()
+    {
+        console_type(" ");
+        ASSERT_EQ(print_check(&s), 0);
+        record_check(&s);
+    }
+
+    static session s; // large: one for all tests, reset in SetUp
+    char home_[PATH_MAX];
+    std::string folder_;
+};
+
+inline session PrintFolder::s;
