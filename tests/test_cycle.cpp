@@ -4,8 +4,12 @@
 // A run stops where the scripted keys run out.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "check.h"
 #include "console_test.h"
@@ -313,6 +317,30 @@ TEST_F(Cycle, ReEnteringOverwritesTheCheckFieldByField)
     EXPECT_STREQ(s.check.item, "");
     EXPECT_EQ(s.dollars, 2.0f);
     EXPECT_EQ(face(12, 7, 12), "B___________") << "a fresh face on every pass";
+}
+
+// Printing belongs to the check printer and the log; the cycle only hands over on "Y".
+TEST_F(Cycle, PrintAnswerHandsTheCheckToThePrinterAndTheLog)
+{
+    char folder[] = "/tmp/veldran-cycle-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+
+    // "Y" prints: the load panel takes a key, then another check is asked for.
+    run(fields("1001") + "Yy" + " " + "Y");
+    EXPECT_EQ(answer, -1);
+    EXPECT_EQ(bar_at(strlen(number_prompt)), number_prompt);
+    EXPECT_EQ(s.check_counter, 1);
+    EXPECT_STREQ(s.multichecks[0].number, "1001");
+    EXPECT_STREQ(s.multichecks[0].payee, "ACME CO");
+    EXPECT_EQ(s.balance, 90.0f);
+    EXPECT_TRUE(std::filesystem::exists("CHECK.LOG"));
+    EXPECT_GT(std::filesystem::file_size("PRN"), 0u);
+    EXPECT_EQ(console_row_text(20, 32, 48), " Balance: $90.00 ") << "on the next pass";
+
+    std::filesystem::current_path(was);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
