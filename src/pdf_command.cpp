@@ -1,0 +1,44 @@
+// pdf_command.cpp — running the user's command on the PDF of each job.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "pdf_run.h"
+
+extern char **environ;
+
+static std::string spawn(const char *const argv[], bool stdin_is_input, pid_t &pid)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The command must not eat the print stream when it comes on our standard input.
+    if (stdin_is_input)
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    int error = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char *const *>(argv),
+                            environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? "" : std::string("cannot run /bin/sh: ") + strerror(error);
+}
+
+std::string pdf_run_command(const std::string &command, const std::string &path,
+                            bool stdin_is_input)
+{
+    std::string script = command + " \"$1\"";
+    const char *const argv[] = {"sh", "-c", script.c_str(), "sh", path.c_str(), nullptr};
+    pid_t pid = 0;
+    std::string error = spawn(argv, stdin_is_input, pid);
+    if (!error.empty())
+        return error;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return std::string("lost the command: ") + strerror(errno);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return "";
+    if (WIFEXITED(status))
+        return "'" + command + "' exited with status " + std::to_string(WEXITSTATUS(status));
+    return "'" + command + "' was ended by signal " + std::to_string(WTERMSIG(status));
+}

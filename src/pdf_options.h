@@ -1,0 +1,20 @@
+// pdf_options.h — the command line of veldran-pdf.
+#pragma once
+
+#include <string>
+
+struct pdf_options {
+    std::string input;   // a file, a named pipe, or "-" for the standard input
+    std::string output;  // the PDF of all pages; "" for none
+    std::string png_dir; // "" for no previews
+    std::string each;    // command run with the path of each page's own PDF; "" for none
+    bool a4 = false;
+    double offset_x = 0, offset_y = 0; // inches
+    int dpi = 100;
+    bool help = false;
+};
+
+extern const char pdf_usage[];
+
+// Fills o from the arguments; returns "" or what is wrong with the command line.
+std::string pdf_parse_options(int argc, char **argv, pdf_options &o);

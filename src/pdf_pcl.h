@@ -1,0 +1,64 @@
+// pdf_pcl.h — the PCL reader of the PDF bridge: the bytes sent to the printer in, pages of
+// placed characters out. No output library here, so it can be fed bytes and checked alone.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The page as a PCL 5 printer sets it up after a reset, in inches from the top-left corner.
+struct pdf_paper {
+    double width, height;
+    double left;        // left edge of the logical page: column 0 starts here
+    double right_limit; // a character that would start past this is dropped
+};
+
+pdf_paper pdf_letter(void);
+pdf_paper pdf_a4(void);
+
+// One character on the page: the left edge of its cell and its baseline, in inches.
+struct pdf_glyph {
+    double x, y;
+    double points; // font size: 12 pt at 10 characters per inch, scaled with the pitch
+    unsigned char byte;
+};
+
+struct pdf_page {
+    std::vector<pdf_glyph> glyphs;
+};
+
+enum pdf_scan { scan_text, scan_escape, scan_group, scan_value, scan_data };
+
+// The printer's state and the escape sequence being read; pdf_reader_init sets it up.
+struct pdf_reader {
+    pdf_paper paper;
+    double x, y;     // the cursor: left edge of the next cell and its baseline
+    double vmi, hmi; // line height and character width, inches
+    double pitch;    // characters per inch of the primary font
+    bool perforation_skip;
+    pdf_page page; // the page being printed
+
+    pdf_scan scan;
+    char param, group; // of the escape sequence being read (group 0 when it has none)
+    std::string value; // its value field so far
+    size_t skip;       // bytes of binary data still to pass over
+    size_t offset;     // bytes read so far
+    size_t start;      // offset of the escape sequence being read
+
+    std::vector<pdf_page> done; // finished pages, in order, for the caller to take
+    std::string error;          // set once; nothing more is read after it
+};
+
+void pdf_reader_init(pdf_reader &r, const pdf_paper &paper);
+// Reads more of the stream; false once an error has been found.
+bool pdf_feed(pdf_reader &r, const unsigned char *bytes, size_t count);
+// The end of the stream: a page with something on it is finished as the printer ejects it.
+bool pdf_finish(pdf_reader &r);
+
+struct pdf_result {
+    std::vector<pdf_page> pages;
+    std::string error;
+};
+
+// The whole stream at once.
+pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper);
