@@ -25,7 +25,7 @@ test: deps
 	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(SAN)
