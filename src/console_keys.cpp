@@ -1,17 +1,149 @@
-// console_keys.cpp — reading keys from the terminal as DOS key codes.
-#include <unistd.h>
+// console_keys.cpp — the key decoder: plain bytes, UTF-8 characters and the escape
+// sequences of the cursor and function keys as xterm, VT220, rxvt and the Linux console
+// send them. The sequences are a table; modifiers are taken off before the lookup.
+#include <cstring>
+#include <string>
 
 #include "console_internal.h"
+#include "console_keys.h"
+#include "console_tty.h"
 
-int term_read_key(void)
+enum : unsigned char { ESC = 27 };
+enum { MAX_SEQUENCE = 32 }; // longer than any key: noise, thrown away
+
+// DOS scan codes of the extended keys.
+enum {
+    F1 = KEY_EXTENDED + 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+    F11 = KEY_EXTENDED + 133, F12,
+    HOME = KEY_EXTENDED + 71, UP, PGUP, LEFT = KEY_EXTENDED + 75, RIGHT = KEY_EXTENDED + 77,
+    END = KEY_EXTENDED + 79, DOWN, PGDN, INS, DEL,
+};
+
+struct key_sequence {
+    const char *bytes;
+    int key;
+};
+
+// Each key in its plain form (see plain_form for what modified forms become).
+static const key_sequence sequences[] = {
+    // xterm and tmux; ESC O in application cursor mode
+    {"\x1b[A", UP}, {"\x1b[B", DOWN}, {"\x1b[C", RIGHT}, {"\x1b[D", LEFT},
+    {"\x1b[H", HOME}, {"\x1b[F", END},
+    {"\x1bOA", UP}, {"\x1bOB", DOWN}, {"\x1bOC", RIGHT}, {"\x1bOD", LEFT},
+    {"\x1bOH", HOME}, {"\x1bOF", END},
+    {"\x1bOP", F1}, {"\x1bOQ", F2}, {"\x1bOR", F3}, {"\x1bOS", F4},
+    {"\x1b[P", F1}, {"\x1b[Q", F2}, {"\x1b[R", F3}, {"\x1b[S", F4}, // F1-F4 with a modifier
+    // VT220 editing keypad and function keys (xterm, rxvt, the Linux console)
+    {"\x1b[1~", HOME}, {"\x1b[2~", INS}, {"\x1b[3~", DEL}, {"\x1b[4~", END},
+    {"\x1b[5~", PGUP}, {"\x1b[6~", PGDN},
+    {"\x1b[11~", F1}, {"\x1b[12~", F2}, {"\x1b[13~", F3}, {"\x1b[14~", F4},
+    {"\x1b[15~", F5}, {"\x1b[17~", F6}, {"\x1b[18~", F7}, {"\x1b[19~", F8},
+    {"\x1b[20~", F9}, {"\x1b[21~", F10}, {"\x1b[23~", F11}, {"\x1b[24~", F12},
+    // rxvt: Home and End; Shift (ESC [ a) and Ctrl (ESC O a) with an arrow
+    {"\x1b[7~", HOME}, {"\x1b[8~", END},
+    {"\x1b[a", UP}, {"\x1b[b", DOWN}, {"\x1b[c", RIGHT}, {"\x1b[d", LEFT},
+    {"\x1bOa", UP}, {"\x1bOb", DOWN}, {"\x1bOc", RIGHT}, {"\x1bOd", LEFT},
+    // the Linux console's F1-F5
+    {"\x1b[[A", F1}, {"\x1b[[B", F2}, {"\x1b[[C", F3}, {"\x1b[[D", F4}, {"\x1b[[E", F5},
+};
+
+static int plain_key(unsigned char byte)
 {
-    term_refresh();
-    unsigned char c;
-    if (read(STDIN_FILENO, &c, 1) != 1)
-        return KEY_HANGUP;
-    if (c == 127)
-        return 8;
-    if (c == '\n')
+    if (byte == '\r' || byte == '\n')
         return 13;
-    return c;
+    if (byte == 127)
+        return 8; // the Backspace key sends DEL or Ctrl-H; DOS calls both 8
+    return byte;
+}
+
+// A character beyond ASCII: its code-page-437 code, or nothing.
+static int utf8_key(const unsigned char *b, size_t n, bool timed_out, size_t *used)
+{
+    size_t need = b[0] >= 0xF0 && b[0] <= 0xF4 ? 4 : b[0] >= 0xE0 ? 3 : b[0] >= 0xC2 ? 2 : 0;
+    if (need == 0)
+        return KEY_NONE; // a stray continuation byte, or not UTF-8 at all
+    unsigned long code_point = b[0] & (0x7Fu >> need);
+    for (size_t i = 1; i < need; i++) {
+        if (i >= n) {
+            *used = n;
+            return timed_out ? KEY_NONE : KEY_INCOMPLETE;
+        }
+        if ((b[i] & 0xC0) != 0x80) {
+            *used = i; // broken off: the byte that broke it starts the next key
+            return KEY_NONE;
+        }
+        code_point = code_point << 6 | (b[i] & 0x3Fu);
+    }
+    *used = need;
+    int code = cp437_from_unicode(code_point);
+    return code >= 0x80 ? code : KEY_NONE; // an overlong ASCII is no character
+}
+
+// Length of the sequence after ESC [ or ESC O: parameters and intermediates up to a final
+// byte; 0 while it has not come yet.
+static size_t sequence_length(const unsigned char *b, size_t n)
+{
+    if (b[1] == '[' && n > 2 && b[2] == '[') // the Linux console's ESC [ [ A
+        return n > 3 ? 4 : 0;
+    for (size_t i = 2; i < n; i++) {
+        if ((b[i] >= 0x40 && b[i] <= 0x7E) || b[i] == '$') // '$': rxvt's Shift
+            return i + 1;
+        if (b[i] < 0x20 || b[i] > 0x7E)
+            return i; // cut short by a byte that cannot be in it
+    }
+    return 0;
+}
+
+// ESC [ 1 ; 5 A -> ESC [ A;  ESC [ 15 ; 2 ~ and rxvt's ESC [ 15 ^ -> ESC [ 15 ~;
+// ESC O 5 P -> ESC O P. The Linux console's ESC [ [ A has no modified forms.
+static std::string plain_form(const unsigned char *b, size_t n)
+{
+    std::string whole(reinterpret_cast<const char *>(b), n);
+    char final = whole.back();
+    if (whole.compare(0, 3, "\x1b[[") == 0)
+        return whole;
+    if (b[1] == 'O' || (final >= 'A' && final <= 'Z') || (final >= 'a' && final <= 'z'))
+        return whole.substr(0, 2) + final;
+    if (final == '~' || final == '$' || final == '^' || final == '@') {
+        size_t digits = whole.find_first_not_of("0123456789", 2);
+        return whole.substr(0, digits) + "~";
+    }
+    return whole;
+}
+
+static int lookup(const std::string &sequence)
+{
+    for (const auto &entry : sequences)
+        if (sequence == entry.bytes)
+            return entry.key;
+    return KEY_NONE;
+}
+
+static int escape_key(const unsigned char *b, size_t n, bool timed_out, size_t *used)
+{
+    if (n == 1) // if this is just an ESC, the wait runs out here
+        return timed_out ? 27 : KEY_INCOMPLETE;
+    if (b[1] == ESC) // ESC pressed twice
+        return 27;
+    if (b[1] != '[' && b[1] != 'O') { // Alt with a key: no DOS key, and not an ESC either
+        *used = 2;
+        return KEY_NONE;
+    }
+    size_t length = sequence_length(b, n);
+    if (length == 0) {
+        *used = n;
+        return timed_out || n >= MAX_SEQUENCE ? KEY_NONE : KEY_INCOMPLETE;
+    }
+    *used = length;
+    return lookup(plain_form(b, length));
+}
+
+int key_decode(const unsigned char *bytes, size_t length, bool timed_out, size_t *used)
+{
+    *used = 1;
+    if (bytes[0] == ESC)
+        return escape_key(bytes, length, timed_out, used);
+    if (bytes[0] >= 0x80)
+        return utf8_key(bytes, length, timed_out, used);
+    return plain_key(bytes[0]);
 }

@@ -1,21 +1,132 @@
-// console_render.cpp — drawing the screen model on the terminal.
+// console_render.cpp — drawing the screen model on the terminal. The renderer keeps a copy
+// of what the terminal shows and sends only the cells that differ from the model, as one
+// frame in one write: a cursor move only where the next changed cell is not the adjacent
+// one, a colour sequence only where the colour changes.
 #include <string>
-#include <unistd.h>
 
 #include "console_internal.h"
+#include "console_tty.h"
+
+static screen_cell shown[SCREEN_HEIGHT][SCREEN_WIDTH]; // what the terminal shows
+static bool shown_unknown = true;                      // after attach, resize or resume
+static int shown_x = -1, shown_y = -1;                 // where the cursor was left, 0-based
+static int shown_shape = -1;
+
+// The way out, ready for a signal handler: two buffers, so that a handler never sees one
+// half rewritten.
+enum { RESTORE_SIZE = 64 };
+static char restore[2][RESTORE_SIZE];
+static size_t restore_length[2];
+static volatile sig_atomic_t restore_current = 0;
+
+// DOS colour numbers 0-7 as ANSI colour numbers: blue and red, cyan and brown swap places.
+static const int ansi_of_dos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+static void set_restore(bool move, int x, int y);
+
+void render_invalidate(void)
+{
+    shown_unknown = true;
+    shown_shape = -1;
+    if (shown_x < 0)
+        set_restore(false, 0, 0);
+}
+
+static void append_move(std::string &frame, int x, int y) // 0-based
+{
+    frame += "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+}
+
+static void append_colour(std::string &frame, unsigned char attr)
+{
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+    frame += "\x1b[0";
+    if (tty_eight_colours)
+        frame += (fg >= 8 ? ";1;" : ";") + std::to_string(30 + ansi_of_dos[fg & 7]);
+    else
+        frame += ";" + std::to_string((fg >= 8 ? 90 : 30) + ansi_of_dos[fg & 7]);
+    frame += ";" + std::to_string(40 + ansi_of_dos[bg]);
+    if (attr & 0x80)
+        frame += ";5";
+    frame += "m";
+}
+
+static bool same(const screen_cell &a, const screen_cell &b) { return a.ch == b.ch && a.attr == b.attr; }
+
+// Appends the cells that differ from what is shown; true when there were any.
+static bool append_cells(std::string &frame)
+{
+    int at_x = -1, at_y = -1, pen = -1; // the terminal's cursor and colour as the frame goes
+    bool any = false;
+    for (int y = 0; y < tty_rows; y++)
+        for (int x = 0; x < tty_cols; x++) {
+            const screen_cell &cell = con.cells[y][x];
+            if (!shown_unknown && same(cell, shown[y][x]))
+                continue;
+            if (x != at_x || y != at_y)
+                append_move(frame, x, y);
+            if (cell.attr != pen)
+                append_colour(frame, cell.attr);
+            frame += cp437_utf8(cell.ch);
+            shown[y][x] = cell;
+            at_x = x + 1; // past the last column it is never adjacent: the next cell moves
+            at_y = y;
+            pen = cell.attr;
+            any = true;
+        }
+    return any;
+}
+
+static const char *shape_sequence(int shape)
+{
+    if (tty_linux_console)
+        return shape == CURSOR_SOLID ? "\x1b[?6c" : "\x1b[?2c";
+    return shape == CURSOR_SOLID ? "\x1b[1 q" : "\x1b[3 q"; // blinking, as the DOS cursor
+}
+
+// Before the first frame the cursor stays where the shell left it.
+static void set_restore(bool move, int x, int y)
+{
+    std::string seq;
+    if (move)
+        append_move(seq, x, y);
+    seq += "\x1b[0m";
+    seq += tty_linux_console ? "\x1b[?0c" : "\x1b[0 q"; // the user's own cursor shape
+    seq += "\x1b[?25h";
+    int next = 1 - restore_current;
+    restore_length[next] = seq.copy(restore[next], RESTORE_SIZE);
+    restore_current = next;
+}
+
+const char *render_restore_sequence(size_t *length)
+{
+    int current = restore_current;
+    *length = restore_length[current];
+    return restore[current];
+}
+
+static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 void term_refresh(void)
 {
-    std::string frame = "\x1b[H";
-    for (int y = 0; y < SCREEN_HEIGHT - 1; y++) {
-        frame += "\x1b[" + std::to_string(y + 1) + ";1H";
-        for (int x = 0; x < SCREEN_WIDTH; x++) {
-            unsigned char c = con.cells[y][x].ch;
-            frame += (c >= 32 && c < 127) ? static_cast<char>(c) : ' ';
-        }
-    }
-    frame += "\x1b[" + std::to_string(con.wintop + con.cury - 1) + ";" +
-             std::to_string(con.winleft + con.curx - 1) + "H";
-    ssize_t n = write(STDOUT_FILENO, frame.data(), frame.size());
-    (void)n;
+    if (tty_out < 0)
+        return;
+    bool everything = shown_unknown;
+    std::string cells = everything ? "\x1b[0m\x1b[H\x1b[2J" : "";
+    bool changed = append_cells(cells);
+    shown_unknown = false;
+    int x = clamp(con.winleft + con.curx - 2, 0, tty_cols - 1);
+    int y = clamp(con.wintop + con.cury - 2, 0, tty_rows - 1);
+    if (!everything && !changed && x == shown_x && y == shown_y && con.cursor_shape == shown_shape)
+        return;
+    std::string frame = changed ? "\x1b[?25l" + cells : cells; // no flicker of the cursor
+    append_move(frame, x, y);
+    if (con.cursor_shape != shown_shape && con.cursor_shape != CURSOR_HIDDEN)
+        frame += shape_sequence(con.cursor_shape);
+    frame += con.cursor_shape == CURSOR_HIDDEN ? "\x1b[?25l" : "\x1b[?25h";
+    tty_write(frame.data(), frame.size());
+    shown_x = x;
+    shown_y = y;
+    shown_shape = con.cursor_shape;
+    set_restore(true, x, y);
 }

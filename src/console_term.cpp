@@ -1,59 +1,164 @@
-// console_term.cpp — the terminal itself: raw mode, the size check, and putting the
-// terminal back as it was on every way out.
+// console_term.cpp — the terminal itself: the checks made before anything is drawn, raw
+// mode, and giving the terminal back exactly as it was on every way out.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "console_internal.h"
+#include "console_tty.h"
 
-static struct termios saved;
-static bool raw = false;
+int tty_in = -1, tty_out = -1;
+int tty_rows = SCREEN_HEIGHT, tty_cols = SCREEN_WIDTH;
+bool tty_eight_colours = false;
+bool tty_linux_console = false;
 
-static void restore_terminal(void)
+enum { MIN_COLS = 80, MIN_ROWS = 24 };
+
+static struct termios original; // the terminal as the user had it
+static struct termios raw_mode;
+static volatile sig_atomic_t in_use = 0; // attached and not yet given back for good
+static volatile sig_atomic_t is_raw = 0;
+
+void tty_write(const char *bytes, size_t length)
 {
-    if (!raw)
+    while (length > 0) {
+        ssize_t n = write(tty_out, bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // hung up: there is nobody left to show it to
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+static bool read_size(int *cols, int *rows)
+{
+    struct winsize ws {};
+    if (ioctl(tty_out, TIOCGWINSZ, &ws) == -1 || ws.ws_col == 0 || ws.ws_row == 0)
+        return false;
+    *cols = ws.ws_col;
+    *rows = ws.ws_row;
+    return true;
+}
+
+// A terminal larger than the screen shows it in its top-left corner; a smaller one (after
+// a resize) shows what fits.
+bool tty_measure(void)
+{
+    int cols, rows;
+    if (!read_size(&cols, &rows))
+        return false;
+    tty_cols = cols < SCREEN_WIDTH ? cols : SCREEN_WIDTH;
+    tty_rows = rows < SCREEN_HEIGHT ? rows : SCREEN_HEIGHT;
+    return true;
+}
+
+void tty_enter_raw(void)
+{
+    if (!in_use)
         return;
-    raw = false;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    int saved = errno;
+    tcsetattr(tty_in, TCSADRAIN, &raw_mode);
+    is_raw = 1;
+    errno = saved;
+}
+
+// Leaves the cursor where the program's cursor is, in the user's shape and colours, so
+// that what the program drew stays and the shell's prompt comes after it.
+void tty_give_back(void)
+{
+    if (!is_raw)
+        return;
+    int saved = errno;
+    size_t length;
+    const char *restore = render_restore_sequence(&length);
+    tty_write(restore, length);
+    tcsetattr(tty_in, TCSAFLUSH, &original); // keys typed for us do not go to the shell
+    is_raw = 0;
+    errno = saved;
+}
+
+static void at_exit(void)
+{
+    if (!in_use)
+        return;
+    term_refresh();
+    in_use = 0; // a late SIGCONT must not take the terminal again
+    tty_give_back();
+}
+
+[[noreturn]] static void unusable(const char *why)
+{
+    fprintf(stderr, "%s: %s\n", program_invocation_short_name, why);
+    exit(2);
+}
+
+// Colours from terminfo: a terminal of 8 colours shows the bright text colours as bold.
+static void learn_colours(void)
+{
+    const char *term = getenv("TERM");
+    tty_linux_console = term != nullptr && strcmp(term, "linux") == 0;
+    int colours = -1;
+    if (FILE *tput = popen("tput colors 2>/dev/null", "r")) {
+        if (fscanf(tput, "%d", &colours) != 1)
+            colours = -1;
+        pclose(tput);
+    }
+    tty_eight_colours = tty_linux_console || (colours > 0 && colours < 16);
+}
+
+static void check_size(void)
+{
+    int cols, rows;
+    if (!read_size(&cols, &rows))
+        unusable("cannot tell the size of the terminal");
+    if (cols < MIN_COLS || rows < MIN_ROWS) {
+        char why[120];
+        snprintf(why, sizeof why, "the terminal is %dx%d; it must be at least %dx%d", cols, rows,
+                 MIN_COLS, MIN_ROWS);
+        unusable(why);
+    }
+    tty_measure();
 }
 
 void term_attach(void)
 {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        fprintf(stderr, "veldran: the standard input and output must be a terminal\n");
-        exit(2);
-    }
-    struct winsize ws {};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == -1 || ws.ws_col < 80 || ws.ws_row < 24) {
-        fprintf(stderr, "veldran: the terminal must be at least 80 columns by 24 rows\n");
-        exit(2);
-    }
-    tcgetattr(STDIN_FILENO, &saved);
-    struct termios t = saved;
-    t.c_iflag &= ~(tcflag_t)(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-    t.c_oflag &= ~(tcflag_t)OPOST;
-    t.c_cflag |= CS8;
-    t.c_lflag &= ~(tcflag_t)(ECHO | ICANON | IEXTEN | ISIG);
-    t.c_cc[VMIN] = 1;
-    t.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &t);
-    raw = true;
-    atexit(restore_terminal);
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        unusable("the standard input and the standard output must be a terminal");
+    tty_in = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10);
+    tty_out = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 10);
+    if (tty_in < 0 || tty_out < 0 || tcgetattr(tty_in, &original) == -1)
+        unusable("cannot use the terminal");
+    check_size();
+    learn_colours();
+    raw_mode = original;
+    cfmakeraw(&raw_mode); // no echo, no lines, no signals from keys, bytes out as they are
+    raw_mode.c_cc[VMIN] = 1;
+    raw_mode.c_cc[VTIME] = 0;
+    in_use = 1;
+    atexit(at_exit);
+    tty_install_signals();
+    tty_enter_raw();
+    render_invalidate();
 }
 
 void term_bell(void)
 {
-    ssize_t n = write(STDOUT_FILENO, "\a", 1);
-    (void)n;
+    if (tty_out >= 0)
+        tty_write("\a", 1);
 }
 
 void term_sleep(unsigned ms)
 {
-    struct timespec ts {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) == -1 && errno == EINTR) {
-    }
+    struct timespec left {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) == -1 && errno == EINTR)
+        if (tty_handle_events())
+            return; // the terminal is gone: the next key read ends the run
 }

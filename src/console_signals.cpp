@@ -1,0 +1,105 @@
+// console_signals.cpp — the signals that concern the terminal. Handlers only restore the
+// terminal (write and tcsetattr) or set a flag and wake the key reader through a pipe; the
+// real work happens in tty_handle_events, outside any handler.
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console_internal.h"
+#include "console_tty.h"
+
+volatile sig_atomic_t tty_hangup = 0;
+volatile sig_atomic_t tty_redraw = 0;
+int tty_wake_fd = -1;
+static int wake_write_fd = -1;
+
+static void wake(void)
+{
+    int saved = errno;
+    ssize_t n = write(wake_write_fd, "!", 1); // full pipe: a wake-up is already waiting
+    (void)n;
+    errno = saved;
+}
+
+static void install(int sig, void (*handler)(int), int flags)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // SA_RESTART keeps the program's own file and printer writes from failing with EINTR;
+    // poll and nanosleep in the key reader and the sleeper still wake up.
+    action.sa_flags = SA_RESTART | flags;
+    sigaction(sig, &action, nullptr);
+}
+
+// TERM, INT, QUIT, ABRT: the terminal back, then die of the signal as if we had no handler.
+static void on_fatal(int sig)
+{
+    tty_give_back();
+    raise(sig); // the action is the default again (SA_RESETHAND): the signal ends the program
+}
+
+static void on_hangup(int)
+{
+    tty_hangup = 1;
+    wake();
+}
+
+static void on_resize(int)
+{
+    tty_redraw = 1;
+    wake();
+}
+
+static void on_stop(int)
+{
+    int saved = errno;
+    tty_give_back();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr); // we stop here, until SIGCONT
+    install(SIGTSTP, on_stop, 0);
+    errno = saved;
+}
+
+// Also after a stop we did not see (SIGSTOP): the shell may have reset the terminal.
+static void on_continue(int)
+{
+    tty_enter_raw();
+    tty_redraw = 1;
+    wake();
+}
+
+void tty_install_signals(void)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        tty_wake_fd = fds[0];
+        wake_write_fd = fds[1];
+    }
+    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGABRT})
+        install(sig, on_fatal, SA_RESETHAND);
+    install(SIGHUP, on_hangup, 0);
+    install(SIGWINCH, on_resize, 0);
+    install(SIGTSTP, on_stop, 0);
+    install(SIGCONT, on_continue, 0);
+}
+
+bool tty_handle_events(void)
+{
+    char drain[64];
+    while (tty_wake_fd >= 0 && read(tty_wake_fd, drain, sizeof drain) > 0) {
+    }
+    if (tty_redraw) {
+        tty_redraw = 0;
+        tty_measure();
+        render_invalidate();
+        term_refresh();
+    }
+    return tty_hangup != 0;
+}
