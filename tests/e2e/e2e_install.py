@@ -38,7 +38,10 @@ def main():
             subprocess.run(["sh", "-c", line], cwd=ROOT, check=True, env=ENV,
                            stdout=subprocess.DEVNULL)
         top = destdir + prefix
-        for program in ["veldran", "veldran-cal"]:
+        programs = ["veldran", "veldran-cal"]
+        if os.path.exists(os.path.join(bindir, "veldran-pdf")):  # built where cairo is
+            programs.append("veldran-pdf")
+        for program in programs:
             path = os.path.join(top, "bin", program)
             check(os.path.isfile(path) and os.access(path, os.X_OK),
                   "no executable " + path)
