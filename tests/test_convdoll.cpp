@@ -1,6 +1,5 @@
-// test_convdoll.cpp — the amount checks and the amount in words: every answer
-// the routine gives for the texts a user may type, and the words read back for
-// every dollar amount.
+// test_convdoll.cpp — the amount checks and the amount in words: every answer the routine
+// gives for the texts a user may type, and the words read back for every dollar amount.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,8 +9,7 @@
 #include "console_test.h"
 #include "convdoll.h"
 
-namespace
-{
+namespace {
 
 const char TOO_LONG[] = "NUMBER TOO LARGE OR CONTAINS A COMMA. PLEASE RE-ENTER.";
 const char COMMA[] = "INVALID ENTRY. NO COMMAS ARE ALLOWED. PLEASE TRY AGAIN.";
@@ -74,13 +72,9 @@ const amount_case cases[] = {
     {"100001.00", 0, "* ONE HUNDRED  THOUSAND ONE AND 00/100 *"},
     {"110000.00", 0, "* ONE HUNDRED TEN THOUSAND  AND 00/100 *"},
     {"777777.77", 0,
-     "* SEVEN HUNDRED SEVENTY-SEVEN THOUSAND SEVEN HUNDRED SEVENTY-SEVEN AND "
-     "77/100 *"},
-    {"999999.99", 0,
-     "* NINE HUNDRED NINETY-NINE THOUSAND NINE HUNDRED NINETY-NINE AND 99/100 "
-     "*"},
-    // THOUSAND follows the typed length; the cents are the last two characters
-    // as typed.
+     "* SEVEN HUNDRED SEVENTY-SEVEN THOUSAND SEVEN HUNDRED SEVENTY-SEVEN AND 77/100 *"},
+    {"999999.99", 0, "* NINE HUNDRED NINETY-NINE THOUSAND NINE HUNDRED NINETY-NINE AND 99/100 *"},
+    // THOUSAND follows the typed length; the cents are the last two characters as typed.
     {"0000.00", 0, "*  THOUSAND  AND 00/100 *"},
     {"0999.99", 0, "*  THOUSAND NINE HUNDRED NINETY-NINE AND 99/100 *"},
     {" 999.99", 0, "*  THOUSAND NINE HUNDRED NINETY-NINE AND 99/100 *"},
@@ -127,8 +121,7 @@ const amount_case cases[] = {
     {"+5.00", 0, "* FIVE AND 00/100 *"},
 };
 
-class ConvdollTest : public testing::Test
-{
+class ConvdollTest : public testing::Test {
 protected:
     void SetUp() override { console_headless(); }
 };
@@ -178,8 +171,7 @@ TEST_F(ConvdollTest, RejectionsKeepTheLastAcceptedWords)
     EXPECT_STREQ(dollar_word, "*  AND 75/100 *");
 }
 
-// Reads the words of dollar_word back into dollars and cents; -1 when they do not parse.
-// Plain character work, no allocation: it runs for a million amounts.
+// The dollars and cents that a text of words names; -1 when the words do not parse.
 struct read_back {
     long dollars = -1;
     int cents = -1;
@@ -232,7 +224,8 @@ long word_value(const char *w, size_t n)
     return t + o;
 }
 
-// "* <words> AND <two digits>/100 *", the words parted by one blank or more.
+// Reads "* <words> AND <two digits>/100 *" back, the words parted by one blank or more.
+// Plain character work with no allocation: it runs for more than a million amounts.
 read_back parse_words(const char *s)
 {
     read_back r;
