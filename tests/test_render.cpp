@@ -1,0 +1,184 @@
+// test_render.cpp — what the renderer sends to the terminal: only the cells that changed,
+// a cursor move only where the next cell is not adjacent, a colour only where it changes,
+// the DOS colours as ANSI ones (bold on 8-colour terminals), CP437 as UTF-8, the cursor.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "console_internal.h"
+#include "console_test.h"
+#include "console_tty.h"
+
+namespace {
+
+class Render : public testing::Test {
+  protected:
+    int pipe_fds[2] = {-1, -1};
+
+    void SetUp() override
+    {
+        ASSERT_EQ(pipe2(pipe_fds, O_NONBLOCK), 0);
+        tty_out = pipe_fds[1];
+        fresh();
+    }
+
+    // A blank screen, already shown: the first frame draws everything, the tests look at
+    // what follows.
+    void fresh()
+    {
+        console_headless();
+        tty_rows = SCREEN_HEIGHT;
+        tty_cols = SCREEN_WIDTH;
+        tty_eight_colours = false;
+        tty_linux_console = false;
+        render_invalidate();
+        term_refresh();
+        sent();
+    }
+
+    void TearDown() override
+    {
+        tty_out = -1;
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        render_invalidate();
+    }
+
+    std::string sent()
+    {
+        std::string out;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = read(pipe_fds[0], chunk, sizeof chunk)) > 0)
+            out.append(chunk, static_cast<size_t>(n));
+        return out;
+    }
+
+    std::string refresh()
+    {
+        term_refresh();
+        return sent();
+    }
+
+    static void put(int x, int y, const char *text, int attr)
+    {
+        gotoxy(x, y);
+        textattr(attr);
+        cprintf("%s", text);
+    }
+};
+
+const std::string HIDE = "\x1b[?25l", SHOW = "\x1b[?25h";
+
+TEST_F(Render, NothingChangedSendsNothing) { EXPECT_EQ(refresh(), ""); }
+
+TEST_F(Render, OnlyChangedCellsWithMovesAndColoursWhereNeeded)
+{
+    struct change_case {
+        const char *name;
+        std::vector<std::pair<int, int>> at; // x, y of each text
+        std::vector<std::string> texts;
+        std::vector<int> attrs;
+        std::string cells; // what is sent for them
+    };
+    const std::vector<change_case> cases = {
+        {"one cell", {{10, 5}}, {"X"}, {0x1E}, "\x1b[5;10H\x1b[0;93;44mX"},
+        {"adjacent, one colour", {{10, 5}}, {"AB"}, {0x1E}, "\x1b[5;10H\x1b[0;93;44mAB"},
+        {"adjacent, two colours", {{10, 5}, {11, 5}}, {"A", "B"}, {0x1E, 0x4F},
+         "\x1b[5;10H\x1b[0;93;44mA\x1b[0;97;41mB"},
+        {"apart, one colour", {{10, 5}, {20, 5}}, {"A", "B"}, {0x1E, 0x1E},
+         "\x1b[5;10H\x1b[0;93;44mA\x1b[5;20HB"},
+        {"end of a row, then the next row", {{80, 5}, {1, 6}}, {"A", "B"}, {0x07, 0x07},
+         "\x1b[5;80H\x1b[0;37;40mA\x1b[6;1HB"},
+    };
+    for (const auto &c : cases) {
+        fresh();
+        for (size_t i = 0; i < c.texts.size(); i++)
+            put(c.at[i].first, c.at[i].second, c.texts[i].c_str(), c.attrs[i]);
+        gotoxy(1, 1);
+        EXPECT_EQ(refresh(), HIDE + c.cells + "\x1b[1;1H" + SHOW) << c.name;
+    }
+}
+
+TEST_F(Render, SameCharacterWrittenAgainIsNotSent)
+{
+    put(10, 5, "X", 0x1E);
+    gotoxy(1, 1);
+    refresh();
+    put(10, 5, "X", 0x1E);
+    gotoxy(1, 1);
+    EXPECT_EQ(refresh(), "");
+}
+
+TEST_F(Render, DosColoursAsAnsi)
+{
+    struct colour_case {
+        int attr;
+        bool eight;
+        const char *sgr;
+    };
+    const std::vector<colour_case> cases = {
+        {0x07, false, "0;37;40"},  {0x01, false, "0;34;40"},  {0x04, false, "0;31;40"},
+        {0x06, false, "0;33;40"},  {0x03, false, "0;36;40"},  {0x0E, false, "0;93;40"},
+        {0x09, false, "0;94;40"},  {0x0C, false, "0;91;40"},  {0x08, false, "0;90;40"},
+        {0x10, false, "0;30;44"},  {0x40, false, "0;30;41"},  {0x60, false, "0;30;43"},
+        {0x30, false, "0;30;46"},  {0xCE, false, "0;93;41;5"}, {0x1E, true, "0;1;33;44"},
+        {0x0F, true, "0;1;37;40"}, {0x07, true, "0;37;40"},    {0x9C, true, "0;1;31;44;5"},
+    };
+    for (const auto &c : cases) {
+        tty_eight_colours = c.eight;
+        put(1, 2, "Q", c.attr);
+        gotoxy(1, 1);
+        std::string want = "\x1b[" + std::string(c.sgr) + "mQ";
+        EXPECT_NE(refresh().find(want), std::string::npos) << "attribute " << c.attr;
+        put(1, 2, " ", 0x07);
+        refresh();
+    }
+}
+
+TEST_F(Render, CodePage437AsUtf8)
+{
+    const unsigned char cells[] = {201, 7, 205, 7, 130, 7, 0, 7, 219, 7, 1, 7, 127, 7, 255, 7};
+    puttext(1, 3, 8, 3, cells);
+    EXPECT_NE(refresh().find("\xe2\x95\x94\xe2\x95\x90\xc3\xa9 \xe2\x96\x88\xe2\x98\xba\xe2\x8c\x82\xc2\xa0"),
+              std::string::npos);
+}
+
+TEST_F(Render, CursorPlaceAndShape)
+{
+    window(10, 5, 30, 10);
+    gotoxy(3, 2); // absolute 12, 6
+    EXPECT_EQ(refresh(), "\x1b[6;12H" + SHOW);
+    _setcursortype(CURSOR_HIDDEN);
+    EXPECT_EQ(refresh(), "\x1b[6;12H" + HIDE);
+    _setcursortype(CURSOR_SOLID);
+    EXPECT_EQ(refresh(), "\x1b[6;12H\x1b[1 q" + SHOW);
+    _setcursortype(CURSOR_NORMAL);
+    EXPECT_EQ(refresh(), "\x1b[6;12H\x1b[3 q" + SHOW);
+    size_t length = 0;
+    std::string restore(render_restore_sequence(&length));
+    EXPECT_EQ(restore.substr(0, length), "\x1b[6;12H\x1b[0m\x1b[0 q" + SHOW);
+}
+
+TEST_F(Render, A24RowTerminalDoesNotShowRow25)
+{
+    tty_rows = 24;
+    put(1, 25, "Z", 0x07);
+    put(1, 24, "Y", 0x07);
+    gotoxy(1, 1);
+    std::string out = refresh();
+    EXPECT_NE(out.find("\x1b[24;1H\x1b[0;37;40mY"), std::string::npos);
+    EXPECT_EQ(out.find("Z"), std::string::npos);
+}
+
+TEST_F(Render, AfterAResizeEverythingIsDrawnAgain)
+{
+    render_invalidate();
+    std::string out = refresh();
+    EXPECT_EQ(out.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_GE(out.size(), static_cast<size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
+}
+
+} // namespace
