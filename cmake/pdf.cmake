@@ -20,7 +20,7 @@ include(GoogleTest)
 file(GLOB pdf_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/pdf_test_*.cpp)
 if(pdf_test_sources)
   add_executable(veldran_pdf_tests ${pdf_test_sources})
-  target_link_libraries(veldran_pdf_tests PRIVATE veldran_pdf veldran_core GTest::gtest_main)
+  target_link_libraries(veldran_pdf_tests PRIVATE veldran_pdf veldran_core GTest::gtest)
   target_compile_definitions(veldran_pdf_tests PRIVATE
     VELDRAN_PDF_PROGRAM="$<TARGET_FILE:veldran-pdf>")
   add_dependencies(veldran_pdf_tests veldran-pdf)

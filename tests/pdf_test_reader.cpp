@@ -1,0 +1,223 @@
+// pdf_test_reader.cpp — the PCL reader alone: placement after a reset, the commands it
+// follows, the sequences it passes over, the page breaks and the streams it refuses.
+#include <gtest/gtest.h>
+
+#include "pdf_pcl.h"
+#include "pdf_test_support.h"
+
+static const double near = 1e-9;
+
+static pdf_result read_letter(const std::string &bytes) { return pdf_interpret(bytes, pdf_letter()); }
+
+static std::string page_text(const pdf_page &page)
+{
+    std::string text;
+    for (const pdf_glyph &g : page.glyphs)
+        text += static_cast<char>(g.byte);
+    return text;
+}
+
+TEST(PdfReader, FirstCharacterOfTheCheckJobSitsWhereThePrinterPutsIt)
+{
+    pdf_result r = read_letter("\033&l0L\033&l12D\033&a5R\033&a12CA");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.pages.size(), 1u);
+    const pdf_glyph &g = r.pages[0].glyphs.at(0);
+    EXPECT_NEAR(g.x, 1.45, near);
+    EXPECT_NEAR(g.y, 0.5 + 0.75 / 12 + 5.0 / 12, near); // 0.979 in
+    EXPECT_NEAR(g.points, 12, near);
+}
+
+struct placement_case {
+    const char *name, *bytes;
+    size_t glyph;
+    double x, y, points;
+};
+
+TEST(PdfReader, PlacementTable)
+{
+    const double pitch_hmi = 1 / 16.66, pitch_points = 120 / 16.66;
+    const placement_case cases[] = {
+        {"defaults after a reset", "A", 0, 0.25, 0.625, 12},
+        {"relative row down", "\033&l12D\033&a5R\033&a+2RA", 0, 0.25, 0.5625 + 7.0 / 12, 12},
+        {"relative row up", "\033&l12D\033&a5R\033&a-2RA", 0, 0.25, 0.5625 + 3.0 / 12, 12},
+        {"relative column", "\033&a10C\033&a-3CA", 0, 0.95, 0.625, 12},
+        {"fractional column", "\033&a2.5CA", 0, 0.5, 0.625, 12},
+        {"fractional row", "\033&l12D\033&a1.5RA", 0, 0.25, 0.5625 + 1.5 / 12, 12},
+        {"next cell", "AB", 1, 0.35, 0.625, 12},
+        {"column set before the pitch keeps its place", "\033&a10C\033(s16.66HA", 0, 1.25, 0.625,
+         pitch_points},
+        {"compressed cells", "\033&a10C\033(s16.66HAB", 1, 1.25 + pitch_hmi, 0.625, pitch_points},
+        {"column counted in compressed cells", "\033(s16.66H\033&a10CA", 0, 0.25 + 10 * pitch_hmi,
+         0.625, pitch_points},
+        {"back to ten", "\033(s16.66HA\033(s10HB", 1, 0.25 + pitch_hmi, 0.625, 12},
+        {"unaccepted spacing ignored", "\033&l5D\033&a1RA", 0, 0.25, 0.5 + 0.75 / 6 + 1.0 / 6, 12},
+        {"spacing alone does not move the cursor", "\033&l12DA", 0, 0.25, 0.625, 12},
+        {"CR LF", "AB\r\nC", 2, 0.25, 0.625 + 1.0 / 6, 12},
+        {"LF keeps the column", "AB\nC", 2, 0.45, 0.625 + 1.0 / 6, 12},
+        {"combined parameters", "\033&l0l12D\033&a5r12CA", 0, 1.45, 0.5625 + 5.0 / 12, 12},
+        {"pitch 0 ignored", "\033(s0HAB", 1, 0.35, 0.625, 12},
+    };
+    for (const placement_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_result r = read_letter(c.bytes);
+        ASSERT_EQ(r.error, "");
+        ASSERT_EQ(r.pages.size(), 1u);
+        ASSERT_GT(r.pages[0].glyphs.size(), c.glyph);
+        const pdf_glyph &g = r.pages[0].glyphs[c.glyph];
+        EXPECT_NEAR(g.x, c.x, near);
+        EXPECT_NEAR(g.y, c.y, near);
+        EXPECT_NEAR(g.points, c.points, near);
+    }
+}
+
+TEST(PdfReader, EveryAcceptedLineSpacingSetsTheLineHeight)
+{
+    for (int lpi : {1, 2, 3, 4, 6, 8, 12, 16, 24, 48}) {
+        std::string job = "\033&l" + std::to_string(lpi) + "D\033&a2RA";
+        pdf_result r = read_letter(job);
+        ASSERT_EQ(r.pages.size(), 1u) << lpi;
+        EXPECT_NEAR(r.pages[0].glyphs[0].y, 0.5 + 2.75 / lpi, near) << lpi;
+    }
+}
+
+TEST(PdfReader, A4StartsColumnsAtItsOwnLeftEdge)
+{
+    pdf_result r = pdf_interpret("\033&a12CA", pdf_a4());
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_NEAR(r.pages[0].glyphs[0].x, 0.2367 + 1.2, 0.0001);
+}
+
+TEST(PdfReader, CharactersStartingPastTheRightLimitAreDropped)
+{
+    // Columns 79 and 80 start at 8.15 and 8.25 in; column 81 would start at 8.35.
+    pdf_result r = read_letter("\033&a79CXYZ\033(s16.66H\033&a-0.5CQ");
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(page_text(r.pages[0]), "XY");
+    pdf_result a4 = pdf_interpret("\033&a77CXYZ", pdf_a4()); // 7.94, 8.04: past 8.03
+    EXPECT_EQ(page_text(a4.pages.at(0)), "X");
+}
+
+TEST(PdfReader, JobsAreSeparatedByResetAndEmptyJobsMakeNoPage)
+{
+    pdf_result r = read_letter("\033E\033EONE\033E\033E\033ETWO\033E\033E");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(page_text(r.pages[0]), "ONE");
+    EXPECT_EQ(page_text(r.pages[1]), "TWO");
+    EXPECT_TRUE(read_letter("\033E\033E").pages.empty());
+    EXPECT_TRUE(read_letter("").pages.empty());
+}
+
+TEST(PdfReader, ResetBringsTheDefaultsBack)
+{
+    pdf_result r = read_letter("\033&l12D\033(s16.66H\033&a30R\033&a20CA\033EB");
+    ASSERT_EQ(r.pages.size(), 2u);
+    const pdf_glyph &g = r.pages[1].glyphs[0];
+    EXPECT_NEAR(g.x, 0.25, near);
+    EXPECT_NEAR(g.y, 0.625, near);
+    EXPECT_NEAR(g.points, 12, near);
+}
+
+TEST(PdfReader, TextAtTheEndWithoutResetIsStillAPage)
+{
+    pdf_result r = read_letter("\033EDONE");
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(page_text(r.pages[0]), "DONE");
+}
+
+// A session list at 6 lines per inch: with perforation skip 60 lines fill the page; off,
+// the page takes 63.
+TEST(PdfReader, LineFeedsPastTheTextAreaStartANewPage)
+{
+    std::string sixty, sixty_three;
+    for (int i = 0; i < 60; i++)
+        sixty += "L\r\n";
+    for (int i = 0; i < 63; i++)
+        sixty_three += "L\r\n";
+    EXPECT_EQ(read_letter(sixty + "\033E").pages.size(), 1u);
+    pdf_result r = read_letter(sixty + "NEXT\033E");
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(page_text(r.pages[1]), "NEXT");
+    EXPECT_NEAR(r.pages[1].glyphs[0].y, 0.625, near);
+    EXPECT_EQ(read_letter("\033&l0L" + sixty_three + "\033E").pages.size(), 1u);
+    EXPECT_EQ(read_letter("\033&l0L" + sixty_three + "X\033E").pages.size(), 2u);
+    EXPECT_EQ(read_letter("A\fB\033E").pages.size(), 2u);
+}
+
+TEST(PdfReader, UnknownSequencesArePassedOverWhole)
+{
+    const char *const sequences[] = {
+        "\033*t300R",         "\033*r1A",     "\033(8U",         "\033(10U",
+        "\033(s3B",           "\033)s1Q",     "\033&k2G",        "\033*c100a200b0P",
+        "\033*b4WAB\033E",    "\0339",        "\033=",           "\033z",
+        "\033&p3XXYZ",        "\033%-12345X", "\033&l1X",        "\033*p+30x-20Y",
+        "\033&f0S",           "\033&a90H",    "\033(s16.66h3T", // lower-case h is not the pitch
+    };
+    for (const char *seq : sequences) {
+        SCOPED_TRACE(seq);
+        pdf_result r = read_letter(std::string("A") + seq + "B\033E");
+        ASSERT_EQ(r.error, "");
+        ASSERT_EQ(r.pages.size(), 1u);
+        EXPECT_EQ(page_text(r.pages[0]), "AB");
+    }
+}
+
+struct error_case {
+    const char *name;
+    std::string bytes;
+    const char *message;
+};
+
+TEST(PdfReader, StreamsThatAreNotGoodPclAreRefused)
+{
+    const error_case cases[] = {
+        {"truncated escape", "\033&l12D\033&a5R\033&a", "ends inside an escape sequence"},
+        {"lone escape at the end", "TEXT\033", "ends inside an escape sequence"},
+        {"truncated data", "A\033*b10WABC", "ends inside the data"},
+        {"huge row", "\033&a99999R", "row out of range"},
+        {"row below the page", "\033&l12D\033&a200R", "below the bottom"},
+        {"row above the page", "\033&a-5R", "above the top"},
+        {"huge column", "\033&a40000C", "column out of range"},
+        {"endless digits", "\033&a" + std::string(100, '9') + "C", "column out of range"},
+        {"column left of the page", "\033&a-3C", "left of the page"},
+        {"column past the page", "\033&a90CA", "past the right edge"},
+        {"binary file", std::string("\x7f" "ELF\x02\x01\x01\x00", 8), "not a PCL print stream"},
+        {"PDF file", "%PDF-1.4\n1 0 obj\n", "PDF file"},
+        {"broken sequence", "\033&a5\001R", "broken off"},
+        {"escape then control", "\033\001", "no PCL command"},
+    };
+    for (const error_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_result r = read_letter(c.bytes);
+        EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
+        EXPECT_TRUE(r.pages.empty());
+    }
+}
+
+TEST(PdfReader, PagesFinishedBeforeAnErrorAreKept)
+{
+    pdf_result r = read_letter("GOOD\033EHALF\033&a");
+    EXPECT_NE(r.error, "");
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(page_text(r.pages[0]), "GOOD");
+}
+
+TEST(PdfReader, AStreamFedInPiecesReadsAsAWhole)
+{
+    std::string job = job_bytes(sample_check());
+    pdf_result whole = read_letter(job);
+    pdf_reader r;
+    pdf_reader_init(r, pdf_letter());
+    for (unsigned char c : job)
+        pdf_feed(r, &c, 1);
+    ASSERT_TRUE(pdf_finish(r));
+    ASSERT_EQ(r.done.size(), 1u);
+    ASSERT_EQ(whole.pages.size(), 1u);
+    ASSERT_EQ(r.done[0].glyphs.size(), whole.pages[0].glyphs.size());
+    for (size_t i = 0; i < whole.pages[0].glyphs.size(); i++) {
+        EXPECT_EQ(r.done[0].glyphs[i].x, whole.pages[0].glyphs[i].x);
+        EXPECT_EQ(r.done[0].glyphs[i].y, whole.pages[0].glyphs[i].y);
+    }
+}
