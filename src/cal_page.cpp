@@ -11,24 +11,28 @@
 
 static const char *const legend[] = {
     "VELDRAN CALIBRATION PAGE: 12 ROWS AND 10 COLUMNS TO THE INCH.",
-    "ROW NUMBERS AT BOTH SIDES. COLUMN NUMBERS: TENS ON ROW 0 AND",
-    "UNITS ON ROW 2 (AGAIN ON ROWS 35 AND 37); EVERY FIFTH ROW SHOWS",
-    "THE TENS AND A + AT EVERY FIFTH COLUMN. A DOT SHOWS WHERE A LETTER",
-    "PRINTED AT ITS ROW AND COLUMN STANDS ON ITS LINE. WRITE THE",
-    "NUMBERS INTO VELDRAN.CFG JUST AS THEY ARE READ HERE.",
+    "ROWS ARE NUMBERED AT BOTH SIDES; COLUMNS ON ROWS 0 AND 2 (TENS,",
+    "UNITS) AND AGAIN ON ROWS 35 AND 37. EVERY FIFTH ROW AND COLUMN IS",
+    "A LINE OF DOTS, ONE DOT A COLUMN OR A ROW. A LETTER PRINTED AT A",
+    "DOT'S ROW AND COLUMN STANDS ON THE DOT'S LINE, CENTRED ON THE DOT.",
+    "WRITE THE NUMBERS INTO VELDRAN.CFG AS THEY ARE READ HERE.",
 };
 
-// The mark of one grid cell: on every fifth row a "+" every fifth column and the tens
-// digit every tenth; the units digit on the rows that rule the columns; a dot elsewhere.
+// The mark of one grid cell. The grid is graph paper with a line every fifth row and
+// every fifth column, each line dotted at every row or column it crosses, so that a
+// position is read by counting at most two dots from a line: on the lines of rows a "+"
+// every fifth column and the tens digit every tenth; on the rows that rule the columns
+// the units digit of every column. Dots at every cell would run together into columns,
+// as rows stand closer (1/12 inch) than columns (1/10 inch).
 static char cell_mark(int row, int column)
 {
     if (row == CAL_TOP_UNITS_ROW || row == CAL_BOTTOM_UNITS_ROW)
         return static_cast<char>('0' + column % 10);
-    if (row % 5 == 0 && column % 10 == 0)
+    if (row % 5 != 0)
+        return column % 5 == 0 ? '.' : ' ';
+    if (column % 10 == 0)
         return static_cast<char>('0' + column / 10 % 10);
-    if (row % 5 == 0 && column % 5 == 0)
-        return '+';
-    return '.';
+    return column % 5 == 0 ? '+' : '.';
 }
 
 // The marks of one row from the first grid column to the last; at 10 characters per inch

@@ -104,7 +104,7 @@ TEST(CalPage, RulersAndMarksStandAtTheirConfigPositions)
         {0, 50, 1, "5"},   {2, 50, 1, "0"},   // column 50: tens over units at the top
         {0, 6, 10, "....1....+"},
         {2, 6, 6, "678901"}, {2, 71, 1, "1"},
-        {5, 15, 1, "+"},   {5, 20, 1, "2"},   {7, 33, 1, "."},  {34, 71, 1, "."},
+        {5, 15, 1, "+"},   {5, 20, 1, "2"},   {7, 30, 6, ".    ."}, {34, 70, 1, "."},
         {35, 70, 1, "7"},  {37, 6, 3, "678"}, {37, 70, 1, "0"}, // units again at the bottom
         {2, 5, 1, "_"},    {2, 72, 1, "_"},   {36, 20, 1, "_"}, // nothing outside the grid
     };
@@ -113,12 +113,16 @@ TEST(CalPage, RulersAndMarksStandAtTheirConfigPositions)
             << "row " << c.row << ", column " << c.column;
 }
 
-TEST(CalPage, EveryRowAndColumnOfTheGridHasAMark)
+TEST(CalPage, EveryFifthRowAndColumnIsALineWithADotAtEachStep)
 {
     sheet s = print(job_bytes());
     for (int row = CAL_FIRST_ROW; row <= CAL_LAST_ROW; row++)
-        for (int column = CAL_FIRST_COL; column <= CAL_LAST_COL; column++)
-            ASSERT_NE(at(s, row, column), "_") << "row " << row << ", column " << column;
+        for (int column = CAL_FIRST_COL; column <= CAL_LAST_COL; column++) {
+            bool on_line = row % 5 == 0 || column % 5 == 0 || row == CAL_TOP_UNITS_ROW;
+            std::string mark = at(s, row, column);
+            // Between the lines the paper stays clear, or the dots run together.
+            ASSERT_EQ(mark != " " && mark != "_", on_line) << "row " << row << ", column " << column;
+        }
 }
 
 TEST(CalPage, LabelsArePlacedWithTheCheckJobsCommands)
@@ -129,6 +133,8 @@ TEST(CalPage, LabelsArePlacedWithTheCheckJobsCommands)
     EXPECT_NE(job.find("\033&a10R\033&a2C10\033&a8C....1....+....2....+....3....+....4"
                        "....+....5"),
               std::string::npos);
+    // Row 11: its number three columns on, then a dot on each column line.
+    EXPECT_NE(job.find("\033&a11R\033&a5C11\033&a8C    .    .    ."), std::string::npos);
 }
 
 class CalPrint : public testing::Test {
