@@ -46,6 +46,9 @@ static int next_key(void)
 int getch(void)
 {
     console_ready();
+    // Whatever was printed before the program waits is a finished job: letting go of PRN
+    // hands it on, so a pipe into the spooler prints each check as soon as it is sent.
+    printer_release();
     if (pending_scan >= 0) {
         int scan = pending_scan;
         pending_scan = -1;
