@@ -124,6 +124,19 @@ TEST_F(Files, PrinterFailureIsReportedAndTheNextWriteOpensPrnAgain)
     EXPECT_EQ(slurp("PRN"), "job");
 }
 
+TEST_F(Files, EveryWaitForAKeyEndsTheJobOnPrn)
+{
+    fprintf(stdprn, "first");
+    console_type("k");
+    EXPECT_EQ(getch(), 'k');
+    // PRN was let go at the key wait: a reader of a pipe has its end of file, and the
+    // next job opens PRN again.
+    ASSERT_EQ(rename("PRN", "PRN.1"), 0);
+    fprintf(stdprn, "second");
+    EXPECT_EQ(slurp("PRN.1"), "first");
+    EXPECT_EQ(slurp("PRN"), "second");
+}
+
 TEST_F(Files, LineInputEchoesEditsAndLeavesTheRestOfALongLine)
 {
     window(20, 12, 60, 14);
