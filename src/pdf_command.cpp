@@ -17,8 +17,8 @@ static std::string spawn(const char *const argv[], bool stdin_is_input, pid_t &p
     // The command must not eat the print stream when it comes on our standard input.
     if (stdin_is_input)
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    int error = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char *const *>(argv),
-                            environ);
+    int error =
+        posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char *const *>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? "" : std::string("cannot run /bin/sh: ") + strerror(error);
 }

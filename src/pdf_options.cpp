@@ -27,8 +27,8 @@ static bool read_number(const char *text, char stop, double &value, const char *
 static std::string read_offset(const char *text, pdf_options &o)
 {
     const char *rest = nullptr;
-    bool good = read_number(text, ',', o.offset_x, &rest) &&
-                read_number(rest + 1, '\0', o.offset_y, &rest);
+    bool good =
+        read_number(text, ',', o.offset_x, &rest) && read_number(rest + 1, '\0', o.offset_y, &rest);
     if (!good || std::fabs(o.offset_x) > 10 || std::fabs(o.offset_y) > 10)
         return "--offset wants X,Y in inches, such as 0.1,-0.05";
     return "";
@@ -93,42 +93,45 @@ static std::string check_whole(const pdf_options &o, int count)
     return "";
 }
 
+static bool known_option(const std::string &name)
+{
+    static const char *const names[] = {"--paper", "--offset", "--png", "--dpi", "--each"};
+    for (const char *n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+// An option at argv[i], as --name value or --name=value; i moves past its value.
+static std::string read_named(int argc, char **argv, int &i, pdf_options &o)
+{
+    std::string arg = argv[i];
+    size_t equals = arg.find('=');
+    std::string name = arg.substr(0, equals);
+    if (!known_option(name))
+        return "unknown option " + name;
+    std::string value;
+    if (equals != std::string::npos)
+        value = arg.substr(equals + 1);
+    else if (i + 1 < argc)
+        value = argv[++i];
+    return read_option(name, value.c_str(), o);
+}
+
 std::string pdf_parse_options(int argc, char **argv, pdf_options &o)
 {
     int count = 0;
     bool options_end = false;
     for (int i = 1; i < argc; i++) {
-        std::string arg = argv[i];
-        if (options_end || arg == "-" || (arg.empty() || arg[0] != '-')) {
-            std::string error = read_positional(argv[i], o, count);
-            if (!error.empty())
-                return error;
-            continue;
-        }
-        if (arg == "--") {
+        std::string arg = argv[i], error;
+        if (options_end || arg == "-" || arg.empty() || arg[0] != '-')
+            error = read_positional(argv[i], o, count);
+        else if (arg == "--")
             options_end = true;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
+        else if (arg == "--help" || arg == "-h")
             o.help = true;
-            continue;
-        }
-        size_t equals = arg.find('=');
-        std::string name = arg.substr(0, equals);
-        static const char *const names[] = {"--paper", "--offset", "--png", "--dpi", "--each"};
-        bool known = false;
-        for (const char *n : names)
-            known = known || name == n;
-        if (!known)
-            return "unknown option " + name;
-        std::string value;
-        if (equals != std::string::npos)
-            value = arg.substr(equals + 1);
-        else if (i + 1 < argc)
-            value = argv[++i];
         else
-            return name + " wants a value";
-        std::string error = read_option(name, value.c_str(), o);
+            error = read_named(argc, argv, i, o);
         if (!error.empty())
             return error;
     }

@@ -111,11 +111,12 @@ bool pdf_outputs_page(pdf_outputs &out, const pdf_page &page)
     if (out.has_document) {
         pdf_document_add(out.document, page, out.look);
         if (out.document.write_error != 0)
-            return fail("cannot write " + out.o->output + ": " + strerror(out.document.write_error));
+            return fail("cannot write " + out.o->output + ": " +
+                        strerror(out.document.write_error));
     }
     if (!out.o->png_dir.empty()) {
-        std::string error = pdf_write_png(out.o->png_dir + page_name(out.pages, "png"), page,
-                                          out.look, out.o->dpi);
+        std::string error =
+            pdf_write_png(out.o->png_dir + page_name(out.pages, "png"), page, out.look, out.o->dpi);
         if (!error.empty())
             return fail(error);
     }

@@ -128,8 +128,9 @@ static void check_head(pdf_reader &r, const unsigned char *bytes, size_t count)
     for (const char *head : heads) {
         size_t n = strlen(head);
         if (r.offset == 0 && count >= n && memcmp(bytes, head, n) == 0)
-            pdf_fail(r, 0, std::string("this is a ") + (head[1] == 'P' ? "PDF" : "PostScript") +
-                               " file, not a PCL print stream");
+            pdf_fail(r, 0,
+                     std::string("this is a ") + (head[1] == 'P' ? "PDF" : "PostScript") +
+                         " file, not a PCL print stream");
     }
 }
 

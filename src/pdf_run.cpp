@@ -29,7 +29,10 @@ static void catch_stops(void)
     sigaction(SIGTERM, &action, nullptr);
 }
 
-static void complain(const std::string &what) { fprintf(stderr, "veldran-pdf: %s\n", what.c_str()); }
+static void complain(const std::string &what)
+{
+    fprintf(stderr, "veldran-pdf: %s\n", what.c_str());
+}
 
 static int open_input(const std::string &name)
 {

@@ -24,12 +24,14 @@ TEST(PdfProgram, BadInputGivesAMessageAndAFailingStatus)
 {
     const std::string job = job_bytes(sample_check());
     const bad_input cases[] = {
-        {"truncated escape at the end", job.substr(0, job.find("\033&a10R") + 4), "ends inside an escape sequence"},
+        {"truncated escape at the end", job.substr(0, job.find("\033&a10R") + 4),
+         "ends inside an escape sequence"},
         {"huge row", "\033&l12D\033&a99999RTEXT\033E", "row out of range"},
         {"negative row", "\033&a-40RTEXT\033E", "above the top"},
         {"huge column", "\033&a32000CTEXT\033E", "past the right edge"},
         {"negative column", "\033&a-9CTEXT\033E", "left of the page"},
-        {"not PCL at all", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a PCL print stream"},
+        {"not PCL at all", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "not a PCL print stream"},
         {"a PDF file", "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n", "PDF file"},
         {"nothing printed", "\033E\033E", "nothing was printed"},
         {"empty", "", "nothing was printed"},

@@ -7,7 +7,10 @@
 
 static const double near = 1e-9;
 
-static pdf_result read_letter(const std::string &bytes) { return pdf_interpret(bytes, pdf_letter()); }
+static pdf_result read_letter(const std::string &bytes)
+{
+    return pdf_interpret(bytes, pdf_letter());
+}
 
 static std::string page_text(const pdf_page &page)
 {
@@ -146,14 +149,14 @@ TEST(PdfReader, LineFeedsPastTheTextAreaStartANewPage)
     EXPECT_EQ(read_letter("A\fB\033E").pages.size(), 2u);
 }
 
+// The last one has a lower-case h: a parameter of the font selection, not the pitch.
 TEST(PdfReader, UnknownSequencesArePassedOverWhole)
 {
     const char *const sequences[] = {
-        "\033*t300R",         "\033*r1A",     "\033(8U",         "\033(10U",
-        "\033(s3B",           "\033)s1Q",     "\033&k2G",        "\033*c100a200b0P",
-        "\033*b4WAB\033E",    "\0339",        "\033=",           "\033z",
-        "\033&p3XXYZ",        "\033%-12345X", "\033&l1X",        "\033*p+30x-20Y",
-        "\033&f0S",           "\033&a90H",    "\033(s16.66h3T", // lower-case h is not the pitch
+        "\033*t300R",     "\033*r1A", "\033(8U",          "\033(10U",        "\033(s3B",
+        "\033)s1Q",       "\033&k2G", "\033*c100a200b0P", "\033*b4WAB\033E", "\0339",
+        "\033=",          "\033z",    "\033&p3XXYZ",      "\033%-12345X",    "\033&l1X",
+        "\033*p+30x-20Y", "\033&f0S", "\033&a90H",        "\033(s16.66h3T",
     };
     for (const char *seq : sequences) {
         SCOPED_TRACE(seq);
@@ -183,7 +186,11 @@ TEST(PdfReader, StreamsThatAreNotGoodPclAreRefused)
         {"endless digits", "\033&a" + std::string(100, '9') + "C", "column out of range"},
         {"column left of the page", "\033&a-3C", "left of the page"},
         {"column past the page", "\033&a90CA", "past the right edge"},
-        {"binary file", std::string("\x7f" "ELF\x02\x01\x01\x00", 8), "not a PCL print stream"},
+        {"binary file",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\x00",
+                     8),
+         "not a PCL print stream"},
         {"PDF file", "%PDF-1.4\n1 0 obj\n", "PDF file"},
         {"broken sequence", "\033&a5\001R", "broken off"},
         {"escape then control", "\033\001", "no PCL command"},

@@ -107,7 +107,8 @@ TEST(PdfRender, UnknownCommandsPrintNothing)
     EXPECT_EQ(count_pdf_pages(dirty.file("checks.pdf")), 1);
     std::vector<ink_box> found = find_ink(dirty.file("png/page-0001.png"), dpi);
     expect_boxes(found, expected_check(c));
-    EXPECT_EQ(read_whole(dirty.file("png/page-0001.png")), read_whole(clean.file("png/page-0001.png")));
+    EXPECT_EQ(read_whole(dirty.file("png/page-0001.png")),
+              read_whole(clean.file("png/page-0001.png")));
 }
 
 TEST(PdfRender, PreviewsHaveThePaperSizeAtTheDefaultResolution)

@@ -55,8 +55,13 @@ bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
 check_job sample_check(void)
 {
-    return {5,  60, 10, 8, 62, 14, 3, 20, 6, "08/30/2024", "WATERWORKS CITY", "1,250.00",
-            "ONE THOUSAND TWO HUNDRED FIFTY AND 00/100", "WATER BILL"};
+    check_job c = {5, 60, 10, 8, 62, 14, 3, 20, 6, "", "", "", "", ""};
+    c.date = "08/30/2024";
+    c.payee = "WATERWORKS CITY";
+    c.dollars = "1,250.00";
+    c.amount = "ONE THOUSAND TWO HUNDRED FIFTY AND 00/100";
+    c.item = "WATER BILL";
+    return c;
 }
 
 // The job in the order the check writer sends it, through its own PCL routines.

@@ -28,7 +28,7 @@ check_job sample_check(void);
 std::string job_bytes(const check_job &c);
 
 struct run_result {
-    int status;   // exit status, or -signal when a signal ended the program
+    int status; // exit status, or -signal when a signal ended the program
     std::string err;
 };
 
