@@ -1,0 +1,228 @@
+"""e2e_session.py — whole runs in a real terminal: checks printed into PRN and logged in
+CHECK.LOG, the list, the closing screen left for the shell, and the ways a check leaves
+no trace (ESC at the load panel, "N" at the questions, a printer that failed)."""
+
+import os
+import shutil
+import signal
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Term  # noqa: E402
+
+BINARY = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
+LAYOUT = "5 10 12 8 12 60 17 3 29 6\n"
+ESC = "\033"
+
+
+def job(date, payee, dollars, words, memo):
+    return (ESC + "&l0L" + ESC + "&l12D" + ESC + "&a5R" + ESC + "&a12C" + date +
+            ESC + "&a12R" + ESC + "&a10C" + payee + ESC + "&a62C" + dollars +
+            ESC + "&a17R" + ESC + "&a5C" + words + ESC + "&a29R" + ESC + "&a8C" + memo +
+            ESC + "E")
+
+
+def list_line(number, date, payee, dollars, memo):
+    return "%8s   %-15s   %-35s %12s   %-25s\r\n" % (number, date, payee, dollars, memo)
+
+
+def log_line(number, date, payee, dollars, memo):
+    return "%-8s %-15s %-40s %12s %-20s\r\n" % (number, date, payee, dollars, memo)
+
+
+LIST_HEAD = ESC + "(s16.66H" + "%8s   %-15s   %-35s %12s   %-25s\r\n\n" % (
+    "NUMBER", "DATE", "PAYEE", "AMOUNT", "FOR")
+
+
+class Run:
+    """One run of the program in a fresh folder with a layout and a return address."""
+
+    def __init__(self, make_prn_a_folder=False):
+        self.folder = tempfile.mkdtemp(prefix="veldran-e2e-session-")
+        with open(os.path.join(self.folder, "VELDRAN.CFG"), "w") as f:
+            f.write(LAYOUT)
+        with open(os.path.join(self.folder, "RETURN.ADR"), "wb") as f:
+            f.write(b"JO DOE\r\n1 MAIN ST\r\nTOWN\r\n")
+        if make_prn_a_folder:
+            os.mkdir(self.path("PRN"))
+        self.t = Term([BINARY], self.folder)
+        self.expect("BEGINNING BALANCE")
+        self.t.type("500.00")
+        self.t.send("Enter")
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def read(self, name):
+        try:
+            with open(self.path(name), "rb") as f:
+                return f.read().decode("latin-1")
+        except FileNotFoundError:
+            return None
+
+    def expect(self, text, timeout=5):
+        if not self.t.wait_for(text, timeout):
+            raise AssertionError("%r not on the screen:\n%s" % (text, "\n".join(self.t.screen())))
+
+    def key(self, prompt, k):
+        self.expect(prompt)
+        self.t.type(k)
+
+    def enter_check(self, payee, dollars, memo, number=""):
+        self.expect("ENTER CHECK NUMBER")
+        self.t.type(number)
+        self.t.send("Enter")
+        self.expect("TYPE MONTH & DAY")
+        self.t.type("12/25")
+        self.t.send("Enter")
+        self.expect("TYPE THE YEAR")
+        self.t.type("92")
+        self.t.send("Enter")
+        self.expect("PLEASE ENTER PAYEE")
+        self.t.type(payee)
+        self.t.send("Enter")
+        self.expect("PLEASE ENTER DOLLAR AMOUNT")
+        self.t.type(dollars)
+        self.t.send("Enter")
+        self.expect("ITEM. (OPTIONAL)")
+        self.t.type(memo)
+        self.t.send("Enter")
+
+    def print_it(self):
+        self.key("IS EVERYTHING CORRECT?", "y")
+        self.key("DO YOU WANT TO PRINT THE CHECK?", "y")
+        self.key("PRESS LOAD KEYS", " ")
+
+    def status(self):
+        """The exit status. A tmux server can miss the SIGCHLD of its pane (its utmp
+        helper briefly holds the handler), leaving a dead pane without a status; one more
+        SIGCHLD to our own server makes it reap the program."""
+        try:
+            return self.t.wait_exit(3)
+        except TimeoutError:
+            if not self.t.dead():
+                raise
+            os.kill(int(self.t._format("#{pid}")), signal.SIGCHLD)
+            return self.t.wait_exit(5)
+
+    def close(self):
+        self.t.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+DATE = "12/25     92"
+WATER = (DATE, "CITY WATER", "46.52", "* FORTY-SIX AND 52/100 *", "WATER BILL")
+RENT = (DATE, "LANDLORD", "600.00", "* SIX HUNDRED  AND 00/100 *", "")
+
+
+def test_two_checks_the_list_and_the_closing_screen():
+    r = Run()
+    try:
+        r.enter_check("CITY WATER", "46.52", "WATER BILL")
+        r.print_it()
+        r.key("PRINT ANOTHER CHECK?", "y")
+        r.enter_check("LANDLORD", "600.00", "", number="1001")
+        r.print_it()
+        r.expect("Balance: $146.52")  # overdrawn: shown without its sign
+        r.key("PRINT ANOTHER CHECK?", "n")
+        r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "Y")
+        assert r.status() == 0
+        assert r.read("PRN") == (
+            job(*WATER) + job(*RENT) + LIST_HEAD +
+            list_line("1", DATE, "CITY WATER", "46.52", "WATER BILL") +
+            list_line("1001", DATE, "LANDLORD", "600.00", "") +
+            "\r\n\r\n\r\n2 CHECKS WERE PRINTED THIS SESSION TOTALING $646.52" + ESC + "E"), \
+            repr(r.read("PRN"))
+        assert r.read("CHECK.LOG") == (log_line("1", DATE, "CITY WATER", "46.52", "WATER BILL") +
+                                       log_line("1001", DATE, "LANDLORD", "600.00", ""))
+        rows = r.t.screen()
+        assert rows[1] == " " * 20 + "DID YOU REMEMBER TO SIGN YOUR CHECKS?" + " " * 23, rows
+        assert rows[2] == " " * 13 + "Current entries have been written to CHECK.LOG file." + \
+            " " * 15, rows
+        assert all(row.strip() == "" for i, row in enumerate(rows) if i not in (1, 2)), rows
+        assert r.t.cell(21, 2) == ("D", 15, 0)
+        assert r.t.cell(65, 3) == (".", 15, 0)
+        assert r.t.cursor() == (1, 22), r.t.cursor()
+    finally:
+        r.close()
+
+
+def test_esc_at_the_load_panel_leaves_that_check_out():
+    r = Run()
+    try:
+        r.enter_check("CITY WATER", "46.52", "WATER BILL")
+        r.print_it()
+        r.key("PRINT ANOTHER CHECK?", "y")
+        r.enter_check("LANDLORD", "600.00", "")
+        r.key("IS EVERYTHING CORRECT?", "y")
+        r.key("DO YOU WANT TO PRINT THE CHECK?", "y")
+        r.expect("PRESS LOAD KEYS")
+        r.t.send("Escape")
+        assert r.status() == 1
+        assert r.read("PRN") == job(*WATER)
+        assert r.read("CHECK.LOG") == log_line("1", DATE, "CITY WATER", "46.52", "WATER BILL")
+        assert "SIGN YOUR CHECKS" not in "".join(r.t.screen())
+    finally:
+        r.close()
+
+
+# A check answered "N" at "correct?" is typed again; one answered "N" at "print?" is
+# dropped. Only the printed one reaches the balance, the total, the list and the log.
+def test_checks_not_printed_leave_no_trace():
+    r = Run()
+    try:
+        r.enter_check("WRONG NAME", "99.99", "")
+        r.key("IS EVERYTHING CORRECT?", "n")
+        r.enter_check("CITY WATER", "46.52", "WATER BILL", number="1")
+        r.print_it()
+        r.key("PRINT ANOTHER CHECK?", "y")
+        r.enter_check("LANDLORD", "600.00", "")
+        r.key("IS EVERYTHING CORRECT?", "y")
+        r.key("DO YOU WANT TO PRINT THE CHECK?", "n")
+        r.expect("Balance: $453.48")
+        r.key("PRINT ANOTHER CHECK?", "n")
+        r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "y")
+        assert r.status() == 0
+        assert r.read("PRN") == job(*WATER) + LIST_HEAD + \
+            list_line("1", DATE, "CITY WATER", "46.52", "WATER BILL") + \
+            "\r\n\r\n\r\n1 CHECKS WERE PRINTED THIS SESSION TOTALING $46.52" + ESC + "E"
+        assert r.read("CHECK.LOG") == log_line("1", DATE, "CITY WATER", "46.52", "WATER BILL")
+    finally:
+        r.close()
+
+
+# The printer fails; the user fixes it and asks for the job again: it is printed once and
+# the check is recorded as usual.
+def test_a_printer_fixed_and_retried_prints_the_check_once():
+    r = Run(make_prn_a_folder=True)
+    try:
+        r.enter_check("CITY WATER", "46.52", "WATER BILL")
+        r.print_it()
+        r.expect("PRINTER NOT READY (Is a directory). R = RETRY, OTHER KEY = CANCEL")
+        os.rmdir(r.path("PRN"))
+        r.t.type("r")
+        r.key("PRINT ANOTHER CHECK?", "n")
+        r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "n")
+        assert r.status() == 0
+        assert r.read("PRN") == job(*WATER)
+        assert r.read("CHECK.LOG") == log_line("1", DATE, "CITY WATER", "46.52", "WATER BILL")
+    finally:
+        r.close()
+
+
+def main():
+    failed = 0
+    tests = [(n, f) for n, f in sorted(globals().items()) if n.startswith("test_")]
+    for name, test in tests:
+        try:
+            test()
+            print("ok   " + name)
+        except Exception as e:  # report every test, then fail the run
+            failed += 1
+            print("FAIL %s: %s" % (name, e))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
