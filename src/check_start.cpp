@@ -67,8 +67,8 @@ int convert_month(int month)
 }
 
 // One line of the address. A line longer than the limit leaves its rest for the next
-// read, so a long line spills into the next address line.
-// At the end of the stream the line keeps what it had.
+// read, so a long line spills into the next address line; at the end of the stream the
+// line keeps what it had.
 static bool read_address_line(char *line, FILE *from)
 {
     return fgets(line, ADDRESS_LIMIT, from) != NULL;
