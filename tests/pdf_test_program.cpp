@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "pdf_test_support.h"
@@ -149,6 +150,20 @@ static bool wait_for_file(const std::string &path)
     return exists(path);
 }
 
+// Opens the pipe once its reader has, giving up after ten seconds rather than hanging.
+static int open_writer(const std::string &path)
+{
+    int fd = -1;
+    for (int i = 0; i < 200 && fd < 0; i++) {
+        fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // A named pipe at PRN: each check comes out while the writer still holds the pipe open.
 TEST(PdfProgram, ANamedPipeDeliversCheckByCheck)
 {
@@ -162,8 +177,12 @@ TEST(PdfProgram, ANamedPipeDeliversCheckByCheck)
         run_result r = run_pdf({"--each", "cp -t '" + t.file("got") + "'", t.file("PRN")});
         _exit(r.status == 0 ? 0 : 1);
     }
-    int fd = open(t.file("PRN").c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
+    int fd = open_writer(t.file("PRN"));
+    if (fd < 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        FAIL() << "veldran-pdf never opened the pipe";
+    }
     ASSERT_EQ(write(fd, job.data(), job.size()), static_cast<ssize_t>(job.size()));
     EXPECT_TRUE(wait_for_file(t.file("got/page-0001.pdf")));
     EXPECT_FALSE(exists(t.file("got/page-0002.pdf")));
