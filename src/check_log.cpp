@@ -33,8 +33,8 @@ static int write_log_line(const struct form *c)
     if (checklog == nullptr)
         return errno != 0 ? errno : EIO;
     int error = 0;
-    if (fprintf(checklog, "%-8s %-15s %-40s %12s %-20s\n", c->number, c->date, c->payee,
-                c->dollars, c->item) < 0)
+    if (fprintf(checklog, "%-8s %-15s %-40s %12s %-20s\n", c->number, c->date, c->payee, c->dollars,
+                c->item) < 0)
         error = errno != 0 ? errno : EIO;
     if (fclose(checklog) != 0 && error == 0)
         error = errno != 0 ? errno : EIO;
@@ -71,9 +71,9 @@ static int send_list(const struct session *s)
     clearerr(stdprn);
     errno = 0;
     int kept = s->check_counter < MAX_CHECKS ? s->check_counter : int{MAX_CHECKS};
-    bool failed = pcl_compressed(stdprn) < 0 ||
-                  fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n\n", "NUMBER", "DATE",
-                          "PAYEE", "AMOUNT", "FOR") < 0;
+    bool failed =
+        pcl_compressed(stdprn) < 0 || fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n\n",
+                                              "NUMBER", "DATE", "PAYEE", "AMOUNT", "FOR") < 0;
     for (int i = 0; i < kept && !failed; i++)
         failed = print_list_line(&s->multichecks[i]) < 0;
     if (!failed && s->check_counter > MAX_CHECKS)

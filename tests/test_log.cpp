@@ -80,11 +80,9 @@ TEST_F(Log, TheListHasALinePerCheckInPrintingOrderAndTheirTotal)
     clear_prn();
     end_run(&s, 1);
     EXPECT_EQ(file_bytes("PRN"),
-              list_start +
-                  "     101   Jan. 5    92      X" + blanks(34) + " " + blanks(7) + "10.00   RENT" +
-                  blanks(21) + "\r\n" +
-                  "     102   12/25     92      CITY WATER" + blanks(25) + " " + blanks(7) +
-                  "20.50   " + blanks(25) + "\r\n" +
+              list_start + "     101   Jan. 5    92      X" + blanks(34) + " " + blanks(7) +
+                  "10.00   RENT" + blanks(21) + "\r\n" + "     102   12/25     92      CITY WATER" +
+                  blanks(25) + " " + blanks(7) + "20.50   " + blanks(25) + "\r\n" +
                   "     ABC   Jan. 5    92      POST OFFICE" + blanks(24) + " " + blanks(8) +
                   "5.25   STAMPS" + blanks(19) + "\r\n" +
                   "\r\n\r\n\r\n3 CHECKS WERE PRINTED THIS SESSION TOTALING $35.75\033E");
@@ -96,10 +94,10 @@ TEST_F(Log, TheEndShowsTheClosingScreenWithTheCursorOnRow22)
     message(" DO YOU WANT TO PRINT ANOTHER CHECK? [Y/N] ");
     end_run(&s, 0);
     EXPECT_FALSE(exists("PRN"));
-    EXPECT_EQ(console_row_text(2), blanks(20) + "DID YOU REMEMBER TO SIGN YOUR CHECKS?" + blanks(23));
-    EXPECT_EQ(console_row_text(3), blanks(13) +
-                                       "Current entries have been written to CHECK.LOG file." +
-                                       blanks(15));
+    EXPECT_EQ(console_row_text(2),
+              blanks(20) + "DID YOU REMEMBER TO SIGN YOUR CHECKS?" + blanks(23));
+    EXPECT_EQ(console_row_text(3),
+              blanks(13) + "Current entries have been written to CHECK.LOG file." + blanks(15));
     EXPECT_EQ(console_cell(21, 2).attr, 0x0F);
     EXPECT_EQ(console_cell(65, 3).attr, 0x0F);
     for (int y : {1, 4, 21, 22, 25}) {
@@ -155,13 +153,14 @@ TEST_F(Log, ChecksPastTheHundredthAreLoggedCountedAndSummed)
     clear_prn();
     end_run(&s, 1);
     std::string list = file_bytes("PRN");
-    std::string line_100 = "     100   Jan. 5    92      X" + blanks(34) + " " + blanks(8) + "1.25   " +
-                           blanks(25) + "\r\n";
+    std::string line_100 = "     100   Jan. 5    92      X" + blanks(34) + " " + blanks(8) +
+                           "1.25   " + blanks(25) + "\r\n";
     std::string end = line_100 + "(1 MORE CHECKS ARE IN CHECK.LOG)\r\n" +
                       "\r\n\r\n\r\n101 CHECKS WERE PRINTED THIS SESSION TOTALING $126.25\033E";
     ASSERT_GE(list.size(), end.size());
     EXPECT_EQ(list.substr(list.size() - end.size()), end);
-    EXPECT_EQ(list.size(), list_start.size() + 100 * line_100.size() + end.size() - line_100.size());
+    EXPECT_EQ(list.size(),
+              list_start.size() + 100 * line_100.size() + end.size() - line_100.size());
 }
 
 TEST_F(Log, TheCountStopsAtItsLargestValue)

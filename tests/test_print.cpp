@@ -111,7 +111,7 @@ TEST_F(Print, EscAtTheLoadPanelEndsWithStatus1AndSendsNothing)
 TEST_F(Print, CancelAfterAPrinterFailureUndoesTheBooking)
 {
     ASSERT_EQ(mkdir("PRN", 0755), 0); // open fails: EISDIR
-    s.balance = 0.1f;                  // not exact in binary: restored, not recomputed
+    s.balance = 0.1f;                 // not exact in binary: restored, not recomputed
     s.sub_total = 12.34f;
     enter("7", "46.52", forty_six);
     console_type(" x");
@@ -135,7 +135,7 @@ TEST_F(Print, RetryAsksAgainWhileThePrinterStillFails)
 {
     ASSERT_EQ(mkdir("PRN", 0755), 0);
     enter("7", "46.52", forty_six);
-    console_type(" Rr\033");                         // ESC here is just another key: cancel
+    console_type(" Rr\033"); // ESC here is just another key: cancel
     EXPECT_EQ(print_check(&s), 1);
     EXPECT_THROW(getch(), keys_exhausted); // three prompts took R, r and ESC
     EXPECT_EQ(s.balance, 100.00f);
