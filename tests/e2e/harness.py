@@ -14,6 +14,7 @@ import itertools
 import os
 import re
 import shlex
+import signal as signal_module
 import subprocess
 import time
 
@@ -101,7 +102,8 @@ class Term:
     def cells(self):
         """Every row as a list of (ch, fg, bg, blink), colours as DOS numbers."""
         lines = self._capture().split("\n")[: self.rows]
-        grid = [_parse_line(line, self.cols) for line in lines]
+        pen = _Pen()  # capture-pane sends a colour only where it changes, also across rows
+        grid = [_parse_line(line, self.cols, pen) for line in lines]
         blank = [(" ", 7, 0, False)] * self.cols
         return grid + [list(blank) for _ in range(self.rows - len(grid))]
 
@@ -144,10 +146,12 @@ class Term:
         while True:
             # The pane is dead at the end of its output; the status comes when the
             # server has reaped the process, a moment later.
-            status, signal = self._format("#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}") \
-                .split(":")[1:]
+            dead, status, signal = self._format(
+                "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}").split(":")
             if status or signal:
                 break
+            if dead == "1":
+                self._nudge_reaper()
             if time.monotonic() >= end:
                 raise TimeoutError("program still running; screen:\n" + "\n".join(self.screen()))
             time.sleep(0.05)
@@ -155,8 +159,25 @@ class Term:
             return int(status)
         return 128 + int(signal or 0)
 
+    def _nudge_reaper(self):
+        """tmux 3.3 now and then misses the SIGCHLD of a pane's process and leaves it a
+        zombie, with no status; another SIGCHLD makes the server reap it."""
+        try:
+            os.kill(int(self._format("#{pid}")), signal_module.SIGCHLD)
+        except (ValueError, ProcessLookupError):
+            pass
+
     def pid(self):
+        """The process the pane started (argv's program, or the shell that runs it)."""
         return int(self._format("#{pane_pid}"))
+
+    def tty(self):
+        """The pane's terminal device, for stty -F from outside."""
+        return self._format("#{pane_tty}")
+
+    def resize(self, cols, rows):
+        self._tmux("resize-window", "-t", self.target, "-x", str(cols), "-y", str(rows))
+        self.cols, self.rows = cols, rows
 
     def close(self):
         self._kill_server()
@@ -234,8 +255,8 @@ class _Pen:
         return (ch, fg, bg & 7, self.blink)
 
 
-def _parse_line(line, cols):
-    pen, out, i = _Pen(), [], 0
+def _parse_line(line, cols, pen=None):
+    pen, out, i = pen or _Pen(), [], 0
     while i < len(line) and len(out) < cols:
         if line[i] == "\x1b":
             m = _SGR.match(line, i)

@@ -1,0 +1,280 @@
+"""e2e_console.py — the console on a real terminal, through the console demo program: the
+drawing at the right cells in the right colours at 80x25, 80x24 and larger; keys as DOS
+codes; the terminal as it was after a normal end, exit(), signals, a stop; redraws after a
+stop and a resize; refusal of a terminal too small or of input or output that is not one.
+
+    python3 e2e_console.py BINDIR
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Term  # noqa: E402
+
+DEMO = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "console_demo"))
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def folder():
+    return tempfile.mkdtemp(prefix="veldran-e2e-console-")
+
+
+def demo(rows=25, cols=80, argv=None, **kw):
+    place = folder()
+    t = Term(argv or [DEMO], place, cols=cols, rows=rows, **kw)
+    t.place = place
+    return t
+
+
+def keys_logged(t, count, timeout=5):
+    path = os.path.join(t.place, "keys.log")
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            with open(path) as f:
+                keys = [int(k) for k in f.read().split()]
+        except FileNotFoundError:
+            keys = []
+        if len(keys) >= count or time.monotonic() > end:
+            return keys
+        time.sleep(0.05)
+
+
+def child_of(pid):
+    out = subprocess.run(["pgrep", "-P", str(pid)], stdout=subprocess.PIPE, text=True).stdout
+    return int(out.split()[0]) if out.split() else None
+
+
+def stty_of(t):
+    return subprocess.run(["stty", "-a", "-F", t.tty()], stdout=subprocess.PIPE, text=True).stdout
+
+
+# (x, y, character, text colour, background, blink) as the demo draws them
+DRAWING = [
+    (1, 1, "C", 14, 1, False),    # title bar, yellow on blue, the whole row
+    (80, 1, " ", 14, 1, False),
+    (10, 3, "╔", 15, 1, False),   # the double-lined box
+    (25, 3, "═", 15, 1, False),
+    (40, 3, "╗", 15, 1, False),
+    (10, 5, "║", 15, 1, False),
+    (11, 5, " ", 7, 0, False),
+    (12, 5, "B", 14, 4, True),    # yellow on red, blinking
+    (16, 5, "K", 14, 4, True),
+    (10, 8, "╚", 15, 1, False),
+    (40, 8, "╝", 15, 1, False),
+    (50, 3, "A", 14, 2, False),   # the narrow window wrapped and scrolled once
+    (59, 3, "J", 14, 2, False),
+    (50, 4, "a", 14, 2, False),
+    (50, 5, "K", 14, 2, False),
+    (50, 6, "u", 14, 2, False),
+    (53, 6, " ", 14, 2, False),
+    (60, 3, " ", 7, 0, False),
+    (1, 11, "0", 15, 0, False),   # backgrounds 0-7 under white
+    (2, 11, "1", 15, 1, False),
+    (5, 11, "4", 15, 4, False),
+    (7, 11, "6", 15, 6, False),
+    (8, 11, "7", 15, 7, False),
+    (1, 12, "░", 7, 0, False),    # code-page-437 glyphs
+    (4, 12, "█", 7, 0, False),
+    (5, 12, "é", 7, 0, False),
+    (6, 12, "ü", 7, 0, False),
+    (7, 12, "½", 7, 0, False),
+    (8, 12, "☺", 7, 0, False),
+    (9, 12, "♥", 7, 0, False),
+    (10, 12, "→", 7, 0, False),
+    (1, 24, "R", 7, 0, False),
+] + [(1 + c, 10, "%X" % c, c, 0, False) for c in range(16)]  # text colours 0-15
+
+
+def check_drawing(t, label):
+    cells = t.cells()
+    for x, y, ch, fg, bg, blink in DRAWING:
+        got = cells[y - 1][x - 1]
+        check(got == (ch, fg, bg, blink), "%s: cell %d,%d is %r, not %r" % (label, x, y, got, (ch, fg, bg, blink)))
+
+
+def test_drawing():
+    for rows, cols in [(25, 80), (24, 80), (30, 90)]:
+        label = "%dx%d" % (cols, rows)
+        t = demo(rows, cols)
+        check(t.wait_for("ready"), label + ": the demo drew its screen")
+        check_drawing(t, label)
+        screen = t.screen()
+        check(any("ROW 25" in row for row in screen) == (rows >= 25), label + ": row 25 shown only when it fits")
+        if cols > 80:
+            check(all(row[80:].strip() == "" for row in screen), label + ": nothing right of column 80")
+        check(t.cursor() == (1, 18), label + ": the cursor at the program's, got %r" % (t.cursor(),))
+        t.send("C-x")
+        check(t.wait_exit() == 0, label + ": normal end")
+        check(t.wait_for("CONSOLE DEMO", 1) and t.wait_for("bye", 1), label + ": the screen stays after the end")
+        check(t.cursor() == (8, 20), label + ": the cursor left at the program's, got %r" % (t.cursor(),))
+        t.close()
+
+
+def test_eight_colours():
+    t = demo(term="linux")
+    check(t.wait_for("ready"), "TERM=linux: the demo drew its screen")
+    check_drawing(t, "TERM=linux")  # bold + colour reads back as the bright colour
+    raw = t._capture()
+    check("\x1b[9" not in raw, "TERM=linux: no bright colour codes, bold instead")
+    check("\x1b[1m" in raw, "TERM=linux: bold used")
+    t.send("C-x")
+    t.wait_exit()
+    t.close()
+
+
+# What each key sends, by tmux key name or literal text or raw bytes, and the codes getch gives.
+KEYS = [
+    ("type", "ab", [97, 98]),
+    ("send", "Enter", [13]),
+    ("send", "BSpace", [8]),
+    ("bytes", b"\x08", [8]),
+    ("send", "Up", [0, 72]),
+    ("send", "Down", [0, 80]),
+    ("send", "Left", [0, 75]),
+    ("send", "Right", [0, 77]),
+    ("send", "Home", [0, 71]),
+    ("send", "End", [0, 79]),
+    ("send", "PPage", [0, 73]),
+    ("send", "NPage", [0, 81]),
+    ("send", "IC", [0, 82]),
+    ("send", "DC", [0, 83]),
+    ("send", "F1", [0, 59]),
+    ("send", "F10", [0, 68]),
+    ("send", "F11", [0, 133]),
+    ("send", "F12", [0, 134]),
+    ("send", "Escape", [27]),
+    ("type", "é", [130]),
+    ("type", "€", []),                 # no code-page-437 code: dropped
+    ("send", "C-c", [3]),              # a key, not a signal
+    ("send", "C-Up", [0, 72]),
+    ("bytes", b"\x1b[7~", [0, 71]),    # rxvt Home
+    ("bytes", b"\x1b[[A", [0, 59]),    # Linux console F1
+    ("bytes", b"\x1b[11~", [0, 59]),   # VT220 F1
+    ("bytes", b"\x1b[99~", []),        # unknown: swallowed whole
+    ("type", "z", [122]),
+]
+
+
+def test_keys():
+    t = demo()
+    check(t.wait_for("ready"), "keys: the demo drew its screen")
+    want = []
+    for how, what, codes in KEYS:
+        {"type": t.type, "send": t.send, "bytes": t.send_bytes}[how](what)
+        want += codes
+        # One key at a time, and past the ESC wait, so that a lone ESC stays alone.
+        got = keys_logged(t, len(want), timeout=0.3 if not codes else 3)
+        check(got == want, "keys: after %s %r got %r, want %r" % (how, what, got[-6:], want[-6:]))
+        want = got if len(got) > len(want) else want
+        time.sleep(0.15)
+    t.send("C-x")
+    check(t.wait_exit() == 0, "keys: normal end")
+    t.close()
+
+
+# How the program ends, and the status the shell around it sees.
+ENDINGS = [
+    ("normal end", "C-x", 0),
+    ("exit() from a routine", "!", 7),
+    ("SIGTERM", signal.SIGTERM, 128 + signal.SIGTERM),
+    ("SIGINT", signal.SIGINT, 128 + signal.SIGINT),
+    ("SIGQUIT", signal.SIGQUIT, 128 + signal.SIGQUIT),
+    ("SIGHUP", signal.SIGHUP, 0),
+]
+
+WRAPPED = 'stty -a > before.txt; "$0"; echo $? > status.txt; stty -a > after.txt'
+
+
+def test_terminal_restored():
+    for name, how, status in ENDINGS:
+        t = demo(argv=["sh", "-c", WRAPPED, DEMO])
+        check(t.wait_for("ready"), name + ": the demo drew its screen")
+        if isinstance(how, str):
+            t.send(how)
+        else:
+            os.kill(child_of(t.pid()), how)
+        t.wait_exit()
+        with open(os.path.join(t.place, "status.txt")) as f:
+            check(int(f.read()) == status, name + ": exit status %d" % status)
+        before = open(os.path.join(t.place, "before.txt")).read()
+        after = open(os.path.join(t.place, "after.txt")).read()
+        check(before == after, name + ": stty -a as before")
+        check(t.wait_for("CONSOLE DEMO", 1), name + ": the drawing stays")
+        t.close()
+
+
+def test_stop_resume_resize():
+    t = demo()
+    check(t.wait_for("ready"), "stop: the demo drew its screen")
+    time.sleep(0.2)
+    raw = stty_of(t)
+    pid = t.pid()
+    os.kill(pid, signal.SIGTSTP)
+    time.sleep(0.3)
+    given_back = stty_of(t)
+    check(" icanon" in given_back and " echo" in given_back, "stop: the terminal given back")
+    check(given_back != raw, "stop: raw mode left")
+    with open(t.tty(), "w") as tty:  # the shell would draw here while we are stopped
+        tty.write("\x1b[H\x1b[2Jshell was here")
+    os.kill(pid, signal.SIGCONT)
+    check(t.wait_for("CONSOLE DEMO"), "resume: the screen drawn again")
+    check(not t.wait_for("shell was here", 0.3), "resume: the whole screen drawn again")
+    check(stty_of(t) == raw, "resume: raw mode again")
+    t.type("k")
+    check(keys_logged(t, 1) == [107], "resume: keys read again")
+
+    with open(t.tty(), "w") as tty:
+        tty.write("\x1b[H\x1b[2Jjunk")
+    t.resize(100, 30)
+    check(t.wait_for("CONSOLE DEMO"), "resize: the screen drawn again")
+    check_drawing(t, "after resize")
+    t.send("C-x")
+    check(t.wait_exit() == 0, "resize: normal end")
+    t.close()
+
+
+def test_refusals():
+    cases = [
+        ("70x20", [DEMO], 70, 20, "80x24"),
+        ("79x25", [DEMO], 79, 25, "80x24"),
+        ("80x23", [DEMO], 80, 23, "80x24"),
+        ("stdin not a terminal", ["sh", "-c", '"$0" < /dev/null', DEMO], 80, 25, "terminal"),
+        ("stdout not a terminal", ["sh", "-c", '"$0" > out.txt', DEMO], 80, 25, "terminal"),
+    ]
+    for name, argv, cols, rows, text in cases:
+        t = demo(rows, cols, argv=argv)
+        check(t.wait_exit() == 2, name + ": status 2")
+        check(t.wait_for(text, 1), name + ": says why")
+        check(not t.wait_for("CONSOLE", 0.1), name + ": nothing drawn")
+        out = os.path.join(t.place, "out.txt")
+        if os.path.exists(out):
+            check(os.path.getsize(out) == 0, name + ": nothing drawn on the standard output")
+        t.close()
+
+
+def main():
+    if not os.path.exists(DEMO):
+        print("no console_demo in", os.path.dirname(DEMO))
+        return 1
+    for test in [test_drawing, test_eight_colours, test_keys, test_terminal_restored,
+                 test_stop_resume_resize, test_refusals]:
+        print("--", test.__name__)
+        test()
+    print("%d failure(s)" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
