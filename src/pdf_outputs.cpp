@@ -135,6 +135,7 @@ static bool close_document(pdf_outputs &out)
         unlink(out.temp_path.c_str());
         return fail_errno("cannot write", out.o->output);
     }
+    out.placed = true;
     return true;
 }
 

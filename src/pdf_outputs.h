@@ -15,6 +15,7 @@ struct pdf_outputs {
     std::string temp_path; // the PDF as it is written; it takes the output's name at the end
     std::string each_dir;  // a private folder for the one-page PDFs
     int pages;
+    bool placed; // the PDF has taken the output's name
     bool command_failed;
 };
 

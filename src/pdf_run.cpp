@@ -99,8 +99,10 @@ int pdf_run(const pdf_options &o)
         complain(o.input + ": nothing was printed, so there is no page to make");
         good = false;
     }
-    if (!good && out.pages > 0 && out.has_document)
-        complain("the " + std::to_string(out.pages) + " pages finished before that are in " +
-                 o.output);
-    return pdf_outputs_close(out) && good ? 0 : 1;
+    bool closed = pdf_outputs_close(out);
+    if (!good && out.placed)
+        complain(out.pages == 1 ? "the page finished before that is in " + o.output
+                                : "the " + std::to_string(out.pages) +
+                                      " pages finished before that are in " + o.output);
+    return closed && good ? 0 : 1;
 }
