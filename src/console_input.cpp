@@ -17,6 +17,8 @@ enum { GOT_BYTES, TIMED_OUT, INTERRUPTED, GONE };
 // Waits at most timeout_ms (-1: for ever) for bytes, or for a signal handler's wake-up.
 static int read_more(int timeout_ms)
 {
+    if (pending_length == sizeof pending) // cannot happen: the decoder never waits that long
+        return TIMED_OUT;
     struct pollfd fds[2] = {{tty_in, POLLIN, 0}, {tty_wake_fd, POLLIN, 0}};
     int ready = poll(fds, tty_wake_fd >= 0 ? 2 : 1, timeout_ms);
     if (ready < 0)
