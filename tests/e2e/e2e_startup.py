@@ -10,55 +10,9 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import harness  # noqa: E402
-
-
-class Term(harness.Term):
-    """capture-pane -e sends a colour only where it changes, also from one row to the
-    next, so each row is read with the colours that the rows above it left in force."""
-
-    def cells(self):
-        lines = self._capture().split("\n")[: self.rows]
-        carried, grid = "", []
-        for line in lines:
-            grid.append(harness._parse_line(carried + line, self.cols))
-            carried += "".join(m.group(0) for m in harness._SGR.finditer(line))
-        blank = [(" ", 7, 0, False)] * self.cols
-        return grid + [list(blank) for _ in range(self.rows - len(grid))]
-
-    def wait_exit(self, timeout=5):
-        """Now and then the tmux server misses the program's end: the pane is dead but the
-        process stays a zombie without a status. Its status is then read from /proc."""
-        end = time.monotonic() + timeout
-        while True:
-            dead, status, signal, pid = self._format(
-                "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}:#{pane_pid}").split(":")
-            if status or signal:
-                return super().wait_exit(timeout)
-            if dead == "1":
-                code = zombie_status(int(pid))
-                if code is not None:
-                    return code
-            if time.monotonic() >= end:
-                return super().wait_exit(0)
-            time.sleep(0.05)
-
-
-def zombie_status(pid):
-    """The exit status of a process that has ended but was not reaped, or None."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-    except OSError:
-        return None
-    if fields[0] != "Z":
-        return None
-    wait_status = int(fields[-1])  # exit_code, as waitpid reports it
-    return (wait_status >> 8) & 0xFF if wait_status & 0x7F == 0 else 128 + (wait_status & 0x7F)
-
+from harness import Term  # noqa: E402
 
 BIN = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 8 12 8 60 20 8 30 8\r\n"
