@@ -157,6 +157,8 @@ void term_bell(void)
 
 void term_sleep(unsigned ms)
 {
+    if (tty_hangup)
+        return; // nobody is watching: get to the next key read, which ends the run
     struct timespec left {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     while (nanosleep(&left, &left) == -1 && errno == EINTR)
         if (tty_handle_events())
