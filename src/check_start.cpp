@@ -86,7 +86,7 @@ static bool write_address(FILE *out)
 
 // The first-use prompt: a red panel with a black box in which the three lines are typed
 // with the system's own line input.
-static void ask_address(FILE *out)
+static void ask_address(void)
 {
     static char win_buffer[4096];
     gettext(10, 10, 70, 15, win_buffer);
@@ -104,9 +104,10 @@ static void ask_address(FILE *out)
         gotoxy(1, k);
         read_address_line(lines[k - 1], stdin);
     }
-    // Saved before the key wait, so that the panel can tell when it failed and a run
-    // that ends at the key wait still keeps what was typed.
-    bool saved = write_address(out);
+    // Created only once the lines are typed, so that a run that ends halfway leaves no
+    // empty address behind (it would never be asked for again); saved before the key
+    // wait, so that the panel can tell when it failed.
+    bool saved = write_address(dos_fopen(address_name, "w"));
     window(10, 10, 70, 15);
     if (!saved) {
         gotoxy(2, 1);
@@ -132,7 +133,6 @@ int get_address(void)
         fclose(in);
         return 0;
     }
-    // First use: the file is created now, before anything is typed.
-    ask_address(dos_fopen(address_name, "w"));
+    ask_address();
     return 0;
 }

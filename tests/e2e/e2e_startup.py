@@ -110,7 +110,8 @@ def first_use(rows, typed, lines, saved):
               t.cell(61, 14)[2] == 4, "%s: black box (20,12)-(60,14)" % name)
         check(t.cell(9, 10)[2] == 1 and t.cell(71, 15)[2] == 1, "%s: nothing outside" % name)
         check(t.cursor() == (20, 12), "%s: cursor in the box %r" % (name, t.cursor()))
-        check(os.path.exists(os.path.join(folder, "RETURN.ADR")), "%s: file created first" % name)
+        check(not os.path.exists(os.path.join(folder, "RETURN.ADR")),
+              "%s: no file until the lines are typed" % name)
         for line in typed:
             t.type(line)
             t.send("Enter")
