@@ -4,7 +4,6 @@ no trace (ESC at the load panel, "N" at the questions, a printer that failed).""
 
 import os
 import shutil
-import signal
 import sys
 import tempfile
 
@@ -94,18 +93,6 @@ class Run:
         self.key("DO YOU WANT TO PRINT THE CHECK?", "y")
         self.key("PRESS LOAD KEYS", " ")
 
-    def status(self):
-        """The exit status. A tmux server can miss the SIGCHLD of its pane (its utmp
-        helper briefly holds the handler), leaving a dead pane without a status; one more
-        SIGCHLD to our own server makes it reap the program."""
-        try:
-            return self.t.wait_exit(3)
-        except TimeoutError:
-            if not self.t.dead():
-                raise
-            os.kill(int(self.t._format("#{pid}")), signal.SIGCHLD)
-            return self.t.wait_exit(5)
-
     def close(self):
         self.t.close()
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -127,7 +114,7 @@ def test_two_checks_the_list_and_the_closing_screen():
         r.expect("Balance: $146.52")  # overdrawn: shown without its sign
         r.key("PRINT ANOTHER CHECK?", "n")
         r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "Y")
-        assert r.status() == 0
+        assert r.t.wait_exit() == 0
         assert r.read("PRN") == (
             job(*WATER) + job(*RENT) + LIST_HEAD +
             list_line("1", DATE, "CITY WATER", "46.52", "WATER BILL") +
@@ -159,7 +146,7 @@ def test_esc_at_the_load_panel_leaves_that_check_out():
         r.key("DO YOU WANT TO PRINT THE CHECK?", "y")
         r.expect("PRESS LOAD KEYS")
         r.t.send("Escape")
-        assert r.status() == 1
+        assert r.t.wait_exit() == 1
         assert r.read("PRN") == job(*WATER)
         assert r.read("CHECK.LOG") == log_line("1", DATE, "CITY WATER", "46.52", "WATER BILL")
         assert "SIGN YOUR CHECKS" not in "".join(r.t.screen())
@@ -183,7 +170,7 @@ def test_checks_not_printed_leave_no_trace():
         r.expect("Balance: $453.48")
         r.key("PRINT ANOTHER CHECK?", "n")
         r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "y")
-        assert r.status() == 0
+        assert r.t.wait_exit() == 0
         assert r.read("PRN") == job(*WATER) + LIST_HEAD + \
             list_line("1", DATE, "CITY WATER", "46.52", "WATER BILL") + \
             "\r\n\r\n\r\n1 CHECKS WERE PRINTED THIS SESSION TOTALING $46.52" + ESC + "E"
@@ -204,7 +191,7 @@ def test_a_printer_fixed_and_retried_prints_the_check_once():
         r.t.type("r")
         r.key("PRINT ANOTHER CHECK?", "n")
         r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "n")
-        assert r.status() == 0
+        assert r.t.wait_exit() == 0
         assert r.read("PRN") == job(*WATER)
         assert r.read("CHECK.LOG") == log_line("1", DATE, "CITY WATER", "46.52", "WATER BILL")
     finally:
