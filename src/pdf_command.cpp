@@ -1,5 +1,6 @@
 // pdf_command.cpp — running the user's command on the PDF of each job.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -10,6 +11,17 @@
 
 extern char **environ;
 
+// The run holds its stop signals back outside its waits; the command gets them as usual.
+static void let_stops_through(posix_spawnattr_t &attributes)
+{
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigdelset(&mask, s);
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+}
+
 static std::string spawn(const char *const argv[], bool stdin_is_input, pid_t &pid)
 {
     posix_spawn_file_actions_t actions;
@@ -17,8 +29,12 @@ static std::string spawn(const char *const argv[], bool stdin_is_input, pid_t &p
     // The command must not eat the print stream when it comes on our standard input.
     if (stdin_is_input)
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    int error =
-        posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char *const *>(argv), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    let_stops_through(attributes);
+    int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes,
+                            const_cast<char *const *>(argv), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? "" : std::string("cannot run /bin/sh: ") + strerror(error);
 }

@@ -1,8 +1,10 @@
 // pdf_run.cpp — the run: the outputs made ready, the stream read as it comes (a named pipe
-// delivers a check at a time), every finished page sent on, and the PDF put in place.
+// delivers a check at a time, writer after writer), every finished page sent on, and the
+// PDF put in place.
 #include "pdf_run.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,18 +17,28 @@
 #include "pdf_outputs.h"
 
 static volatile sig_atomic_t stop_signal = 0;
+static sigset_t wait_mask; // the signal mask while waiting for input: stops let through
 
 static void on_stop(int signal_number) { stop_signal = signal_number; }
 
-// Ctrl-C while waiting on a pipe ends the run cleanly, keeping the pages finished so far.
+// Ctrl-C, kill or a closed terminal ends the run cleanly, keeping the pages finished so far.
+// The stops are held back except while waiting for input, so that none can slip in between
+// a look at the flag and a wait that would then never end.
 static void catch_stops(void)
 {
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_handler = on_stop;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(s, &action, nullptr);
+        sigaddset(&stops, s);
+    }
+    sigprocmask(SIG_BLOCK, &stops, &wait_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigdelset(&wait_mask, s);
 }
 
 static void complain(const std::string &what)
@@ -34,14 +46,42 @@ static void complain(const std::string &what)
     fprintf(stderr, "veldran-pdf: %s\n", what.c_str());
 }
 
-static int open_input(const std::string &name)
+static bool is_named_pipe(const std::string &name)
+{
+    struct stat st;
+    return name != "-" && stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A named pipe is opened without waiting for a writer: the wait is the poll before each
+// read, where a stop can end it.
+static int open_input(const std::string &name, bool pipe)
 {
     if (name == "-")
         return 0;
-    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | (pipe ? O_NONBLOCK : 0));
     if (fd < 0)
         complain("cannot read " + name + ": " + strerror(errno));
     return fd;
+}
+
+// Every writer of a named pipe ends with an end of file; the next one needs the pipe opened
+// again. The new end is opened before the old is let go, so that the pipe always has a
+// reader and nothing a quick writer sends in between is lost.
+static int reopen_pipe(int fd, const std::string &name)
+{
+    int again = open_input(name, true);
+    close(fd);
+    return again;
+}
+
+// Waits until the input has bytes or has ended; false when a stop came first.
+static bool wait_for_input(int fd)
+{
+    struct pollfd p = {fd, POLLIN, 0};
+    while (stop_signal == 0 && ppoll(&p, 1, nullptr, &wait_mask) < 0)
+        if (errno != EINTR)
+            break; // the read that follows says what is wrong
+    return stop_signal == 0;
 }
 
 // Hands every page the reader has finished to the outputs; false when an output failed.
@@ -54,30 +94,64 @@ static bool pass_pages(pdf_reader &r, pdf_outputs &out)
     return true;
 }
 
-// Reads to the end of the stream; false when reading, the stream or an output failed.
-static bool read_stream(int fd, const std::string &name, pdf_reader &r, pdf_outputs &out)
+enum input_end { input_ended, input_stopped, input_failed };
+
+// Reads up to the end of the input or a stop, handing on each page as its job ends.
+static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_outputs &out)
 {
     static unsigned char buffer[65536];
     for (;;) {
+        if (!wait_for_input(fd))
+            return input_stopped;
         ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR && stop_signal == 0)
+        if (n == 0)
+            return input_ended;
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
-        if (stop_signal != 0) {
-            complain(name + ": stopped before the end of the input");
-            return false;
-        }
         if (n < 0) {
             complain("cannot read " + name + ": " + strerror(errno));
-            return false;
+            return input_failed;
         }
-        bool good = n > 0 ? pdf_feed(r, buffer, static_cast<size_t>(n)) : pdf_finish(r);
+        bool good = pdf_feed(r, buffer, static_cast<size_t>(n));
         if (!pass_pages(r, out))
-            return false;
-        if (!good)
+            return input_failed;
+        if (!good) {
             complain(name + ": " + r.error);
-        if (!good || n == 0)
-            return good;
+            return input_failed;
+        }
     }
+}
+
+// Reads the whole input. A file ends at its end of file. A named pipe is read writer after
+// writer, the printer's state carried from one to the next, until a stop: that is its end.
+static input_end read_all(const std::string &name, bool pipe, pdf_reader &r, pdf_outputs &out)
+{
+    int fd = open_input(name, pipe);
+    input_end end = fd >= 0 ? read_input(fd, name, r, out) : input_failed;
+    while (pipe && end == input_ended) {
+        fd = reopen_pipe(fd, name);
+        end = fd >= 0 ? read_input(fd, name, r, out) : input_failed;
+    }
+    if (fd > 0)
+        close(fd);
+    if (end == input_stopped && pipe)
+        return input_ended;
+    if (end == input_stopped)
+        complain(name + ": stopped before the end of the input");
+    return end;
+}
+
+// The whole run's input; false when reading, the stream or an output failed.
+static bool read_stream(const std::string &name, pdf_reader &r, pdf_outputs &out)
+{
+    if (read_all(name, is_named_pipe(name), r, out) != input_ended)
+        return false;
+    bool good = pdf_finish(r); // the job in hand comes out as the printer ejects it
+    if (!pass_pages(r, out))
+        return false;
+    if (!good)
+        complain(name + ": " + r.error);
+    return good;
 }
 
 int pdf_run(const pdf_options &o)
@@ -86,15 +160,9 @@ int pdf_run(const pdf_options &o)
     if (!pdf_outputs_open(out, o))
         return 1;
     catch_stops();
-    int fd = open_input(o.input);
-    bool good = fd >= 0;
-    if (good) {
-        pdf_reader r;
-        pdf_reader_init(r, out.look.paper);
-        good = read_stream(fd, o.input, r, out);
-        if (fd != 0)
-            close(fd);
-    }
+    pdf_reader r;
+    pdf_reader_init(r, out.look.paper);
+    bool good = read_stream(o.input, r, out);
     if (good && out.pages == 0) {
         complain(o.input + ": nothing was printed, so there is no page to make");
         good = false;

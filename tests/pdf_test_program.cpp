@@ -1,10 +1,11 @@
 // pdf_test_program.cpp — the built veldran-pdf on bad input and bad outputs (a message and
 // a failing status, never a crash), and the command it runs after each job, also fed check
-// by check through a named pipe.
+// by check through a named pipe until it is stopped.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,32 +165,67 @@ static int open_writer(const std::string &path)
     return fd;
 }
 
-// A named pipe at PRN: each check comes out while the writer still holds the pipe open.
-TEST(PdfProgram, ANamedPipeDeliversCheckByCheck)
+// Writes into the pipe as the check writer does: opens it, writes, waits until the bridge
+// has read every byte, lets go.
+static bool write_as_a_writer(const std::string &path, const std::string &bytes)
+{
+    int fd = open_writer(path);
+    if (fd < 0)
+        return false;
+    bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    int unread = 1;
+    for (int i = 0; i < 200 && written && ioctl(fd, FIONREAD, &unread) == 0 && unread > 0; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    close(fd);
+    return written && unread == 0;
+}
+
+// A named pipe at PRN, let go after every job: the bridge reads writer after writer, hands
+// each page on as its job ends, carries a job cut between two writers on, and keeps its
+// pages when it is stopped.
+TEST(PdfProgram, ANamedPipeDeliversCheckByCheckUntilStopped)
 {
     temp_folder t;
     ASSERT_EQ(mkfifo(t.file("PRN").c_str(), 0666), 0);
     ASSERT_EQ(mkdir(t.file("got").c_str(), 0777), 0);
-    std::string job = job_bytes(sample_check());
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        run_result r = run_pdf({"--each", "cp -t '" + t.file("got") + "'", t.file("PRN")});
-        _exit(r.status == 0 ? 0 : 1);
-    }
-    int fd = open_writer(t.file("PRN"));
-    if (fd < 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        FAIL() << "veldran-pdf never opened the pipe";
-    }
-    ASSERT_EQ(write(fd, job.data(), job.size()), static_cast<ssize_t>(job.size()));
+    const std::string job = job_bytes(sample_check());
+    const size_t cut = job.find("\033&a10R") + 4; // inside an escape sequence
+    pdf_process p = start_pdf({"--each", "cp -t '" + t.file("got") + "'", "--png",
+                               t.file("png"), t.file("PRN"), t.file("out.pdf")});
+    ASSERT_GT(p.pid, 0);
+    EXPECT_TRUE(write_as_a_writer(t.file("PRN"), job));
     EXPECT_TRUE(wait_for_file(t.file("got/page-0001.pdf")));
-    EXPECT_FALSE(exists(t.file("got/page-0002.pdf")));
-    ASSERT_EQ(write(fd, job.data(), job.size()), static_cast<ssize_t>(job.size()));
+    EXPECT_TRUE(write_as_a_writer(t.file("PRN"), job.substr(0, cut)));
+    // Time for the bridge to meet this writer's end of file before the next one opens.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(write_as_a_writer(t.file("PRN"), job.substr(cut)));
     EXPECT_TRUE(wait_for_file(t.file("got/page-0002.pdf")));
-    close(fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(write_as_a_writer(t.file("PRN"), "VOID")); // no ESC E: the printer holds it
+    EXPECT_FALSE(exists(t.file("got/page-0003.pdf")));
+    kill(p.pid, SIGTERM);
+    run_result r = finish_pdf(p, 10);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 3) << "the page in hand comes out at the stop";
+    EXPECT_EQ(count_pdf_pages(t.file("got/page-0002.pdf")), 1);
+    EXPECT_TRUE(read_whole(t.file("png/page-0002.png")) == read_whole(t.file("png/page-0001.png")))
+        << "the job cut between writers prints whole";
+}
+
+// A stop while waiting on a named pipe that no one wrote to leaves no PDF.
+TEST(PdfProgram, ANamedPipeStoppedBeforeAnyJobMakesNoPage)
+{
+    temp_folder t;
+    ASSERT_EQ(mkfifo(t.file("PRN").c_str(), 0666), 0);
+    pdf_process p = start_pdf({t.file("PRN"), t.file("out.pdf")});
+    ASSERT_GT(p.pid, 0);
+    int fd = open_writer(t.file("PRN")); // so that the bridge is surely waiting on the pipe
+    EXPECT_GE(fd, 0);
+    if (fd >= 0)
+        close(fd);
+    kill(p.pid, SIGINT);
+    run_result r = finish_pdf(p, 10);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nothing was printed"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(t.file("out.pdf")));
 }

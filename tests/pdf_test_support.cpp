@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,8 +98,8 @@ std::string job_bytes(const check_job &c)
     return bytes;
 }
 
-run_result run_pdf(const std::vector<std::string> &args, const std::string &stdin_path,
-                   const std::vector<std::string> &env)
+pdf_process start_pdf(const std::vector<std::string> &args, const std::string &stdin_path,
+                      const std::vector<std::string> &env)
 {
     char err_name[] = "/tmp/veldran-pdf-err-XXXXXX";
     int err_fd = mkstemp(err_name);
@@ -121,17 +122,39 @@ run_result run_pdf(const std::vector<std::string> &args, const std::string &stdi
         envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = 0;
-    run_result result = {-1000, ""};
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
+    pdf_process p = {-1, err_name};
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0)
+        p.pid = pid;
     posix_spawn_file_actions_destroy(&actions);
     close(err_fd);
-    result.err = read_whole(err_name);
-    unlink(err_name);
+    return p;
+}
+
+run_result finish_pdf(const pdf_process &p, int timeout_seconds)
+{
+    run_result result = {-1000, ""};
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; p.pid > 0 && done == 0 && i < timeout_seconds * 100; i++) {
+        done = waitpid(p.pid, &status, WNOHANG);
+        if (done == 0)
+            usleep(10000);
+    }
+    if (p.pid > 0 && done == 0) {
+        kill(p.pid, SIGKILL);
+        done = waitpid(p.pid, &status, 0);
+    }
+    if (done > 0)
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    result.err = read_whole(p.err_path);
+    unlink(p.err_path.c_str());
     return result;
+}
+
+run_result run_pdf(const std::vector<std::string> &args, const std::string &stdin_path,
+                   const std::vector<std::string> &env)
+{
+    return finish_pdf(start_pdf(args, stdin_path, env));
 }
 
 int count_pdf_pages(const std::string &pdf_path)

@@ -36,6 +36,17 @@ struct run_result {
 run_result run_pdf(const std::vector<std::string> &args, const std::string &stdin_path = "",
                    const std::vector<std::string> &env = {});
 
+// veldran-pdf running beside the test.
+struct pdf_process {
+    int pid; // -1 when it could not start
+    std::string err_path;
+};
+
+pdf_process start_pdf(const std::vector<std::string> &args, const std::string &stdin_path = "",
+                      const std::vector<std::string> &env = {});
+// Waits for it to end, killing it after timeout_seconds (status -9 then).
+run_result finish_pdf(const pdf_process &p, int timeout_seconds = 100);
+
 int count_pdf_pages(const std::string &pdf_path);
 
 // A rectangle of ink in inches.
