@@ -70,8 +70,7 @@ static void typed_date(struct session *s)
 {
     cprintf("%8s, 19__", s->buffer);
     COPY(s->check.date, s->buffer);
-    append_blanks(s->check.date, sizeof s->check.date,
-                  10 - static_cast<int>(strlen(s->buffer)));
+    append_blanks(s->check.date, sizeof s->check.date, 10 - static_cast<int>(strlen(s->buffer)));
     message(" TYPE THE YEAR (EXAMPLE: 92 FOR 1992), THEN PRESS ENTER ");
     field_colours();
     gotoxy(65, 4);

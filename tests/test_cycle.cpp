@@ -15,7 +15,8 @@
 #include "console_test.h"
 #include "convdoll.h"
 
-namespace {
+namespace
+{
 
 const std::string enter = "\r";
 const std::string balance_keys = "100.00\r";
@@ -85,8 +86,7 @@ std::string fields(const std::string &number = "", const std::string &date = "12
 
 const char number_prompt[] =
     "ENTER CHECK NUMBER FOR RECORDS (PRESS ENTER TO ACCEPT NUMBER SHOWING)";
-const char date_prompt[] =
-    "TYPE MONTH & DAY (UP TO 8 CHARACTERS) OR PRESS ENTER FOR SYSTEM DATE ";
+const char date_prompt[] = "TYPE MONTH & DAY (UP TO 8 CHARACTERS) OR PRESS ENTER FOR SYSTEM DATE ";
 const char year_prompt[] = " TYPE THE YEAR (EXAMPLE: 92 FOR 1992), THEN PRESS ENTER ";
 const char payee_prompt[] = " PLEASE ENTER PAYEE ";
 const char amount_prompt[] = " PLEASE ENTER DOLLAR AMOUNT INCLUDING CENTS [Ex. 46.52] ";
@@ -166,9 +166,18 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
         const char *stored;
         const char *shown; // 16 characters from the face's date field
     } cases[] = {
-        {"typed with year", {1992, 25, 12}, "Dec.", "12/25\r92\r", "12/25     92", "   12/25, 1992  "},
+        {"typed with year",
+         {1992, 25, 12},
+         "Dec.",
+         "12/25\r92\r",
+         "12/25     92",
+         "   12/25, 1992  "},
         {"typed, no year", {1992, 25, 12}, "Dec.", "12/25\r\r", "12/25     ", "   12/25, 19__  "},
-        {"typed, 8 characters", {1992, 25, 12}, "Dec.", "DEC 25TH\r92\r", "DEC 25TH  92",
+        {"typed, 8 characters",
+         {1992, 25, 12},
+         "Dec.",
+         "DEC 25TH\r92\r",
+         "DEC 25TH  92",
          "DEC 25TH, 1992  "},
         {"5 January 1992", {1992, 5, 1}, "Jan.", "\r", "Jan. 5    92", "Jan. 5, 1992    "},
         {"30 September 1992", {1992, 30, 9}, "Sept.", "\r", "Sept. 30  92", "Sept. 30, 1992  "},
@@ -287,7 +296,8 @@ TEST_F(Cycle, QuestionsInTheirOrderEachAnsweredByOneKey)
         run(fields() + c.answers);
         ASSERT_EQ(answer, -1);
         EXPECT_EQ(bar_at(strlen(c.prompt)), c.prompt);
-        EXPECT_EQ(console_cursor_shape(), c.prompt == number_prompt ? CURSOR_NORMAL : CURSOR_HIDDEN);
+        EXPECT_EQ(console_cursor_shape(),
+                  c.prompt == number_prompt ? CURSOR_NORMAL : CURSOR_HIDDEN);
         EXPECT_EQ(s.check_counter, 0);
     }
 }

@@ -12,7 +12,8 @@
 #include "check.h"
 #include "console_test.h"
 
-namespace {
+namespace
+{
 
 struct win {
     int left, top, right, bottom;
@@ -110,8 +111,8 @@ TEST_F(Panel, SweepsOpenAndCloseFromTheCentreAndPutTheScreenBack)
         {1, 1, 80, 25},   // the whole screen fits the save buffer
     };
     for (const geometry &g : cases) {
-        SCOPED_TRACE(testing::Message() << "panel " << g.left << "," << g.top << "-" << g.right
-                                        << "," << g.bottom);
+        SCOPED_TRACE(testing::Message()
+                     << "panel " << g.left << "," << g.top << "-" << g.right << "," << g.bottom);
         SetUp();
         console_type("x");
         float result = open_window(g.left, g.top, g.right, g.bottom, 15, 4, 1, 1);
@@ -244,11 +245,8 @@ TEST_F(Panel, BalanceIsTheNumberTheEntryBeginsWith)
         float balance;
     } cases[] = {
         {"1,234.56", 1.00f}, // stops at the comma the prompt warns about
-        {"", 0.00f},
-        {"250", 250.00f},
-        {"A250", 0.00f},
-        {"1234.56", 1234.56f},
-        {"12.5x", 12.5f},
+        {"", 0.00f},           {"250", 250.00f}, {"A250", 0.00f},
+        {"1234.56", 1234.56f}, {"12.5x", 12.5f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -1,7 +1,7 @@
 """e2e_cycle.py — the check entry cycle in a real terminal: the beginning balance, one
 whole check typed on the face (an amount refused once, the check re-entered after "N")
-up to the question for another check, and ESC in a field, which ends the run with
-status 0 and nothing recorded.
+up to the question for another check; ESC in a field, which ends the run with status 0
+and nothing recorded, and ESC at the load-the-check panel, which ends it with status 1.
 
     python3 e2e_cycle.py BINDIR
 """
@@ -176,6 +176,35 @@ def escape_in_balance():
     shutil.rmtree(folder)
 
 
+def escape_at_load_panel():
+    name = "ESC at the load-the-check panel"
+    folder = fresh_folder()
+    with Term([BIN], folder) as t:
+        if not t.wait_for("BEGINNING BALANCE"):
+            check(False, "%s: balance panel; screen %r" % (name, t.screen()))
+            return
+        t.type("100")
+        t.send("Enter")
+        for text, prompt in (("", NUMBER_PROMPT), ("", DATE_PROMPT), ("ACME CO", PAYEE_PROMPT),
+                             ("5.00", AMOUNT_PROMPT), ("", MEMO_PROMPT)):
+            field(t, text, prompt, name)
+        wait_prompt(t, CORRECT_PROMPT, name)
+        t.type("Y")
+        wait_prompt(t, PRINT_PROMPT, name)
+        t.type("Y")
+        check(t.wait_for("IN TO ENGAGE ROLLERS, PRESS LOAD KEYS, THEN PRESS ANY KEY."),
+              "%s: the panel asks for the check" % name)
+        check(row(t, 13, 12, 15) == "PLEA" and t.cell(12, 13) == ("P", 15, 4),
+              "%s: white on red at (12,13) %r" % (name, t.cell(12, 13)))
+        t.send("Escape")
+        status = t.wait_exit()
+        check(status == 1, "%s: exit status %d" % (name, status))
+        check(all(r.strip() == "" for r in t.screen()), "%s: screen cleared" % name)
+        check(t.cell(40, 13) == (" ", 7, 0), "%s: light grey on black %r" % (name, t.cell(40, 13)))
+    check(nothing_recorded(folder), "%s: nothing recorded: %r" % (name, os.listdir(folder)))
+    shutil.rmtree(folder)
+
+
 if __name__ == "__main__":
     if not os.access(BIN, os.X_OK):
         print("no program at", BIN)
@@ -183,6 +212,7 @@ if __name__ == "__main__":
     whole_check()
     escape_in_field()
     escape_in_balance()
+    escape_at_load_panel()
     if failures:
         print("%d failure(s)" % len(failures))
         sys.exit(1)
