@@ -49,6 +49,9 @@ struct session {
     char temp[10];    // decimal text while the date is composed
 };
 
+// Copies a text into a field of size bytes, cut to fit, always NUL-terminated.
+void copy_field(char *field, size_t size, const char *text);
+
 // The whole run; the program's main only calls it.
 int check_main(void);
 

@@ -8,14 +8,6 @@
 #include "convdoll.h"
 #include "edit.h"
 
-// Copies text into a field of the check, cut to the field's size.
-static void copy_field(char *field, size_t size, const char *text)
-{
-    size_t n = strnlen(text, size - 1);
-    memcpy(field, text, n);
-    field[n] = '\0';
-}
-
 // Appends text to a field of the check, cut to the field's size.
 static void append_field(char *field, size_t size, const char *text)
 {

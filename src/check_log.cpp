@@ -7,14 +7,6 @@
 #include "credits.h"
 #include "pcl.h"
 
-// A text copied into a record's field of the same size, never past its end.
-static void copy_field(char *to, size_t size, const char *from)
-{
-    size_t n = strnlen(from, size - 1);
-    memcpy(to, from, n);
-    to[n] = '\0';
-}
-
 static void keep_in_list(struct form *record, const struct form *c)
 {
     copy_field(record->number, sizeof record->number, c->number);

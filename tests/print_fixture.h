@@ -14,14 +14,7 @@
 
 #include "check.h"
 #include "console_test.h"
-
-inline std::string file_bytes(const char *path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+#include "test_support.h"
 
 inline bool exists(const char *path) { return access(path, F_OK) == 0; }
 
@@ -40,16 +33,11 @@ inline std::string bar_text(void)
 
 inline void set_text(char *to, size_t size, const char *text) { snprintf(to, size, "%s", text); }
 
-class PrintFolder : public testing::Test {
+class PrintFolder : public InFreshFolder {
   protected:
     void SetUp() override
     {
-        ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
-        char tmpl[] = "/tmp/veldran-print-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
-        ASSERT_EQ(chdir(tmpl), 0);
-        console_headless(); // lets go of a PRN opened elsewhere: the next job opens ours
+        InFreshFolder::SetUp();
         date_row = 5, date_col = 10;
         pay_row = 12, pay_col = 8;
         num_row = 12, num_col = 60;
@@ -59,15 +47,6 @@ class PrintFolder : public testing::Test {
         s.number = 1;
         s.balance = 100.00f;
     }
-    void TearDown() override
-    {
-        console_headless();
-        clearerr(stdprn);
-        ASSERT_EQ(chdir(home_), 0);
-        std::string command = "chmod -R u+rwx " + folder_ + " && rm -rf " + folder_;
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-
     // The check the cycle would hand over: the texts as typed and the amount as a number.
     void enter(const char *number, const char *dollars, const char *words, const char *memo = "",
                const char *payee = "X", const char *date = "Jan. 5    92")
@@ -90,8 +69,6 @@ class PrintFolder : public testing::Test {
     }
 
     static session s; // large: one for all tests, reset in SetUp
-    char home_[PATH_MAX];
-    std::string folder_;
 };
 
 inline session PrintFolder::s;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "cal_page.h"
+#include "test_support.h"
 
 namespace {
 
@@ -70,13 +71,6 @@ std::string at(const sheet &s, int row, int config_column, int width = 1)
     return text;
 }
 
-std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 } // namespace
 
@@ -137,16 +131,14 @@ TEST(CalPage, LabelsArePlacedWithTheCheckJobsCommands)
     EXPECT_NE(job.find("\033&a11R\033&a5C11\033&a8C    .    .    ."), std::string::npos);
 }
 
-class CalPrint : public testing::Test {
+class CalPrint : public InFreshFolder {
 protected:
     std::string dir;
     void SetUp() override
     {
-        char tmpl[] = "/tmp/veldran_cal_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        InFreshFolder::SetUp();
+        dir = folder_.string();
     }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 };
 
 TEST_F(CalPrint, AppendsOneJobAfterWhatPrnHolds)

@@ -10,44 +10,13 @@
 #include <unistd.h>
 
 #include "console_test.h"
+#include "test_support.h"
 
 using namespace std::string_literals;
 
 namespace {
 
-std::string slurp(const char *path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spill(const char *path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// Every test runs in a fresh folder of its own.
-class Files : public testing::Test {
-  protected:
-    void SetUp() override
-    {
-        console_headless();
-        ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
-        char tmpl[] = "/tmp/veldran-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
-        ASSERT_EQ(chdir(tmpl), 0);
-    }
-    void TearDown() override
-    {
-        clearerr(stdprn);
-        ASSERT_EQ(chdir(home_), 0);
-        std::string command = "rm -rf " + folder_;
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-    char home_[PATH_MAX];
-    std::string folder_;
-};
+using Files = InFreshFolder;
 
 TEST_F(Files, TextWriteEndsLinesWithCrLfAndAppendAddsAtTheEnd)
 {

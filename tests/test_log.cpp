@@ -26,13 +26,13 @@ TEST_F(Log, ALineIsAppendedWithItsCrLfAndTheCheckIsListed)
     print_and_record();
     std::string first = log_line_of_check_7("");
     EXPECT_EQ(first.size(), 99u + 2);
-    EXPECT_EQ(file_bytes("CHECK.LOG"), "OLD LINE\r\n" + first);
+    EXPECT_EQ(slurp("CHECK.LOG"), "OLD LINE\r\n" + first);
 
     enter("7", "46.52", "FORTY-SIX AND 52/100 DOLLARS", "GROCERIES AND HOUSEHOLD 1");
     print_and_record();
     std::string second = log_line_of_check_7("GROCERIES AND HOUSEHOLD 1");
     EXPECT_EQ(second.size(), 104u + 2);
-    EXPECT_EQ(file_bytes("CHECK.LOG"), "OLD LINE\r\n" + first + second);
+    EXPECT_EQ(slurp("CHECK.LOG"), "OLD LINE\r\n" + first + second);
 
     EXPECT_EQ(s.check_counter, 2);
     EXPECT_STREQ(s.multichecks[1].number, "7");
@@ -55,7 +55,7 @@ TEST_F(Log, ALogThatCannotBeWrittenIsToldAndTheCheckStaysBooked)
     EXPECT_EQ(s.check_counter, 1);
     EXPECT_STREQ(s.multichecks[0].dollars, "46.52");
     EXPECT_EQ(s.sub_total, 46.52f);
-    EXPECT_NE(file_bytes("PRN").find("46.52"), std::string::npos);
+    EXPECT_NE(slurp("PRN").find("46.52"), std::string::npos);
 }
 
 const std::string list_start = "\033(s16.66H" + blanks(2) + "NUMBER   DATE" + blanks(11) +
@@ -65,7 +65,7 @@ const std::string list_start = "\033(s16.66H" + blanks(2) + "NUMBER   DATE" + bl
 TEST_F(Log, TheListOfNoChecksHasTheHeaderAndAZeroTotal)
 {
     end_run(&s, 1);
-    EXPECT_EQ(file_bytes("PRN"),
+    EXPECT_EQ(slurp("PRN"),
               list_start + "\r\n\r\n\r\n0 CHECKS WERE PRINTED THIS SESSION TOTALING $0.00\033E");
 }
 
@@ -79,7 +79,7 @@ TEST_F(Log, TheListHasALinePerCheckInPrintingOrderAndTheirTotal)
     print_and_record();
     clear_prn();
     end_run(&s, 1);
-    EXPECT_EQ(file_bytes("PRN"),
+    EXPECT_EQ(slurp("PRN"),
               list_start + "     101   Jan. 5    92      X" + blanks(34) + " " + blanks(7) +
                   "10.00   RENT" + blanks(21) + "\r\n" + "     102   12/25     92      CITY WATER" +
                   blanks(25) + " " + blanks(7) + "20.50   " + blanks(25) + "\r\n" +
@@ -146,13 +146,13 @@ TEST_F(Log, ChecksPastTheHundredthAreLoggedCountedAndSummed)
     EXPECT_EQ(s.sub_total, 126.25f);
     EXPECT_STREQ(s.multichecks[99].number, "100");
     EXPECT_EQ(std::string(s.buffer), std::string(sizeof s.buffer - 1, 'Z'));
-    std::string log = file_bytes("CHECK.LOG");
+    std::string log = slurp("CHECK.LOG");
     EXPECT_EQ(log.size(), 101u * 101);
     EXPECT_EQ(log.substr(100 * 101, 4), "101 ");
 
     clear_prn();
     end_run(&s, 1);
-    std::string list = file_bytes("PRN");
+    std::string list = slurp("PRN");
     std::string line_100 = "     100   Jan. 5    92      X" + blanks(34) + " " + blanks(8) +
                            "1.25   " + blanks(25) + "\r\n";
     std::string end = line_100 + "(1 MORE CHECKS ARE IN CHECK.LOG)\r\n" +
@@ -170,7 +170,7 @@ TEST_F(Log, TheCountStopsAtItsLargestValue)
     record_check(&s);
     record_check(&s);
     EXPECT_EQ(s.check_counter, INT16_MAX);
-    EXPECT_EQ(file_bytes("CHECK.LOG").size(), 2u * 101);
+    EXPECT_EQ(slurp("CHECK.LOG").size(), 2u * 101);
 }
 
 } // namespace

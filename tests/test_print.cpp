@@ -15,7 +15,7 @@ TEST_F(Print, KnownLayoutGivesTheWholeJobAndBooksTheCheck)
     enter("7", "46.52", forty_six);
     console_type(" ");
     EXPECT_EQ(print_check(&s), 0);
-    EXPECT_EQ(file_bytes("PRN"), "\033&l0L\033&l12D"
+    EXPECT_EQ(slurp("PRN"), "\033&l0L\033&l12D"
                                  "\033&a5R\033&a12CJan. 5    92"
                                  "\033&a12R\033&a10CX"
                                  "\033&a62C46.52"
@@ -48,7 +48,7 @@ TEST_F(Print, RowsAndColumnsAreSentAsSigned16BitValues)
         console_type(" ");
         ASSERT_EQ(print_check(&s), 0);
         std::string start = std::string("\033&l0L\033&l12D") + c.sent + "Jan. 5    92\033&a12R";
-        EXPECT_EQ(file_bytes("PRN").substr(0, start.size()), start);
+        EXPECT_EQ(slurp("PRN").substr(0, start.size()), start);
     }
 }
 
@@ -57,15 +57,15 @@ TEST_F(Print, TheNumberRowIsNeverSent)
     enter("7", "46.52", forty_six);
     console_type(" ");
     ASSERT_EQ(print_check(&s), 0);
-    std::string first = file_bytes("PRN");
+    std::string first = slurp("PRN");
     num_row = 40;
     console_type(" ");
     ASSERT_EQ(print_check(&s), 0);
-    EXPECT_EQ(file_bytes("PRN"), first + first);
+    EXPECT_EQ(slurp("PRN"), first + first);
     num_row = 65535;
     console_type(" ");
     ASSERT_EQ(print_check(&s), 0);
-    EXPECT_EQ(file_bytes("PRN"), first + first + first);
+    EXPECT_EQ(slurp("PRN"), first + first + first);
 }
 
 TEST_F(Print, LongWordsAreCompressedFrom43Characters)
@@ -86,7 +86,7 @@ TEST_F(Print, LongWordsAreCompressedFrom43Characters)
         enter("3", "444.44", c.words, "RENT MARCH");
         console_type(" ");
         ASSERT_EQ(print_check(&s), 0);
-        std::string job = file_bytes("PRN");
+        std::string job = slurp("PRN");
         EXPECT_NE(job.find(std::string("\033&a17R") + c.between + "\033&a8CRENT MARCH\033E"),
                   std::string::npos)
             << job;
@@ -127,8 +127,8 @@ TEST_F(Print, CancelAfterAPrinterFailureUndoesTheBooking)
     ASSERT_EQ(rmdir("PRN"), 0);
     console_type(" ");
     EXPECT_EQ(print_check(&s), 0);
-    EXPECT_EQ(file_bytes("PRN").substr(0, 28), "\033&l0L\033&l12D\033&a5R\033&a12CJan. 5");
-    EXPECT_EQ(file_bytes("PRN").rfind("\033&l0L"), 0u);
+    EXPECT_EQ(slurp("PRN").substr(0, 28), "\033&l0L\033&l12D\033&a5R\033&a12CJan. 5");
+    EXPECT_EQ(slurp("PRN").rfind("\033&l0L"), 0u);
 }
 
 TEST_F(Print, RetryAsksAgainWhileThePrinterStillFails)

@@ -12,20 +12,10 @@
 
 #include "check.h"
 #include "console_test.h"
+#include "test_support.h"
 
 namespace
 {
-
-std::string slurp(const char *path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void spill(const char *path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::vector<unsigned> layout(void)
 {
@@ -40,29 +30,16 @@ void clear_layout(void)
 }
 
 // Every test runs headless in a fresh folder of its own, with the start-up records empty.
-class StartUp : public testing::Test
+class StartUp : public InFreshFolder
 {
   protected:
     void SetUp() override
     {
-        console_headless();
+        InFreshFolder::SetUp();
         clear_layout();
         ret_address = addr{};
         month_word[0] = '\0';
-        ASSERT_NE(getcwd(home_, sizeof home_), nullptr);
-        char tmpl[] = "/tmp/veldran-start-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        folder_ = tmpl;
-        ASSERT_EQ(chdir(tmpl), 0);
     }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(home_), 0);
-        std::string command = "rm -rf " + folder_;
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-    char home_[PATH_MAX];
-    std::string folder_;
 };
 
 struct config_case {
