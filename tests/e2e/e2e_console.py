@@ -14,16 +14,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term  # noqa: E402
+from harness import Term, check, failures  # noqa: E402
 
 DEMO = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "console_demo"))
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def folder():

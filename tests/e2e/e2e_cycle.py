@@ -13,12 +13,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term  # noqa: E402
+from harness import Term, check, failures, row  # noqa: E402
 
 BIN = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 8 12 8 60 11 3 18 5\r\n"
 ADDRESS = b"A. PAYER\r\n1 MAIN STREET\r\nSPRINGFIELD\r\n"
-failures = []
 
 NUMBER_PROMPT = "ENTER CHECK NUMBER FOR RECORDS (PRESS ENTER TO ACCEPT NUMBER SHOWING)"
 DATE_PROMPT = "TYPE MONTH & DAY (UP TO 8 CHARACTERS) OR PRESS ENTER FOR SYSTEM DATE"
@@ -29,16 +28,6 @@ MEMO_PROMPT = 'PLEASE ENTER "For" ITEM. (OPTIONAL)'
 CORRECT_PROMPT = "IS EVERYTHING CORRECT? [Press Y for Yes, N for No]"
 PRINT_PROMPT = "DO YOU WANT TO PRINT THE CHECK? [Press Y for Yes, N for No]"
 ANOTHER_PROMPT = " DO YOU WANT TO PRINT ANOTHER CHECK? [Y/N] "
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def row(t, y, x1, x2):
-    return t.screen()[y - 1][x1 - 1:x2]
 
 
 def fresh_folder():

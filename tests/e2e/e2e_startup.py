@@ -12,21 +12,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term  # noqa: E402
+from harness import Term, check, failures, row  # noqa: E402
 
 BIN = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 8 12 8 60 20 8 30 8\r\n"
-failures = []
-
-
-def check(ok, what):
-    if not ok:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def row(t, y, x1, x2):
-    return t.screen()[y - 1][x1 - 1:x2]
 
 
 def run_in(folder, rows, argv=None):

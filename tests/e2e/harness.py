@@ -272,3 +272,19 @@ def _parse_line(line, cols, pen=None):
     while len(out) < cols:
         out.append((" ", 7, 0, False))
     return out
+
+
+# What the end-to-end scripts share: a list of what failed, and rows of the screen.
+failures = []
+
+
+def check(ok, what):
+    """Notes a failure and goes on, so one run shows every check that failed."""
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def row(t, y, x1, x2):
+    """The characters of row y from column x1 to x2, 1-based and inclusive."""
+    return t.screen()[y - 1][x1 - 1:x2]
