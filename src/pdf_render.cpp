@@ -8,7 +8,7 @@
 
 #include "pdf_symbols.h"
 
-static void use_font(cairo_t *cr)
+void pdf_use_font(cairo_t *cr)
 {
     cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
@@ -22,7 +22,7 @@ static void use_font(cairo_t *cr)
 
 void pdf_draw(cairo_t *cr, const pdf_page &page, const pdf_look &look, double units_per_inch)
 {
-    use_font(cr);
+    pdf_use_font(cr);
     cairo_set_source_rgb(cr, 0, 0, 0);
     double size = -1;
     for (const pdf_glyph &g : page.glyphs) {

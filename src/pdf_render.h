@@ -15,6 +15,9 @@ struct pdf_look {
     double offset_x, offset_y;
 };
 
+// Selects the fixed-pitch font, unhinted, so that every glyph sits exactly on its cell.
+void pdf_use_font(cairo_t *cr);
+
 // Draws the page's characters in black; units_per_inch is the scale of cr's user space.
 void pdf_draw(cairo_t *cr, const pdf_page &page, const pdf_look &look, double units_per_inch);
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "pdf_render.h"
 #include "pdf_test_support.h"
 
 static const double gap = 1.0 / 3; // wider than any space inside one text
@@ -93,13 +94,7 @@ ink_box expected_ink(const std::string &text, double x, double y, double hmi, do
 {
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
     cairo_t *cr = cairo_create(surface);
-    cairo_select_font_face(cr, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
-                           CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_font_options_t *options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_set_font_options(cr, options);
-    cairo_font_options_destroy(options);
+    pdf_use_font(cr);
     // Measured large, in 1/7200 inch, so that the outlines come out exact.
     cairo_set_font_size(cr, points * 100);
     ink_box box = {1e9, 1e9, -1e9, -1e9};
