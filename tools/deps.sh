@@ -5,7 +5,7 @@ command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
 command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 pkg-config --exists cairo 2>/dev/null || missing="$missing libcairo2-dev"
-fc-list 2>/dev/null | grep -q "DejaVu Sans Mono" || missing="$missing fonts-dejavu-core"
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || missing="$missing fonts-dejavu-core"
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" = 0 ]; then
   echo "Installing:$missing"
