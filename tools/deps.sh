@@ -4,6 +4,7 @@ missing=""
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
 command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+command -v pkg-config >/dev/null 2>&1 || missing="$missing pkg-config"
 pkg-config --exists cairo 2>/dev/null || missing="$missing libcairo2-dev"
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || missing="$missing fonts-dejavu-core"
 [ -z "$missing" ] && exit 0
