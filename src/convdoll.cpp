@@ -1,6 +1,9 @@
 // convdoll.cpp — the amount of a check: the form tests of the typed text and the amount
 // spelled in capital words for the check's amount line.
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "check.h"
@@ -23,6 +26,7 @@ static const char too_long[] = "NUMBER TOO LARGE OR CONTAINS A COMMA. PLEASE RE-
 static const char has_comma[] = "INVALID ENTRY. NO COMMAS ARE ALLOWED. PLEASE TRY AGAIN.";
 static const char no_cents[] = "PLEASE INCLUDE DECIMAL POINT AND CENTS AMOUNT.";
 static const char negative[] = "AMOUNT CANNOT BE NEGATIVE. PLEASE RE-ENTER.";
+static const char not_a_number[] = "AMOUNT IS NOT A VALID NUMBER. PLEASE RE-ENTER.";
 
 // The words in their places: entry n names n, one line for each ten. The entries
 // between the tens hold no word; no lookup reaches them.
@@ -95,6 +99,14 @@ static const char *form_fault(const char *text, int length)
         return no_cents;
     if (is_negative(text))
         return negative;
+    // The check is booked as the number the text reads as. One that is negative by
+    // another spelling ("-inf"), or that no balance can hold ("inf", "nan", "1e39"),
+    // would spoil the balance and the total for the rest of the run.
+    double value = atof(text);
+    if (value < 0)
+        return negative;
+    if (!std::isfinite(value) || value > FLT_MAX)
+        return not_a_number;
     return nullptr;
 }
 

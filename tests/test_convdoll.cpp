@@ -15,6 +15,7 @@ const char TOO_LONG[] = "NUMBER TOO LARGE OR CONTAINS A COMMA. PLEASE RE-ENTER."
 const char COMMA[] = "INVALID ENTRY. NO COMMAS ARE ALLOWED. PLEASE TRY AGAIN.";
 const char CENTS[] = "PLEASE INCLUDE DECIMAL POINT AND CENTS AMOUNT.";
 const char NEGATIVE[] = "AMOUNT CANNOT BE NEGATIVE. PLEASE RE-ENTER.";
+const char NOT_A_NUMBER[] = "AMOUNT IS NOT A VALID NUMBER. PLEASE RE-ENTER.";
 
 // The message bar's row with the blanks around the text taken off.
 std::string shown_message()
@@ -113,6 +114,15 @@ const amount_case cases[] = {
     {"-12", 1, CENTS},
     {"-1,000.00", 1, COMMA},
     {"-123456.78", 1, TOO_LONG},
+    // The amount is booked as the number the text reads as: none that no balance can
+    // hold, and none negative by another spelling.
+    {"-inf.00", 1, NEGATIVE},
+    {"-1e3.00", 1, NEGATIVE},
+    {"inf.00", 1, NOT_A_NUMBER},
+    {"nan.00", 1, NOT_A_NUMBER},
+    {"-nan.00", 1, NOT_A_NUMBER},
+    {"1e39.00", 1, NOT_A_NUMBER},
+    {"1e38.00", 0, "*  THOUSAND ONE AND 00/100 *"},
     // A "-" that is no sign of the amount reads as the spelled text says.
     {"--5.00", 0, "*  AND 00/100 *"},
     {"- 5.00", 0, "*  AND 00/100 *"},
