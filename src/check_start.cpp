@@ -74,14 +74,20 @@ static bool read_address_line(char *line, FILE *from)
     return fgets(line, ADDRESS_LIMIT, from) != NULL;
 }
 
-static bool write_address(FILE *out)
+// A file that could not be written whole is removed again: a broken address would be
+// read on every later run and never asked for again.
+static bool write_address(void)
 {
+    FILE *out = dos_fopen(address_name, "w");
     if (out == NULL)
         return false;
     bool written = fputs(ret_address.line1, out) >= 0;
     written = fputs(ret_address.line2, out) >= 0 && written;
     written = fputs(ret_address.line3, out) >= 0 && written;
-    return fclose(out) == 0 && written;
+    if (fclose(out) == 0 && written)
+        return true;
+    remove(address_name);
+    return false;
 }
 
 // The first-use prompt: a red panel with a black box in which the three lines are typed
@@ -107,7 +113,7 @@ static void ask_address(void)
     // Created only once the lines are typed, so that a run that ends halfway leaves no
     // empty address behind (it would never be asked for again); saved before the key
     // wait, so that the panel can tell when it failed.
-    bool saved = write_address(dos_fopen(address_name, "w"));
+    bool saved = write_address();
     window(10, 10, 70, 15);
     if (!saved) {
         gotoxy(2, 1);

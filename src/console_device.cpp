@@ -67,6 +67,13 @@ int getch(void)
     return key;
 }
 
+void console_bell(void)
+{
+    log_event("bell");
+    if (!headless)
+        term_bell();
+}
+
 void sound(unsigned hz)
 {
     console_ready();

@@ -158,6 +158,22 @@ FILE *stdprn = open_printer_stream();
 
 // ---- the keyboard line input ----
 
+// Steps back over the last character echoed and blanks its cell, up onto the row above
+// when the echo had wrapped there.
+static void rub_out(void)
+{
+    if (con.curx > 1) {
+        con.curx--;
+    } else if (con.cury > 1) {
+        con.cury--;
+        con.curx = con.winright - con.winleft + 1;
+    } else {
+        return;
+    }
+    con.cells[con.wintop + con.cury - 2][con.winleft + con.curx - 2] =
+        screen_cell{' ', con.attribute};
+}
+
 // One line typed with echo at the console cursor; Backspace edits it, Enter ends it.
 static std::string type_line(void)
 {
@@ -172,7 +188,7 @@ static std::string type_line(void)
             getch(); // the second code of a cursor or function key
         } else if (key == BACKSPACE && !line.empty()) {
             line.pop_back();
-            cprintf("\b \b");
+            rub_out();
         } else if (key >= ' ' && line.size() < LONGEST_TYPED_LINE) {
             line += static_cast<char>(key);
             cprintf("%c", key);

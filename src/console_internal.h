@@ -22,6 +22,9 @@ void model_reset(void);
 void console_ready(void);
 bool console_is_headless(void);
 
+// One beep: the terminal's bell, or an event in the headless log.
+void console_bell(void);
+
 // Keys: what getch reads. Plain keys 0-255, extended keys KEY_EXTENDED + scan code,
 // KEY_HANGUP when the terminal is gone or the scripted keys have run out.
 enum { KEY_EXTENDED = 0x100, KEY_HANGUP = -1 };

@@ -133,8 +133,7 @@ static void put_byte(unsigned char byte)
             con.curx--;
         return;
     case 7:
-        if (!console_is_headless())
-            term_bell();
+        console_bell();
         return;
     default:
         break;

@@ -77,6 +77,7 @@ TEST_F(Console, ControlBytesMoveTheCursorWithoutErasing)
     console_clear_events();
     cprintf("\a");           // a beep, not a glyph
     EXPECT_EQ(wherex(), 2);
+    EXPECT_EQ(console_events(), std::vector<std::string>{"bell"});
     cprintf("%c%c", 1, 255); // other bytes are glyphs
     EXPECT_EQ(console_cell(12, 5).ch, 1);
     EXPECT_EQ(console_cell(13, 5).ch, 255);

@@ -93,6 +93,17 @@ TEST_F(Files, PrinterFailureIsReportedAndTheNextWriteOpensPrnAgain)
     EXPECT_EQ(slurp("PRN"), "job");
 }
 
+TEST_F(Files, LineInputBackspaceReachesBackOverAWrap)
+{
+    window(20, 12, 23, 14); // four columns
+    console_type("abcde\b\b\b\r");
+    char line[40];
+    ASSERT_NE(fgets(line, 40, stdin), nullptr);
+    EXPECT_STREQ(line, "ab\n");
+    EXPECT_EQ(console_row_text(12, 20, 23), "ab  ");
+    EXPECT_EQ(console_row_text(13, 20, 23), "    ");
+}
+
 TEST_F(Files, EveryWaitForAKeyEndsTheJobOnPrn)
 {
     fprintf(stdprn, "first");

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -93,7 +95,8 @@ TEST_F(StartUp, MonthNamesAndOutOfRangeMonthsLeaveTheNameAsItWas)
     convert_month(13);
     EXPECT_STREQ(month_word, "");
     const std::vector<std::pair<int, const char *>> names = {
-        {1, "Jan."}, {3, "March"}, {5, "May"}, {9, "Sept."}, {12, "Dec."}};
+        {1, "Jan."}, {2, "Feb."},  {3, "March"}, {4, "April"}, {5, "May"},   {6, "June"},
+        {7, "July"}, {8, "Aug."}, {9, "Sept."}, {10, "Oct."}, {11, "Nov."}, {12, "Dec."}};
     for (const auto &[month, name] : names) {
         EXPECT_EQ(convert_month(month), 0);
         EXPECT_STREQ(month_word, name) << month;
@@ -250,6 +253,45 @@ TEST_F(StartUp, AddressThatCannotBeSavedIsKeptForTheRunAndThePanelSaysSo)
     EXPECT_STREQ(ret_address.line2, "1 Main St\n");
     EXPECT_STREQ(ret_address.line3, "Springfield\n");
     EXPECT_EQ(console_row_text(10, 10, 70), std::string(61, ' ')) << "the panel is gone";
+}
+
+// Types an address where a file may grow to 4 bytes only: the file opens, the address
+// does not fit. Ends with 0 when the address is kept, the panel tells, and nothing of
+// the file stays behind for the next run to read.
+[[noreturn]] void save_address_on_a_full_disk(void)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {4, 4};
+    setrlimit(RLIMIT_FSIZE, &small);
+    console_type("Jo Doe\r1 Main St\rSpringfield\r");
+    try {
+        get_address();
+    } catch (const keys_exhausted &) {
+        // stopped at the key wait, with the panel still showing
+    }
+    bool kept = strcmp(ret_address.line1, "Jo Doe\n") == 0;
+    bool told = console_row_text(10, 10, 70).find("Could not save") != std::string::npos;
+    exit(kept && told && access("RETURN.ADR", F_OK) != 0 ? 0 : 1);
+}
+
+TEST_F(StartUp, AddressThatDoesNotReachTheDiskLeavesNoFileBehind)
+{
+    blue_screen();
+    EXPECT_EXIT(save_address_on_a_full_disk(), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StartUp, StartUpLeavesTheCheckFaceWindowInBlackOnLightGrey)
+{
+    spill("VELDRAN.CFG", "5 10 8 12 8 60 11 3 18 5");
+    spill("RETURN.ADR", "Jo Doe\r\n");
+    start_up();
+    text_info t{};
+    gettextinfo(&t);
+    EXPECT_EQ(std::vector<int>({t.winleft, t.wintop, t.winright, t.winbottom}),
+              std::vector<int>({6, 6, 74, 18}));
+    EXPECT_EQ(t.attribute, 0x70);
+    EXPECT_EQ(date_col, 10);
+    EXPECT_EQ(console_row_text(7, 8, 13), "Jo Doe");
 }
 
 } // namespace
