@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
+#include "console.h"
 #include "pcl.h"
 
 static const char *const legend[] = {
@@ -95,8 +97,11 @@ int cal_page(FILE *prn)
 
 int cal_print(const char *path)
 {
-    FILE *prn = fopen(path, "ab");
+    int fd = open_printer_device(path);
+    FILE *prn = fd >= 0 ? fdopen(fd, "ab") : nullptr;
     if (prn == nullptr) {
+        if (fd >= 0)
+            close(fd);
         fprintf(stderr, "veldran-cal: cannot open %s: %s\n", path, strerror(errno));
         return 1;
     }

@@ -77,8 +77,12 @@ void record_check(struct session *s);
 // What the user is told when the printer or the log fails: before, the reason for error
 // (cut to fit) and after, on one row of the message bar.
 int failure_message(const char *before, int error, const char *after);
-// The errno of a failed printer write (EIO if none), with the stream's error flag cleared.
-int printer_error(void);
+// Around every printer job. The start first ends with a reset whatever an earlier job
+// that was cut off left on the printer, so that its fragment never runs into the next
+// page; false when even that fails. The end gives 0, or the errno of the failure (EIO if
+// none); started says whether the job's first command had gone out.
+bool printer_begin(void);
+int printer_end(bool failed, bool started);
 // Says the printer failed; 1 when the user asks for the job to be sent again.
 int printer_retry(int error);
 

@@ -60,12 +60,12 @@ static int print_list_line(const struct form *r)
 // The list job; it stops at the first write that fails. 0, or the errno of the failure.
 static int send_list(const struct session *s)
 {
-    clearerr(stdprn);
-    errno = 0;
+    if (!printer_begin())
+        return printer_end(true, false);
     int kept = s->check_counter < MAX_CHECKS ? s->check_counter : int{MAX_CHECKS};
-    bool failed =
-        pcl_compressed(stdprn) < 0 || fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n\n",
-                                              "NUMBER", "DATE", "PAYEE", "AMOUNT", "FOR") < 0;
+    bool started = pcl_compressed(stdprn) >= 0;
+    bool failed = !started || fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n\n", "NUMBER",
+                                      "DATE", "PAYEE", "AMOUNT", "FOR") < 0;
     for (int i = 0; i < kept && !failed; i++)
         failed = print_list_line(&s->multichecks[i]) < 0;
     if (!failed && s->check_counter > MAX_CHECKS)
@@ -74,8 +74,8 @@ static int send_list(const struct session *s)
     failed = failed ||
              fprintf(stdprn, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%.2f",
                      s->check_counter, static_cast<double>(s->sub_total)) < 0 ||
-             pcl_reset(stdprn) < 0 || fflush(stdprn) != 0 || ferror(stdprn);
-    return failed ? printer_error() : 0;
+             pcl_reset(stdprn) < 0;
+    return printer_end(failed, started);
 }
 
 void end_run(struct session *s, int list_wanted)

@@ -39,8 +39,23 @@ int printer_retry(int error)
     return key == 'R' || key == 'r';
 }
 
-int printer_error(void)
+static bool cut_off = false; // a job stopped after some of it reached the printer
+
+bool printer_begin(void)
 {
+    clearerr(stdprn);
+    errno = 0;
+    if (cut_off && pcl_reset(stdprn) >= 0)
+        cut_off = false;
+    return !cut_off;
+}
+
+int printer_end(bool failed, bool started)
+{
+    failed = failed || fflush(stdprn) != 0 || ferror(stdprn);
+    if (!failed)
+        return 0;
+    cut_off = cut_off || started;
     int error = errno != 0 ? errno : EIO;
     clearerr(stdprn);
     return error;
@@ -71,16 +86,16 @@ static int place(uint16_t row, uint16_t column, const char *text)
 // that fails. 0 when every byte went out, else the errno of the failure.
 static int send_job(const struct form *c)
 {
-    clearerr(stdprn);
-    errno = 0;
-    bool failed = pcl_begin_job(stdprn) < 0 || place(date_row, date_col, c->date) < 0 ||
+    if (!printer_begin())
+        return printer_end(true, false);
+    bool started = pcl_begin_job(stdprn) >= 0;
+    bool failed = !started || place(date_row, date_col, c->date) < 0 ||
                   place(pay_row, pay_col, c->payee) < 0 ||
                   pcl_column(stdprn, num_col) < 0 || // the figures share the payee's row
                   print_text(c->dollars) < 0 || pcl_row(stdprn, eng_row) < 0 ||
                   pcl_column(stdprn, eng_col) < 0 || print_amount(c->amount) < 0 ||
-                  place(memo_row, memo_col, c->item) < 0 || pcl_reset(stdprn) < 0 ||
-                  fflush(stdprn) != 0 || ferror(stdprn);
-    return failed ? printer_error() : 0;
+                  place(memo_row, memo_col, c->item) < 0 || pcl_reset(stdprn) < 0;
+    return printer_end(failed, started);
 }
 
 int print_check(struct session *s)

@@ -64,3 +64,8 @@ FILE *dos_fopen(const char *path, const char *mode);
 // The printer: the file PRN in the current directory, appended to, binary and unbuffered.
 // A failed write makes the stdio call fail with errno set; the next write opens PRN again.
 extern FILE *stdprn;
+
+// Opens a printer file, device or pipe for appending; -1 with errno when it is not ready.
+// A pipe with no reader fails at once rather than hang the program, and a link (to a
+// device) is followed but never made into a new file.
+int open_printer_device(const char *path);

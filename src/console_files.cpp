@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console_internal.h"
@@ -97,6 +98,23 @@ FILE *dos_fopen(const char *path, const char *mode)
 
 // ---- the printer ----
 
+int open_printer_device(const char *path)
+{
+    struct stat link;
+    int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode))
+        flags |= O_CREAT; // a plain file collects the jobs; an unplugged device is not one
+    int fd = open(path, flags, 0666);
+    // Once open, writes wait for the printer as they should.
+    if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+        return -1;
+    }
+    return fd;
+}
+
 static int printer_fd = -1;
 
 static bool open_printer(void)
@@ -105,7 +123,7 @@ static bool open_printer(void)
         return true;
     // A printer pipe whose reader has gone is a failed write, not the end of the run.
     signal(SIGPIPE, SIG_IGN);
-    printer_fd = open("PRN", O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    printer_fd = open_printer_device("PRN");
     return printer_fd >= 0;
 }
 

@@ -117,6 +117,25 @@ TEST_F(Files, EveryWaitForAKeyEndsTheJobOnPrn)
     EXPECT_EQ(slurp("PRN"), "second");
 }
 
+TEST_F(Files, APrinterThatIsNotThereFailsAtOnce)
+{
+    // A pipe into a spooler that is not running: no reader, no waiting.
+    ASSERT_EQ(mkfifo("PRN", 0600), 0);
+    errno = 0;
+    EXPECT_LT(fprintf(stdprn, "job"), 0);
+    EXPECT_EQ(errno, ENXIO);
+    clearerr(stdprn);
+
+    // A link to an unplugged device is not made into a file where the device was.
+    ASSERT_EQ(unlink("PRN"), 0);
+    ASSERT_EQ(mkdir("dev", 0755), 0);
+    ASSERT_EQ(symlink("dev/lp0", "PRN"), 0);
+    errno = 0;
+    EXPECT_LT(fprintf(stdprn, "job"), 0);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_NE(access("dev/lp0", F_OK), 0);
+}
+
 TEST_F(Files, LineInputEchoesEditsAndLeavesTheRestOfALongLine)
 {
     window(20, 12, 60, 14);

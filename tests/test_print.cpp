@@ -1,5 +1,7 @@
 // test_print.cpp — the check job as it reaches PRN, byte for byte, for the layouts and
 // texts that change it; the booking; and what happens when the printer cannot take it.
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "print_fixture.h"
@@ -152,6 +154,35 @@ TEST_F(Print, ALongReasonIsCutToKeepThePromptOnOneRow)
     EXPECT_EQ(console_row_text(22, 5, 75),
               " PRINTER NOT READY (No such file or...). R = RETRY, OTHER KEY = CANCEL ");
     EXPECT_EQ(console_row_text(23, 5, 75), std::string(71, ' '));
+}
+
+// A job cut off after its first bytes: PRN (a file allowed 30 bytes) holds a fragment.
+// The next job must begin with a reset that ends it, or the two would print as one page.
+// In a child, where the file size limit cannot touch other tests.
+[[noreturn]] void print_after_a_cut_off_job(session &s, const char *words)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = {30, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &small);
+    console_type(" n"); // load, then cancel at the printer prompt
+    int cancelled = print_check(&s);
+    std::string fragment = slurp("PRN");
+
+    small.rlim_cur = RLIM_INFINITY; // the disk has room again
+    setrlimit(RLIMIT_FSIZE, &small);
+    console_type(" ");
+    int printed = print_check(&s);
+    std::string after = slurp("PRN").substr(fragment.size());
+    bool ok = cancelled == 1 && printed == 0 && fragment.size() == 30 &&
+              after.rfind("\033E\033&l0L\033&l12D\033&a5R\033&a12C", 0) == 0 &&
+              after.find(words) != std::string::npos;
+    exit(ok ? 0 : 1);
+}
+
+TEST_F(Print, AJobCutOffHalfwayIsEndedBeforeTheNextOne)
+{
+    enter("7", "46.52", forty_six);
+    EXPECT_EXIT(print_after_a_cut_off_job(s, forty_six), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
