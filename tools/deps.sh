@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs what a fresh Debian machine lacks for the build; without root it names the command.
 missing=""
+command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
+[ -x /usr/bin/python3 ] || missing="$missing python3"
 command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 command -v pkg-config >/dev/null 2>&1 || missing="$missing pkg-config"
