@@ -1,6 +1,8 @@
 // pdf_pcl.cpp — the PCL reader: splits the stream into printable bytes, control codes and
 // escape sequences by PCL's own syntax, so that a command it does not know is passed over
 // whole and never prints as text.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,18 +78,52 @@ static pdf_value read_value(const pdf_reader &r)
     return v;
 }
 
+// W (and ESC&p#X) carry as many bytes of binary data as their value says, in either case.
+static bool carries_data(const pdf_reader &r, char name)
+{
+    return name == 'W' || (r.param == '&' && r.group == 'p' && name == 'X');
+}
+
+// A count too large for any stream still swallows all that follows, so the input ends
+// inside the data.
+static size_t data_count(const pdf_value &v)
+{
+    if (v.number <= 0)
+        return 0;
+    if (v.number >= 1e15)
+        return SIZE_MAX;
+    return static_cast<size_t>(v.number);
+}
+
+static void after_data(pdf_reader &r) { r.scan = r.data_inside ? scan_value : scan_text; }
+
+// ESC%-12345X: the printer leaves PCL as after ESC E and reads PJL command lines.
+static bool is_exit_language(const pdf_reader &r, char name, bool last)
+{
+    return last && r.param == '%' && r.group == 0 && name == 'X' && r.value == "-12345";
+}
+
 // A parameter ends in its letter: lower case when another parameter follows, upper case at
-// the end of the sequence. W (and ESC&p#X) carry that many bytes of binary data.
+// the end of the sequence.
 static void parameter(pdf_reader &r, unsigned char c)
 {
     bool last = c <= '^';
     char name = static_cast<char>(last ? c : c - 32);
+    if (is_exit_language(r, name, last)) {
+        pdf_reset(r);
+        r.pjl_seen = 0;
+        r.scan = scan_pjl;
+        return;
+    }
     pdf_value v = read_value(r);
     r.value.clear();
-    bool data = last && (name == 'W' || (r.param == '&' && r.group == 'p' && name == 'X'));
-    if (data) {
-        r.skip = v.huge || v.number < 0 ? 0 : static_cast<size_t>(v.number);
-        r.scan = r.skip > 0 ? scan_data : scan_text;
+    if (carries_data(r, name)) {
+        r.skip = data_count(v);
+        r.data_inside = !last;
+        if (r.skip > 0)
+            r.scan = scan_data;
+        else
+            after_data(r);
         return;
     }
     pdf_command(r, r.param, r.group, name, v);
@@ -134,18 +170,60 @@ static void check_head(pdf_reader &r, const unsigned char *bytes, size_t count)
     }
 }
 
+// Passes over as much of the data as this read holds; the bytes used.
+static size_t data_bytes(pdf_reader &r, size_t available)
+{
+    size_t n = std::min(r.skip, available);
+    r.skip -= n;
+    if (r.skip == 0)
+        after_data(r);
+    return n;
+}
+
+static const char pjl_prefix[] = "@PJL";
+
+// The start of a line that is no PJL command: it is PCL again, from its first byte.
+static void leave_pjl(pdf_reader &r)
+{
+    r.scan = scan_text;
+    for (size_t i = 0; i < r.pjl_seen && r.error.empty(); i++)
+        text_byte(r, static_cast<unsigned char>(pjl_prefix[i]));
+}
+
+static void pjl_byte(pdf_reader &r, unsigned char c)
+{
+    if (r.scan == scan_pjl_line) {
+        if (c == '\n') {
+            r.pjl_seen = 0;
+            r.scan = scan_pjl;
+        }
+    } else if (c == static_cast<unsigned char>(pjl_prefix[r.pjl_seen])) {
+        if (++r.pjl_seen == strlen(pjl_prefix))
+            r.scan = scan_pjl_line;
+    } else {
+        leave_pjl(r);
+        if (r.error.empty())
+            text_byte(r, c);
+    }
+}
+
 bool pdf_feed(pdf_reader &r, const unsigned char *bytes, size_t count)
 {
     check_head(r, bytes, count);
-    for (size_t i = 0; i < count && r.error.empty(); i++, r.offset++) {
+    for (size_t i = 0; i < count && r.error.empty();) {
         unsigned char c = bytes[i];
+        size_t used = 1;
         switch (r.scan) {
         case scan_text: text_byte(r, c); break;
         case scan_escape: escape_byte(r, c); break;
         case scan_group: group_byte(r, c); break;
         case scan_value: value_byte(r, c); break;
-        case scan_data: r.scan = --r.skip > 0 ? scan_data : scan_text; break;
+        case scan_data: used = data_bytes(r, count - i); break;
+        case scan_pjl: pjl_byte(r, c); break;
+        case scan_pjl_line: pjl_byte(r, c); break;
         }
+        i += used;
+        r.offset += used;
     }
     return r.error.empty();
 }
@@ -154,9 +232,11 @@ bool pdf_finish(pdf_reader &r)
 {
     if (!r.error.empty())
         return false;
+    if (r.scan == scan_pjl)
+        leave_pjl(r);
     if (r.scan == scan_data)
         pdf_fail(r, r.start, "the input ends inside the data of an escape sequence");
-    else if (r.scan != scan_text)
+    else if (r.scan != scan_text && r.scan != scan_pjl_line)
         pdf_fail(r, r.start, "the input ends inside an escape sequence");
     else
         pdf_end_page(r);

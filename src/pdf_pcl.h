@@ -27,7 +27,17 @@ struct pdf_page {
     std::vector<pdf_glyph> glyphs;
 };
 
-enum pdf_scan { scan_text, scan_escape, scan_group, scan_value, scan_data };
+// scan_pjl: at the start of a line after a Universal Exit Language; scan_pjl_line: inside
+// a PJL command line, up to its line feed.
+enum pdf_scan {
+    scan_text,
+    scan_escape,
+    scan_group,
+    scan_value,
+    scan_data,
+    scan_pjl,
+    scan_pjl_line
+};
 
 // The printer's state and the escape sequence being read; pdf_reader_init sets it up.
 struct pdf_reader {
@@ -42,6 +52,8 @@ struct pdf_reader {
     char param, group; // of the escape sequence being read (group 0 when it has none)
     std::string value; // its value field so far
     size_t skip;       // bytes of binary data still to pass over
+    bool data_inside;  // the data's parameter was lower case: the sequence goes on after it
+    size_t pjl_seen;   // bytes of "@PJL" matched at the start of the line
     size_t offset;     // bytes read so far
     size_t start;      // offset of the escape sequence being read
 

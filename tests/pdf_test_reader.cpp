@@ -2,6 +2,8 @@
 // follows, the sequences it passes over, the page breaks and the streams it refuses.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "pdf_pcl.h"
 #include "pdf_test_support.h"
 
@@ -155,7 +157,7 @@ TEST(PdfReader, UnknownSequencesArePassedOverWhole)
     const char *const sequences[] = {
         "\033*t300R",     "\033*r1A", "\033(8U",          "\033(10U",        "\033(s3B",
         "\033)s1Q",       "\033&k2G", "\033*c100a200b0P", "\033*b4WAB\033E", "\0339",
-        "\033=",          "\033z",    "\033&p3XXYZ",      "\033%-12345X",    "\033&l1X",
+        "\033=",          "\033z",    "\033&p3XXYZ",      "\033%-12X",       "\033&l1X",
         "\033*p+30x-20Y", "\033&f0S", "\033&a90H",        "\033(s16.66h3T",
     };
     for (const char *seq : sequences) {
@@ -179,6 +181,11 @@ TEST(PdfReader, StreamsThatAreNotGoodPclAreRefused)
         {"truncated escape", "\033&l12D\033&a5R\033&a", "ends inside an escape sequence"},
         {"lone escape at the end", "TEXT\033", "ends inside an escape sequence"},
         {"truncated data", "A\033*b10WABC", "ends inside the data"},
+        {"huge data count", "A\033*b99999WABC", "ends inside the data"},
+        {"count past any stream", "A\033*b" + std::string(40, '9') + "WABC",
+         "ends inside the data"},
+        {"data of a combined sequence", "A\033*b0m9wABC", "ends inside the data"},
+        {"combined sequence goes on after its data", "A\033*b2wXY", "inside an escape sequence"},
         {"huge row", "\033&a99999R", "row out of range"},
         {"row below the page", "\033&l12D\033&a200R", "below the bottom"},
         {"row above the page", "\033&a-5R", "above the top"},
@@ -227,4 +234,72 @@ TEST(PdfReader, AStreamFedInPiecesReadsAsAWhole)
         EXPECT_EQ(r.done[0].glyphs[i].x, whole.pages[0].glyphs[i].x);
         EXPECT_EQ(r.done[0].glyphs[i].y, whole.pages[0].glyphs[i].y);
     }
+}
+
+// The count's bytes are data whatever they hold, in one read or across many; a lower-case
+// data parameter leaves the sequence open after its data.
+TEST(PdfReader, BinaryDataIsNeverText)
+{
+    const std::string sequences[] = {
+        "\033*b6W\033E\033E\033E",
+        "\033*b0W",
+        "\033*b2m5WA\r\nBC",
+        "\033*b3wXYZ2M",
+        "\033(s4WTEXT",
+        "\033&p2xAB3XCDE",
+        "\033*b-5W",
+        "\033*b2.9WXY",
+        "\033*b1wX1wY1WZ",
+        std::string("\033*b4W\0\001\033E", 9),
+    };
+    for (const std::string &seq : sequences) {
+        SCOPED_TRACE(seq);
+        std::string job = "A" + seq + "B\033E";
+        pdf_result whole = read_letter(job);
+        ASSERT_EQ(whole.error, "");
+        ASSERT_EQ(whole.pages.size(), 1u);
+        EXPECT_EQ(page_text(whole.pages[0]), "AB");
+        pdf_reader r;
+        pdf_reader_init(r, pdf_letter());
+        for (unsigned char c : job)
+            pdf_feed(r, &c, 1);
+        ASSERT_TRUE(pdf_finish(r)) << r.error;
+        ASSERT_EQ(r.done.size(), 1u);
+        EXPECT_EQ(page_text(r.done[0]), "AB");
+    }
+}
+
+struct pjl_case {
+    const char *name;
+    std::string bytes;
+    std::vector<std::string> pages;
+};
+
+// After ESC%-12345X the printer ends the job as ESC E does and reads PJL command lines until
+// a line that is not one: that line, from its first byte, is PCL again.
+TEST(PdfReader, PjlLinesAfterTheExitLanguageAreNotText)
+{
+    const std::string uel = "\033%-12345X";
+    const pjl_case cases[] = {
+        {"job header", uel + "@PJL\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EAB\033E", {"AB"}},
+        {"text right after the PJL lines", uel + "@PJL JOB\nAB\r\n", {"AB"}},
+        {"job end", "\033EAB\033E" + uel + "@PJL EOJ\r\n" + uel, {"AB"}},
+        {"ends the page like a reset", "AB" + uel + "CD", {"AB", "CD"}},
+        {"not quite PJL", uel + "@PJX\r\n", {"@PJX"}},
+        {"PJL cut short at the end", uel + "@PJ", {"@PJ"}},
+        {"last PJL line without its line feed", uel + "@PJL EOJ", {}},
+        {"nothing after it", "AB" + uel, {"AB"}},
+    };
+    for (const pjl_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_result r = read_letter(c.bytes);
+        ASSERT_EQ(r.error, "");
+        ASSERT_EQ(r.pages.size(), c.pages.size());
+        for (size_t i = 0; i < c.pages.size(); i++)
+            EXPECT_EQ(page_text(r.pages[i]), c.pages[i]);
+    }
+    pdf_result after = read_letter("\033&l12D\033(s16.66H" + uel + "@PJL\r\nA");
+    ASSERT_EQ(after.pages.size(), 1u);
+    EXPECT_NEAR(after.pages[0].glyphs[0].y, 0.625, near);
+    EXPECT_NEAR(after.pages[0].glyphs[0].points, 12, near);
 }

@@ -3,6 +3,8 @@
 // unknown commands leave no ink; jobs become pages.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "pdf_test_support.h"
 
 static const int dpi = 300;
@@ -140,4 +142,47 @@ TEST(PdfRender, StandardInputWorksAsInput)
     run_result r = run_pdf({"-", t.file("out.pdf")}, t.file("PRN"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 2);
+}
+
+// The expected ink of a line of cells at 16.66 characters per inch: one box per run of text,
+// runs being parted by six blanks or more (0.36 in, wider than the gap that splits ink).
+static void compressed_line_ink(const std::string &line, int row, std::vector<ink_box> &boxes)
+{
+    const double hmi = 1 / 16.66, baseline = 0.5 + 0.75 / 6 + row / 6.0;
+    size_t at = line.find_first_not_of(' ');
+    while (at != std::string::npos) {
+        size_t end = line.find("      ", at);
+        std::string run = line.substr(at, end == std::string::npos ? end : end - at);
+        run.erase(run.find_last_not_of(' ') + 1);
+        boxes.push_back(
+            expected_ink(run, 0.25 + static_cast<double>(at) * hmi, baseline, hmi, 7.2));
+        at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+    }
+}
+
+static std::string list_line(const char *number, const char *date, const char *payee,
+                             const char *amount, const char *item)
+{
+    char line[160];
+    snprintf(line, sizeof line, "%8s   %-15s   %-35s %12s   %-25s", number, date, payee, amount,
+             item);
+    return line;
+}
+
+// The list of the run's checks as the check writer sends it: no row commands, so its lines
+// fall at the printer's own 6 lines per inch from the top margin, in 16.66 pitch cells.
+TEST(PdfRender, TheSessionListStartsAtTheTopMarginInCompressedCells)
+{
+    std::string header = list_line("NUMBER", "DATE", "PAYEE", "AMOUNT", "FOR");
+    std::string record = list_line("1001", "08/30/2024", "WATERWORKS CITY", "35.75", "WATER BILL");
+    std::string total = "3 CHECKS WERE PRINTED THIS SESSION TOTALING $35.75";
+    temp_folder t;
+    render(t, "\033(s16.66H" + header + "\r\n\n" + record + "\r\n\r\n\r\n\r\n" + total + "\033E");
+    EXPECT_EQ(count_pdf_pages(t.file("checks.pdf")), 1);
+    std::vector<ink_box> want;
+    compressed_line_ink(header, 0, want);
+    compressed_line_ink(record, 2, want);
+    compressed_line_ink(total, 6, want);
+    ASSERT_EQ(want.size(), 7u); // NUMBER DATE, PAYEE, AMOUNT FOR; three runs; the total
+    expect_boxes(find_ink(t.file("png/page-0001.png"), dpi), want);
 }
