@@ -38,10 +38,10 @@ extern struct addr ret_address;
 
 // What the run keeps from its first key to its last; check_main owns the one instance.
 struct session {
-    float balance;   // running account balance
-    float sub_total; // sum of the checks printed in this run
-    float dollars;   // amount of the check being entered
-    int16_t number;  // check number offered as the default
+    float balance;         // running account balance
+    float sub_total;       // sum of the checks printed in this run
+    float dollars;         // amount of the check being entered
+    int16_t number;        // check number offered as the default
     int16_t check_counter; // checks printed in this run
     struct form check;     // the check being entered
     struct form multichecks[MAX_CHECKS];

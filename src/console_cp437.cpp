@@ -3,6 +3,7 @@
 #include "console_tty.h"
 
 // Code 0 shows blank, as on the DOS screen; 1-31 and 127 are the screen's picture glyphs.
+// clang-format off
 static const char *const glyphs[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
@@ -21,6 +22,7 @@ static const char *const glyphs[256] = {
     "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
+// clang-format on
 
 const char *cp437_utf8(unsigned char code) { return glyphs[code]; }
 

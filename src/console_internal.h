@@ -30,10 +30,10 @@ void console_bell(void);
 enum { KEY_EXTENDED = 0x100, KEY_HANGUP = -1 };
 
 // The terminal side (console_term.cpp, console_render.cpp, console_keys.cpp).
-void term_attach(void);      // raw mode, size check, signals, exit hook; exits 2 when unusable
-void term_refresh(void);     // send the cells that changed since the last refresh
-int term_read_key(void);     // blocking; refreshes first
-void term_bell(void);        // one BEL
+void term_attach(void);  // raw mode, size check, signals, exit hook; exits 2 when unusable
+void term_refresh(void); // send the cells that changed since the last refresh
+int term_read_key(void); // blocking; refreshes first
+void term_bell(void);    // one BEL
 void term_sleep(unsigned ms);
 
 // The line input that replaces stdin once the console is ready (console_files.cpp).

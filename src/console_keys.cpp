@@ -12,12 +12,14 @@ enum : unsigned char { ESC = 27 };
 enum { MAX_SEQUENCE = 32 }; // longer than any key: noise, thrown away
 
 // DOS scan codes of the extended keys.
+// clang-format off
 enum {
     F1 = KEY_EXTENDED + 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,
     F11 = KEY_EXTENDED + 133, F12,
     HOME = KEY_EXTENDED + 71, UP, PGUP, LEFT = KEY_EXTENDED + 75, RIGHT = KEY_EXTENDED + 77,
     END = KEY_EXTENDED + 79, DOWN, PGDN, INS, DEL,
 };
+// clang-format on
 
 struct key_sequence {
     const char *bytes;
@@ -25,6 +27,7 @@ struct key_sequence {
 };
 
 // Each key in its plain form (see plain_form for what modified forms become).
+// clang-format off
 static const key_sequence sequences[] = {
     // xterm and tmux; ESC O in application cursor mode
     {"\x1b[A", UP}, {"\x1b[B", DOWN}, {"\x1b[C", RIGHT}, {"\x1b[D", LEFT},
@@ -46,6 +49,7 @@ static const key_sequence sequences[] = {
     // the Linux console's F1-F5
     {"\x1b[[A", F1}, {"\x1b[[B", F2}, {"\x1b[[C", F3}, {"\x1b[[D", F4}, {"\x1b[[E", F5},
 };
+// clang-format on
 
 static int plain_key(unsigned char byte)
 {

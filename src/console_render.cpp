@@ -51,7 +51,10 @@ static void append_colour(std::string &frame, unsigned char attr)
     frame += "m";
 }
 
-static bool same(const screen_cell &a, const screen_cell &b) { return a.ch == b.ch && a.attr == b.attr; }
+static bool same(const screen_cell &a, const screen_cell &b)
+{
+    return a.ch == b.ch && a.attr == b.attr;
+}
 
 // Appends the cells that differ from what is shown; true when there were any.
 static bool append_cells(std::string &frame)
@@ -105,7 +108,10 @@ const char *render_restore_sequence(size_t *length)
     return restore[current];
 }
 
-static int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+static int clamp(int value, int low, int high)
+{
+    return value < low ? low : value > high ? high : value;
+}
 
 void term_refresh(void)
 {

@@ -122,23 +122,17 @@ static void line_feed(void)
 static void put_byte(unsigned char byte)
 {
     switch (byte) {
-    case '\r':
-        con.curx = 1;
-        return;
-    case '\n':
-        line_feed();
-        return;
+    case '\r': con.curx = 1; return;
+    case '\n': line_feed(); return;
     case 8:
         if (con.curx > 1)
             con.curx--;
         return;
-    case 7:
-        console_bell();
-        return;
-    default:
-        break;
+    case 7: console_bell(); return;
+    default: break;
     }
-    cell_at(con.winleft + con.curx - 1, con.wintop + con.cury - 1) = screen_cell{byte, con.attribute};
+    cell_at(con.winleft + con.curx - 1, con.wintop + con.cury - 1) =
+        screen_cell{byte, con.attribute};
     if (con.winleft + con.curx - 1 < con.winright) {
         con.curx++;
         return;

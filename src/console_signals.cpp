@@ -3,8 +3,8 @@
 // real work happens in tty_handle_events, outside any handler.
 #include <cerrno>
 #include <csignal>
-#include <initializer_list>
 #include <fcntl.h>
+#include <initializer_list>
 #include <unistd.h>
 
 #include "console_internal.h"

@@ -159,7 +159,9 @@ void term_sleep(unsigned ms)
 {
     if (tty_hangup)
         return; // nobody is watching: get to the next key read, which ends the run
-    struct timespec left {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    struct timespec left {
+        static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L
+    };
     while (nanosleep(&left, &left) == -1 && errno == EINTR)
         if (tty_handle_events())
             return; // the terminal is gone: the next key read ends the run

@@ -12,26 +12,27 @@ extern int tty_in, tty_out;
 void tty_write(const char *bytes, size_t length); // all of it; a hung-up terminal is ignored
 
 // What part of the 80x25 screen the terminal shows, and how it shows colours.
-extern int tty_rows, tty_cols;    // at most 25 and 80
-extern bool tty_eight_colours;    // bright text colours as bold
-extern bool tty_linux_console;    // cursor shapes in the Linux console's own form
-bool tty_measure(void);           // reads the size; false when it cannot be read
+extern int tty_rows, tty_cols; // at most 25 and 80
+extern bool tty_eight_colours; // bright text colours as bold
+extern bool tty_linux_console; // cursor shapes in the Linux console's own form
+bool tty_measure(void);        // reads the size; false when it cannot be read
 
 // Raw mode and back; both only call write and tcsetattr, so signal handlers use them.
 void tty_enter_raw(void);
 void tty_give_back(void);
 
 // Set by the signal handlers, acted on by the key reader and the sleeper.
-extern volatile sig_atomic_t tty_hangup;  // the terminal is gone, or SIGHUP came
-extern volatile sig_atomic_t tty_redraw;  // resized, or taken back after a stop
-extern int tty_wake_fd;                   // readable when a handler has set a flag
+extern volatile sig_atomic_t tty_hangup; // the terminal is gone, or SIGHUP came
+extern volatile sig_atomic_t tty_redraw; // resized, or taken back after a stop
+extern int tty_wake_fd;                  // readable when a handler has set a flag
 void tty_install_signals(void);
 bool tty_handle_events(void); // redraws when asked; true when the terminal is gone
 
 // The renderer.
-void render_invalidate(void);                 // next refresh clears and draws everything
-const char *render_restore_sequence(size_t *length); // cursor to the model's, colours and cursor shape back
+void render_invalidate(void); // next refresh clears and draws everything
+const char *
+render_restore_sequence(size_t *length); // cursor to the model's, colours and cursor shape back
 
 // Code page 437.
-const char *cp437_utf8(unsigned char code);     // the glyph; 0 and 32 are blank
+const char *cp437_utf8(unsigned char code);       // the glyph; 0 and 32 are blank
 int cp437_from_unicode(unsigned long code_point); // -1 when the character has no code

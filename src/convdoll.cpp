@@ -47,10 +47,7 @@ static const struct english_word words[WORDS] = {
 // clang-format on
 
 // Fills the routine's own table afresh, so that nothing a call does can reach the next.
-static void fill_words(struct english_word *u)
-{
-    memcpy(u, words, sizeof words);
-}
+static void fill_words(struct english_word *u) { memcpy(u, words, sizeof words); }
 
 // Length of the text, counted no further than one past the longest accepted text.
 static int typed_length(const char *text)
@@ -66,10 +63,7 @@ static bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-static bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A "-" that the numeric reading of the text would take as its sign: after the leading
 // white space and right before a digit or the point. Such a check would be booked as a

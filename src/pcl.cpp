@@ -3,7 +3,10 @@
 
 int pcl_begin_job(FILE *prn) { return fprintf(prn, "\033&l0L\033&l12D"); }
 
-int pcl_row(FILE *prn, uint16_t row) { return fprintf(prn, "\033&a%dR", static_cast<int16_t>(row)); }
+int pcl_row(FILE *prn, uint16_t row)
+{
+    return fprintf(prn, "\033&a%dR", static_cast<int16_t>(row));
+}
 
 int pcl_column(FILE *prn, uint16_t column)
 {

@@ -32,8 +32,8 @@ static std::string spawn(const char *const argv[], bool stdin_is_input, pid_t &p
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     let_stops_through(attributes);
-    int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes,
-                            const_cast<char *const *>(argv), environ);
+    int error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, const_cast<char *const *>(argv),
+                            environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? "" : std::string("cannot run /bin/sh: ") + strerror(error);

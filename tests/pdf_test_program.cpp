@@ -190,8 +190,8 @@ TEST(PdfProgram, ANamedPipeDeliversCheckByCheckUntilStopped)
     ASSERT_EQ(mkdir(t.file("got").c_str(), 0777), 0);
     const std::string job = job_bytes(sample_check());
     const size_t cut = job.find("\033&a10R") + 4; // inside an escape sequence
-    pdf_process p = start_pdf({"--each", "cp -t '" + t.file("got") + "'", "--png",
-                               t.file("png"), t.file("PRN"), t.file("out.pdf")});
+    pdf_process p = start_pdf({"--each", "cp -t '" + t.file("got") + "'", "--png", t.file("png"),
+                               t.file("PRN"), t.file("out.pdf")});
     ASSERT_GT(p.pid, 0);
     EXPECT_TRUE(write_as_a_writer(t.file("PRN"), job));
     EXPECT_TRUE(wait_for_file(t.file("got/page-0001.pdf")));

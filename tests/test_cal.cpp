@@ -71,7 +71,6 @@ std::string at(const sheet &s, int row, int config_column, int width = 1)
     return text;
 }
 
-
 } // namespace
 
 TEST(CalPage, IsOneJobWithTheCheckSettingsAndTheReset)
@@ -87,6 +86,7 @@ TEST(CalPage, IsOneJobWithTheCheckSettingsAndTheReset)
 TEST(CalPage, RulersAndMarksStandAtTheirConfigPositions)
 {
     sheet s = print(job_bytes());
+    // clang-format off
     struct {
         int row, column, width;
         const char *text;
@@ -102,6 +102,7 @@ TEST(CalPage, RulersAndMarksStandAtTheirConfigPositions)
         {35, 70, 1, "7"},  {37, 6, 3, "678"}, {37, 70, 1, "0"}, // units again at the bottom
         {2, 5, 1, "_"},    {2, 72, 1, "_"},   {36, 20, 1, "_"}, // nothing outside the grid
     };
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(at(s, c.row, c.column, c.width), c.text)
             << "row " << c.row << ", column " << c.column;
@@ -115,7 +116,8 @@ TEST(CalPage, EveryFifthRowAndColumnIsALineWithADotAtEachStep)
             bool on_line = row % 5 == 0 || column % 5 == 0 || row == CAL_TOP_UNITS_ROW;
             std::string mark = at(s, row, column);
             // Between the lines the paper stays clear, or the dots run together.
-            ASSERT_EQ(mark != " " && mark != "_", on_line) << "row " << row << ", column " << column;
+            ASSERT_EQ(mark != " " && mark != "_", on_line)
+                << "row " << row << ", column " << column;
         }
 }
 
@@ -132,7 +134,7 @@ TEST(CalPage, LabelsArePlacedWithTheCheckJobsCommands)
 }
 
 class CalPrint : public InFreshFolder {
-protected:
+  protected:
     std::string dir;
     void SetUp() override
     {

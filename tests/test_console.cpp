@@ -65,17 +65,17 @@ TEST_F(Console, WindowHomesTheCursorAndClrscrBlanksOnlyTheWindow)
 TEST_F(Console, ControlBytesMoveTheCursorWithoutErasing)
 {
     window(11, 3, 30, 6);
-    cprintf("abc\rX");       // CR: back to the window's left column
+    cprintf("abc\rX"); // CR: back to the window's left column
     EXPECT_EQ(console_row_text(3, 11, 13), "Xbc");
-    cprintf("\nY");          // LF: next row, same column
+    cprintf("\nY"); // LF: next row, same column
     EXPECT_EQ(console_cell(12, 4).ch, 'Y');
-    cprintf("\b\bZ");        // back two, nothing erased
+    cprintf("\b\bZ"); // back two, nothing erased
     EXPECT_EQ(console_row_text(4, 11, 13), "ZY ");
     gotoxy(1, 3);
-    cprintf("\b\bQ");        // at the left edge it stays
+    cprintf("\b\bQ"); // at the left edge it stays
     EXPECT_EQ(console_cell(11, 5).ch, 'Q');
     console_clear_events();
-    cprintf("\a");           // a beep, not a glyph
+    cprintf("\a"); // a beep, not a glyph
     EXPECT_EQ(wherex(), 2);
     EXPECT_EQ(console_events(), std::vector<std::string>{"bell"});
     cprintf("%c%c", 1, 255); // other bytes are glyphs
@@ -90,7 +90,7 @@ TEST_F(Console, OutputWrapsAtTheRightColumnAndScrollsAtTheBottom)
     cprintf("abcd");
     EXPECT_EQ(wherex(), 1); // the wrap comes at once after the last column
     EXPECT_EQ(wherey(), 2);
-    cprintf("efgh");        // fills the bottom row and scrolls
+    cprintf("efgh"); // fills the bottom row and scrolls
     EXPECT_EQ(console_row_text(2, 5, 8), "efgh");
     EXPECT_EQ(console_row_text(3, 5, 8), "    ");
     EXPECT_EQ(console_cell(5, 3).attr, 0x4E);
@@ -106,11 +106,10 @@ TEST_F(Console, ColoursKeepTheirBits)
         int background, color;
         unsigned char want;
     } cases[] = {
-        {1, 14, 0x1E},  // yellow on blue
-        {15, 0, 0x70},  // background 15 shows as light grey
-        {4, 15, 0x4F},
-        {0, 4 + 128, 0x84}, // blink from bit 7
-        {12, 7, 0x47},  // only bits 0-2 of the background
+        {1, 14, 0x1E},                     // yellow on blue
+        {15, 0, 0x70},                     // background 15 shows as light grey
+        {4, 15, 0x4F}, {0, 4 + 128, 0x84}, // blink from bit 7
+        {12, 7, 0x47},                     // only bits 0-2 of the background
     };
     for (const auto &c : cases) {
         textattr(0x07);

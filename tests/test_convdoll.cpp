@@ -132,7 +132,7 @@ const amount_case cases[] = {
 };
 
 class ConvdollTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { console_headless(); }
 };
 

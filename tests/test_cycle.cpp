@@ -15,8 +15,7 @@
 #include "console_test.h"
 #include "convdoll.h"
 
-namespace
-{
+namespace {
 
 const std::string enter = "\r";
 const std::string balance_keys = "100.00\r";

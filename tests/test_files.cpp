@@ -33,7 +33,8 @@ TEST_F(Files, TextWriteEndsLinesWithCrLfAndAppendAddsAtTheEnd)
 
 TEST_F(Files, TextReadDropsEveryCrAndStopsAtCtrlZ)
 {
-    spill("T.TXT", "ab\r\ncd\r\r\nlast\x1a" "after\r\n");
+    spill("T.TXT", "ab\r\ncd\r\r\nlast\x1a"
+                   "after\r\n");
     FILE *f = dos_fopen("T.TXT", "r");
     ASSERT_NE(f, nullptr);
     char line[40];
@@ -46,13 +47,15 @@ TEST_F(Files, TextReadDropsEveryCrAndStopsAtCtrlZ)
 
 TEST_F(Files, BinaryReadKeepsTheBytes)
 {
-    spill("B.BIN", "1\r\n2\x1a" "3");
+    spill("B.BIN", "1\r\n2\x1a"
+                   "3");
     FILE *f = dos_fopen("B.BIN", "rb");
     ASSERT_NE(f, nullptr);
     char bytes[16] = {};
     size_t n = fread(bytes, 1, sizeof bytes, f);
     fclose(f);
-    EXPECT_EQ(std::string(bytes, n), std::string("1\r\n2\x1a" "3"));
+    EXPECT_EQ(std::string(bytes, n), std::string("1\r\n2\x1a"
+                                                 "3"));
 }
 
 TEST_F(Files, CloseReportsAWriteThatDidNotReachTheDisk)
@@ -139,7 +142,7 @@ TEST_F(Files, APrinterThatIsNotThereFailsAtOnce)
 TEST_F(Files, LineInputEchoesEditsAndLeavesTheRestOfALongLine)
 {
     window(20, 12, 60, 14);
-    console_type("abX\bc\x1b\0;d\r"s);       // ESC and F1 do nothing, Backspace edits
+    console_type("abX\bc\x1b\0;d\r"s);         // ESC and F1 do nothing, Backspace edits
     console_type(std::string(45, 'z') + "\r"); // longer than the limit of 40
     char line[40];
     ASSERT_NE(fgets(line, 40, stdin), nullptr);

@@ -62,6 +62,7 @@ void check_cases(const std::vector<key_case> &cases)
 
 TEST(KeyDecoder, PlainBytes)
 {
+    // clang-format off
     check_cases({
         {"letters and digits", {"aZ5 "}, {'a', 'Z', '5', ' '}},
         {"Enter as CR", {"\r"}, {13}},
@@ -71,10 +72,12 @@ TEST(KeyDecoder, PlainBytes)
         {"Ctrl-C is a key, not a signal", {"\x03"}, {3}},
         {"Tab and Ctrl-Z", {"\t\x1a"}, {9, 26}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, LoneEscapeAgainstSequences)
 {
+    // clang-format off
     check_cases({
         {"ESC alone", {"\x1b"}, {27}},
         {"ESC, a pause, then a letter", {"\x1b", PAUSE, "x"}, {27, 'x'}},
@@ -87,10 +90,12 @@ TEST(KeyDecoder, LoneEscapeAgainstSequences)
         {"two keys in one read", {"\x1bOP\x1b[B"}, {ext(59), ext(80)}},
         {"a key then a letter", {"\x1b[3~q"}, {ext(83), 'q'}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, CursorAndFunctionKeysInEveryTerminalsForm)
 {
+    // clang-format off
     check_cases({
         {"xterm arrows", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {ext(72), ext(80), ext(77), ext(75)}},
         {"application cursor arrows", {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {ext(72), ext(80), ext(77), ext(75)}},
@@ -105,10 +110,12 @@ TEST(KeyDecoder, CursorAndFunctionKeysInEveryTerminalsForm)
         {"Linux console F1-F5", {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
          {ext(59), ext(60), ext(61), ext(62), ext(63)}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, ModifiedFormsCountAsThePlainKey)
 {
+    // clang-format off
     check_cases({
         {"Ctrl-Up xterm", {"\x1b[1;5A"}, {ext(72)}},
         {"Shift-End xterm", {"\x1b[1;2F"}, {ext(79)}},
@@ -120,10 +127,12 @@ TEST(KeyDecoder, ModifiedFormsCountAsThePlainKey)
         {"rxvt Shift-Insert, Ctrl-PgUp, Ctrl-Shift-Del", {"\x1b[2$\x1b[5^\x1b[3@"},
          {ext(82), ext(73), ext(83)}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole)
 {
+    // clang-format off
     check_cases({
         {"F13", {"\x1b[25~x"}, {'x'}},
         {"unknown final", {"\x1b[99Zy"}, {'y'}},
@@ -135,10 +144,12 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole)
         {"long, in one read", {"\x1b[" + std::string(40, '1') + "~m"}, {'m'}},
         {"unfinished past any key's length", {"\x1b[" + std::string(40, '1'), PAUSE, "n"}, {'n'}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, Utf8CharactersGiveTheirCodePage437Code)
 {
+    // clang-format off
     check_cases({
         {"e acute", {"\xc3\xa9"}, {130}},
         {"split across reads", {"\xc3", "\xa9"}, {130}},
@@ -152,6 +163,7 @@ TEST(KeyDecoder, Utf8CharactersGiveTheirCodePage437Code)
         {"cut off by a pause", {"\xe2\x95", PAUSE, "f"}, {'f'}},
         {"overlong ASCII is no character", {"\xc1\x81"}, {}},
     });
+    // clang-format on
 }
 
 TEST(KeyDecoder, WaitsOnlyWhileAKeyCanStillGrow)

@@ -12,8 +12,7 @@
 #include "check.h"
 #include "console_test.h"
 
-namespace
-{
+namespace {
 
 struct win {
     int left, top, right, bottom;

@@ -18,12 +18,12 @@ TEST_F(Print, KnownLayoutGivesTheWholeJobAndBooksTheCheck)
     console_type(" ");
     EXPECT_EQ(print_check(&s), 0);
     EXPECT_EQ(slurp("PRN"), "\033&l0L\033&l12D"
-                                 "\033&a5R\033&a12CJan. 5    92"
-                                 "\033&a12R\033&a10CX"
-                                 "\033&a62C46.52"
-                                 "\033&a17R\033&a5CFORTY-SIX AND 52/100 DOLLARS"
-                                 "\033&a29R\033&a8C" // the empty memo keeps its position
-                                 "\033E");
+                            "\033&a5R\033&a12CJan. 5    92"
+                            "\033&a12R\033&a10CX"
+                            "\033&a62C46.52"
+                            "\033&a17R\033&a5CFORTY-SIX AND 52/100 DOLLARS"
+                            "\033&a29R\033&a8C" // the empty memo keeps its position
+                            "\033E");
     EXPECT_EQ(s.balance, 100.00f - 46.52f);
     EXPECT_EQ(s.sub_total, 46.52f);
     EXPECT_EQ(console_row_text(20, 32, 48), " Balance: $53.48 ");

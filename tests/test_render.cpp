@@ -83,6 +83,7 @@ TEST_F(Render, OnlyChangedCellsWithMovesAndColoursWhereNeeded)
         std::vector<int> attrs;
         std::string cells; // what is sent for them
     };
+    // clang-format off
     const std::vector<change_case> cases = {
         {"one cell", {{10, 5}}, {"X"}, {0x1E}, "\x1b[5;10H\x1b[0;93;44mX"},
         {"adjacent, one colour", {{10, 5}}, {"AB"}, {0x1E}, "\x1b[5;10H\x1b[0;93;44mAB"},
@@ -93,6 +94,7 @@ TEST_F(Render, OnlyChangedCellsWithMovesAndColoursWhereNeeded)
         {"end of a row, then the next row", {{80, 5}, {1, 6}}, {"A", "B"}, {0x07, 0x07},
          "\x1b[5;80H\x1b[0;37;40mA\x1b[6;1HB"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         fresh();
         for (size_t i = 0; i < c.texts.size(); i++)
@@ -120,10 +122,10 @@ TEST_F(Render, DosColoursAsAnsi)
         const char *sgr;
     };
     const std::vector<colour_case> cases = {
-        {0x07, false, "0;37;40"},  {0x01, false, "0;34;40"},  {0x04, false, "0;31;40"},
-        {0x06, false, "0;33;40"},  {0x03, false, "0;36;40"},  {0x0E, false, "0;93;40"},
-        {0x09, false, "0;94;40"},  {0x0C, false, "0;91;40"},  {0x08, false, "0;90;40"},
-        {0x10, false, "0;30;44"},  {0x40, false, "0;30;41"},  {0x60, false, "0;30;43"},
+        {0x07, false, "0;37;40"},  {0x01, false, "0;34;40"},   {0x04, false, "0;31;40"},
+        {0x06, false, "0;33;40"},  {0x03, false, "0;36;40"},   {0x0E, false, "0;93;40"},
+        {0x09, false, "0;94;40"},  {0x0C, false, "0;91;40"},   {0x08, false, "0;90;40"},
+        {0x10, false, "0;30;44"},  {0x40, false, "0;30;41"},   {0x60, false, "0;30;43"},
         {0x30, false, "0;30;46"},  {0xCE, false, "0;93;41;5"}, {0x1E, true, "0;1;33;44"},
         {0x0F, true, "0;1;37;40"}, {0x07, true, "0;37;40"},    {0x9C, true, "0;1;31;44;5"},
     };
@@ -142,7 +144,8 @@ TEST_F(Render, CodePage437AsUtf8)
 {
     const unsigned char cells[] = {201, 7, 205, 7, 130, 7, 0, 7, 219, 7, 1, 7, 127, 7, 255, 7};
     puttext(1, 3, 8, 3, cells);
-    EXPECT_NE(refresh().find("\xe2\x95\x94\xe2\x95\x90\xc3\xa9 \xe2\x96\x88\xe2\x98\xba\xe2\x8c\x82\xc2\xa0"),
+    EXPECT_NE(refresh().find(
+                  "\xe2\x95\x94\xe2\x95\x90\xc3\xa9 \xe2\x96\x88\xe2\x98\xba\xe2\x8c\x82\xc2\xa0"),
               std::string::npos);
 }
 

@@ -7,8 +7,7 @@
 #include "check.h"
 #include "console_test.h"
 
-namespace
-{
+namespace {
 
 enum : unsigned char {
     YELLOW_ON_BLUE = 0x1E,
@@ -46,8 +45,7 @@ state console_state(void)
 }
 
 // The screen as start-up leaves it before the title: light grey on blue.
-class MainScreen : public testing::Test
-{
+class MainScreen : public testing::Test {
   protected:
     void SetUp() override
     {

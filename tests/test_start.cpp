@@ -1,13 +1,13 @@
 // test_start.cpp — the start of a run: the layout file, the not-configured notice, the
 // month name and the return address, read from RETURN.ADR or typed at the first-use prompt.
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-#include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -16,8 +16,7 @@
 #include "console_test.h"
 #include "test_support.h"
 
-namespace
-{
+namespace {
 
 std::vector<unsigned> layout(void)
 {
@@ -32,8 +31,7 @@ void clear_layout(void)
 }
 
 // Every test runs headless in a fresh folder of its own, with the start-up records empty.
-class StartUp : public InFreshFolder
-{
+class StartUp : public InFreshFolder {
   protected:
     void SetUp() override
     {
@@ -95,7 +93,7 @@ TEST_F(StartUp, MonthNamesAndOutOfRangeMonthsLeaveTheNameAsItWas)
     convert_month(13);
     EXPECT_STREQ(month_word, "");
     const std::vector<std::pair<int, const char *>> names = {
-        {1, "Jan."}, {2, "Feb."},  {3, "March"}, {4, "April"}, {5, "May"},   {6, "June"},
+        {1, "Jan."}, {2, "Feb."}, {3, "March"}, {4, "April"}, {5, "May"},   {6, "June"},
         {7, "July"}, {8, "Aug."}, {9, "Sept."}, {10, "Oct."}, {11, "Nov."}, {12, "Dec."}};
     for (const auto &[month, name] : names) {
         EXPECT_EQ(convert_month(month), 0);

@@ -42,8 +42,8 @@ class InFreshFolder : public testing::Test {
         console_headless(); // lets go of a PRN in this folder
         clearerr(stdprn);
         std::filesystem::current_path(home_);
-        std::string command = "chmod -R u+rwx '" + folder_.string() + "' && rm -rf '" +
-                              folder_.string() + "'";
+        std::string command =
+            "chmod -R u+rwx '" + folder_.string() + "' && rm -rf '" + folder_.string() + "'";
         ASSERT_EQ(system(command.c_str()), 0);
     }
     std::filesystem::path home_;
