@@ -128,12 +128,26 @@ def nothing_recorded(folder):
             and (not os.path.exists(prn) or os.path.getsize(prn) == 0))
 
 
+def balance_panel_shown(t, name):
+    if t.wait_for("BEGINNING BALANCE"):
+        return True
+    check(False, "%s: balance panel; screen %r" % (name, t.screen()))
+    return False
+
+
+def ended_on_a_cleared_screen(t, name, status_wanted, x=1, y=1):
+    """The run ended with status_wanted on a blank light-grey-on-black screen."""
+    status = t.wait_exit()
+    check(status == status_wanted, "%s: exit status %d" % (name, status))
+    check(all(r.strip() == "" for r in t.screen()), "%s: screen cleared" % name)
+    check(t.cell(x, y) == (" ", 7, 0), "%s: light grey on black %r" % (name, t.cell(x, y)))
+
+
 def escape_in_field():
     name = "ESC in a field"
     folder = fresh_folder()
     with Term([BIN], folder) as t:
-        if not t.wait_for("BEGINNING BALANCE"):
-            check(False, "%s: balance panel; screen %r" % (name, t.screen()))
+        if not balance_panel_shown(t, name):
             return
         t.type("100")
         t.send("Enter")
@@ -142,10 +156,7 @@ def escape_in_field():
         wait_prompt(t, PAYEE_PROMPT, name)
         t.type("HALF A PAY")
         t.send("Escape")
-        status = t.wait_exit()
-        check(status == 0, "%s: exit status %d" % (name, status))
-        check(all(r.strip() == "" for r in t.screen()), "%s: screen cleared" % name)
-        check(t.cell(1, 1) == (" ", 7, 0), "%s: light grey on black %r" % (name, t.cell(1, 1)))
+        ended_on_a_cleared_screen(t, name, 0)
     check(nothing_recorded(folder), "%s: nothing recorded: %r" % (name, os.listdir(folder)))
     shutil.rmtree(folder)
 
@@ -154,13 +165,11 @@ def escape_in_balance():
     name = "ESC in the balance"
     folder = fresh_folder()
     with Term([BIN], folder) as t:
-        if not t.wait_for("BEGINNING BALANCE"):
-            check(False, "%s: balance panel; screen %r" % (name, t.screen()))
+        if not balance_panel_shown(t, name):
             return
         t.type("12")
         t.send("Escape")
-        status = t.wait_exit()
-        check(status == 0, "%s: exit status %d" % (name, status))
+        ended_on_a_cleared_screen(t, name, 0, 40, 13)
     check(nothing_recorded(folder), "%s: nothing recorded: %r" % (name, os.listdir(folder)))
     shutil.rmtree(folder)
 
@@ -169,8 +178,7 @@ def escape_at_load_panel():
     name = "ESC at the load-the-check panel"
     folder = fresh_folder()
     with Term([BIN], folder) as t:
-        if not t.wait_for("BEGINNING BALANCE"):
-            check(False, "%s: balance panel; screen %r" % (name, t.screen()))
+        if not balance_panel_shown(t, name):
             return
         t.type("100")
         t.send("Enter")
@@ -186,10 +194,7 @@ def escape_at_load_panel():
         check(row(t, 13, 12, 15) == "PLEA" and t.cell(12, 13) == ("P", 15, 4),
               "%s: white on red at (12,13) %r" % (name, t.cell(12, 13)))
         t.send("Escape")
-        status = t.wait_exit()
-        check(status == 1, "%s: exit status %d" % (name, status))
-        check(all(r.strip() == "" for r in t.screen()), "%s: screen cleared" % name)
-        check(t.cell(40, 13) == (" ", 7, 0), "%s: light grey on black %r" % (name, t.cell(40, 13)))
+        ended_on_a_cleared_screen(t, name, 1, 40, 13)
     check(nothing_recorded(folder), "%s: nothing recorded: %r" % (name, os.listdir(folder)))
     shutil.rmtree(folder)
 
