@@ -1,10 +1,7 @@
 // test_files.cpp — DOS text streams, the printer file PRN and the keyboard line input.
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,12 +1,9 @@
 // test_start.cpp — the start of a run: the layout file, the not-configured notice, the
 // month name and the return address, read from RETURN.ADR or typed at the first-use prompt.
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
