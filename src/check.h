@@ -77,14 +77,19 @@ void record_check(struct session *s);
 // What the user is told when the printer or the log fails: before, the reason for error
 // (cut to fit) and after, on one row of the message bar.
 int failure_message(const char *before, int error, const char *after);
-// Around every printer job. The start first ends with a reset whatever an earlier job
-// that was cut off left on the printer, so that its fragment never runs into the next
-// page; false when even that fails. The end gives 0, or the errno of the failure (EIO if
-// none); started says whether the job's first command had gone out.
-bool printer_begin(void);
-int printer_end(bool failed, bool started);
-// Says the printer failed; 1 when the user asks for the job to be sent again.
+// Around every printer job. The start first deals with what an earlier job that failed
+// left on the printer: a check job (placed: every command an absolute position) is sent
+// again onto its fragment after the normal pitch; any other job, or one after a cancelled
+// fragment, comes after a reset that ends the fragment's page. False when even that
+// fails. The end gives 0, or the errno of the failure (EIO if none).
+bool printer_begin(bool placed);
+int printer_end(bool failed);
+// Says the printer failed; 1 when the user asks for the job to be sent again. On a cancel
+// the fragment of the job, if any, is ended at once.
 int printer_retry(int error);
+// Sends the reset that a fragment still needs, without waiting long for the printer; if
+// it cannot go, the next job begins with it.
+void printer_settle(void);
 
 // Prints the list when asked for, resets the screen and shows the closing screen.
 void end_run(struct session *s, int list_wanted);

@@ -16,21 +16,16 @@ static void keep_in_list(struct form *record, const struct form *c)
     copy_field(record->item, sizeof record->item, c->item);
 }
 
-// Appends the check's line and closes the log at once, so the line is on the disk before
-// the next question. 0, or the errno of what failed.
+// Appends the check's line to CHECK.LOG in one piece, on the disk before the next question;
+// a line that cannot go whole leaves the log as it was. 0, or the errno of what failed.
 static int write_log_line(const struct form *c)
 {
-    errno = 0;
-    FILE *checklog = dos_fopen("CHECK.LOG", "a");
-    if (checklog == nullptr)
-        return errno != 0 ? errno : EIO;
-    int error = 0;
-    if (fprintf(checklog, "%-8s %-15s %-40s %12s %-20s\n", c->number, c->date, c->payee, c->dollars,
-                c->item) < 0)
-        error = errno != 0 ? errno : EIO;
-    if (fclose(checklog) != 0 && error == 0)
-        error = errno != 0 ? errno : EIO;
-    return error;
+    char line[160]; // the longest fields give 124 characters with the CR LF
+    int n = snprintf(line, sizeof line, "%-8s %-15s %-40s %12s %-20s\r\n", c->number, c->date,
+                     c->payee, c->dollars, c->item);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof line)
+        return EOVERFLOW;
+    return append_record("CHECK.LOG", line, static_cast<size_t>(n));
 }
 
 // The list keeps its first MAX_CHECKS records; later checks are counted and summed and
@@ -41,6 +36,7 @@ void record_check(struct session *s)
         keep_in_list(&s->multichecks[s->check_counter], &s->check);
     int error = write_log_line(&s->check);
     if (error != 0) {
+        log_incomplete = 1;
         // The check is on paper already: it stays booked and listed, and the user is
         // the only one who can still write it down.
         failure_message(" CHECK.LOG NOT WRITTEN (", error, "). NOTE THIS CHECK! ");
@@ -60,12 +56,12 @@ static int print_list_line(const struct form *r)
 // The list job; it stops at the first write that fails. 0, or the errno of the failure.
 static int send_list(const struct session *s)
 {
-    if (!printer_begin())
-        return printer_end(true, false);
+    if (!printer_begin(false))
+        return printer_end(true);
     int kept = s->check_counter < MAX_CHECKS ? s->check_counter : int{MAX_CHECKS};
-    bool started = pcl_compressed(stdprn) >= 0;
-    bool failed = !started || fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n\n", "NUMBER",
-                                      "DATE", "PAYEE", "AMOUNT", "FOR") < 0;
+    bool failed =
+        pcl_compressed(stdprn) < 0 || fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n\n",
+                                              "NUMBER", "DATE", "PAYEE", "AMOUNT", "FOR") < 0;
     for (int i = 0; i < kept && !failed; i++)
         failed = print_list_line(&s->multichecks[i]) < 0;
     if (!failed && s->check_counter > MAX_CHECKS)
@@ -75,7 +71,7 @@ static int send_list(const struct session *s)
              fprintf(stdprn, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%.2f",
                      s->check_counter, static_cast<double>(s->sub_total)) < 0 ||
              pcl_reset(stdprn) < 0;
-    return printer_end(failed, started);
+    return printer_end(failed);
 }
 
 void end_run(struct session *s, int list_wanted)
@@ -85,6 +81,7 @@ void end_run(struct session *s, int list_wanted)
         if (error == 0 || !printer_retry(error))
             break;
     }
+    printer_settle(); // a reset still owed: the next run's first check must not land on it
     window(1, 1, 80, 25);
     textcolor(7);
     textbackground(0);

@@ -31,31 +31,68 @@ int failure_message(const char *before, int error, const char *after)
     return 0;
 }
 
+// What an earlier job that failed has left on the printer.
+static enum {
+    CLEAN,      // nothing: the last job ended with its reset, or none went out
+    FRAGMENT,   // part of a job, on the loaded check, until the job is sent whole
+    RESET_OWED, // a cancelled fragment whose reset could not be sent
+} printer_left = CLEAN;
+static unsigned long job_start; // the printer's byte count when the job began
+
+enum { SETTLE_PATIENCE_MS = 1000 }; // the user has given up on the job: no long wait
+
+void printer_settle(void)
+{
+    if (printer_left == CLEAN)
+        return;
+    int patience = printer_patience(SETTLE_PATIENCE_MS);
+    if (patience < SETTLE_PATIENCE_MS)
+        printer_patience(patience);
+    clearerr(stdprn);
+    printer_left = pcl_reset(stdprn) >= 0 ? CLEAN : RESET_OWED;
+    clearerr(stdprn);
+    printer_patience(patience);
+}
+
 int printer_retry(int error)
 {
     failure_message(" PRINTER NOT READY (", error, "). R = RETRY, OTHER KEY = CANCEL ");
     _setcursortype(CURSOR_HIDDEN);
     int key = getch();
-    return key == 'R' || key == 'r';
+    if (key == 'R' || key == 'r')
+        return 1;
+    printer_settle(); // the fragment is a spoiled check: out with it now
+    return 0;
 }
 
-static bool cut_off = false; // a job stopped after some of it reached the printer
-
-bool printer_begin(void)
+// A retried check job goes onto the fragment: every command of it is an absolute position,
+// so only the pitch, which the fragment may have left compressed, must be set first. A job
+// placed otherwise (the list) needs the fragment's page ended instead.
+bool printer_begin(bool placed)
 {
     clearerr(stdprn);
     errno = 0;
-    if (cut_off && pcl_reset(stdprn) >= 0)
-        cut_off = false;
-    return !cut_off;
+    job_start = printer_bytes_sent();
+    if (printer_left == RESET_OWED || (printer_left == FRAGMENT && !placed)) {
+        if (pcl_reset(stdprn) < 0)
+            return false;
+        printer_left = CLEAN;
+    } else if (printer_left == FRAGMENT && pcl_normal_pitch(stdprn) < 0) {
+        return false;
+    }
+    job_start = printer_bytes_sent();
+    return true;
 }
 
-int printer_end(bool failed, bool started)
+int printer_end(bool failed)
 {
     failed = failed || fflush(stdprn) != 0 || ferror(stdprn);
-    if (!failed)
+    if (!failed) {
+        printer_left = CLEAN; // the job's own reset ended the page
         return 0;
-    cut_off = cut_off || started;
+    }
+    if (printer_left == CLEAN && printer_bytes_sent() != job_start)
+        printer_left = FRAGMENT;
     int error = errno != 0 ? errno : EIO;
     clearerr(stdprn);
     return error;
@@ -86,16 +123,15 @@ static int place(uint16_t row, uint16_t column, const char *text)
 // that fails. 0 when every byte went out, else the errno of the failure.
 static int send_job(const struct form *c)
 {
-    if (!printer_begin())
-        return printer_end(true, false);
-    bool started = pcl_begin_job(stdprn) >= 0;
-    bool failed = !started || place(date_row, date_col, c->date) < 0 ||
+    if (!printer_begin(true))
+        return printer_end(true);
+    bool failed = pcl_begin_job(stdprn) < 0 || place(date_row, date_col, c->date) < 0 ||
                   place(pay_row, pay_col, c->payee) < 0 ||
                   pcl_column(stdprn, num_col) < 0 || // the figures share the payee's row
                   print_text(c->dollars) < 0 || pcl_row(stdprn, eng_row) < 0 ||
                   pcl_column(stdprn, eng_col) < 0 || print_amount(c->amount) < 0 ||
                   place(memo_row, memo_col, c->item) < 0 || pcl_reset(stdprn) < 0;
-    return printer_end(failed, started);
+    return printer_end(failed);
 }
 
 int print_check(struct session *s)

@@ -61,9 +61,20 @@ void getdate(struct date *today);
 // in text mode are flushed to the disk when they are closed, and fclose reports a failure.
 FILE *dos_fopen(const char *path, const char *mode);
 
+// Appends length bytes to a file (created when missing) in one write and puts them on the
+// disk: whole, or not at all, the file cut back to its old length. 0, or the errno.
+int append_record(const char *path, const char *bytes, size_t length);
+
 // The printer: the file PRN in the current directory, appended to, binary and unbuffered.
 // A failed write makes the stdio call fail with errno set; the next write opens PRN again.
 extern FILE *stdprn;
+
+// A printer that takes no byte for this long (30 s at the start) is not ready: the write
+// fails with ETIME. Returns the limit it replaces. A hang-up during the wait ends the run.
+int printer_patience(int ms);
+// The bytes that have reached PRN in this run: a job that failed after this count moved
+// has left a fragment on the printer.
+unsigned long printer_bytes_sent(void);
 
 // Opens a printer file, device or pipe for appending; -1 with errno when it is not ready.
 // A pipe with no reader fails at once rather than hang the program, and a link (to a

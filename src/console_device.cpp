@@ -12,6 +12,7 @@ static bool headless = false;
 static std::deque<unsigned char> script;
 static std::vector<std::string> events;
 static std::function<void(unsigned)> delay_hook;
+static std::function<void(void)> key_hook;
 static int pending_scan = -1; // second code of an extended key, not yet read
 
 void console_ready(void)
@@ -36,11 +37,21 @@ static int next_key(void)
 {
     if (!headless)
         return term_read_key();
+    if (key_hook)
+        key_hook();
     if (script.empty())
         throw keys_exhausted();
     int key = script.front();
     script.pop_front();
     return key;
+}
+
+void console_hang_up(void)
+{
+    // The terminal is gone: leave as ESC in a field does, files closed, status 0.
+    printer_release();
+    fcloseall();
+    exit(0);
 }
 
 int getch(void)
@@ -55,11 +66,8 @@ int getch(void)
         return scan;
     }
     int key = next_key();
-    if (key == KEY_HANGUP) {
-        // The terminal is gone: leave as ESC in a field does, files closed, status 0.
-        fcloseall();
-        exit(0);
-    }
+    if (key == KEY_HANGUP)
+        console_hang_up();
     if (key >= KEY_EXTENDED) {
         pending_scan = key - KEY_EXTENDED;
         return 0;
@@ -118,6 +126,7 @@ void console_headless(void)
     script.clear();
     events.clear();
     delay_hook = nullptr;
+    key_hook = nullptr;
     pending_scan = -1;
     printer_release();
 }
@@ -145,3 +154,5 @@ const std::vector<std::string> &console_events(void) { return events; }
 void console_clear_events(void) { events.clear(); }
 
 void console_on_delay(std::function<void(unsigned ms)> hook) { delay_hook = std::move(hook); }
+
+void console_on_key(std::function<void(void)> hook) { key_hook = std::move(hook); }

@@ -3,13 +3,16 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "console_internal.h"
 #include "console_test.h"
+#include "console_tty.h"
 
 enum { CTRL_Z = 26, BACKSPACE = 8, ENTER = 13, LONGEST_TYPED_LINE = 127 };
 
@@ -115,8 +118,23 @@ int open_printer_device(const char *path)
     return fd;
 }
 
-static int printer_fd = -1;
+enum { PRINTER_PATIENCE_MS = 30000 };
 
+static int printer_fd = -1;
+static int patience_ms = PRINTER_PATIENCE_MS;
+static unsigned long sent = 0; // bytes that reached PRN in this run
+
+int printer_patience(int ms)
+{
+    int was = patience_ms;
+    patience_ms = ms < 0 ? 0 : ms;
+    return was;
+}
+
+unsigned long printer_bytes_sent(void) { return sent; }
+
+// The program's own writes never block: a printer that stops taking bytes is waited for
+// in printer_wait, where the terminal's signals are still heard.
 static bool open_printer(void)
 {
     if (printer_fd >= 0)
@@ -124,7 +142,39 @@ static bool open_printer(void)
     // A printer pipe whose reader has gone is a failed write, not the end of the run.
     signal(SIGPIPE, SIG_IGN);
     printer_fd = open_printer_device("PRN");
+    if (printer_fd >= 0 && fcntl(printer_fd, F_SETFL, fcntl(printer_fd, F_GETFL) | O_NONBLOCK) != 0)
+        printer_release();
     return printer_fd >= 0;
+}
+
+static long long now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+// Waits until PRN can take more, for at most the patience. A hang-up meanwhile ends the
+// run as it does at a key wait; a resize or a return from a stop redraws the screen.
+// False when the printer took nothing for that long.
+static bool printer_wait(void)
+{
+    long long end = now_ms() + patience_ms;
+    for (;;) {
+        long long left = end - now_ms();
+        if (left < 0)
+            left = 0;
+        struct pollfd fds[2] = {{printer_fd, POLLOUT, 0}, {tty_wake_fd, POLLIN, 0}};
+        int ready = poll(fds, tty_wake_fd >= 0 ? 2 : 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR)
+            return true; // the write will say what is wrong
+        if (ready > 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)))
+            return true;
+        if (ready > 0 && (fds[1].revents & POLLIN) && tty_handle_events())
+            console_hang_up();
+        if (ready == 0)
+            return false;
+    }
 }
 
 // Every byte reaches PRN or the write fails; after a failure PRN is opened afresh, so a
@@ -136,16 +186,20 @@ static ssize_t printer_write(void *, const char *buf, size_t size)
     size_t done = 0;
     while (done < size) {
         ssize_t n = write(printer_fd, buf + done, size - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            sent += static_cast<unsigned long>(n);
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            int saved = n < 0 ? errno : EIO;
-            close(printer_fd);
-            printer_fd = -1;
-            errno = saved;
-            return 0;
-        }
-        done += static_cast<size_t>(n);
+        bool full = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (full && printer_wait())
+            continue;
+        int error = full ? ETIME : n < 0 ? errno : EIO; // ETIME: it takes nothing, not ready
+        printer_release();
+        errno = error;
+        return 0;
     }
     return static_cast<ssize_t>(size);
 }

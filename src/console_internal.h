@@ -39,5 +39,8 @@ void term_sleep(unsigned ms);
 // The line input that replaces stdin once the console is ready (console_files.cpp).
 FILE *line_input_stream(void);
 
+// The end of the run when the terminal has hung up: files closed, status 0.
+[[noreturn]] void console_hang_up(void);
+
 // Lets go of PRN, so that the next write opens it afresh in the current folder.
 void printer_release(void);

@@ -31,3 +31,7 @@ void console_clear_events(void);
 
 // Called at every delay, after it is logged, so a test can look at each animation step.
 void console_on_delay(std::function<void(unsigned ms)> hook);
+
+// Called before each scripted key is read, so a test can change the world between keys
+// (mend a printer while its prompt waits).
+void console_on_key(std::function<void(void)> hook);

@@ -4,6 +4,8 @@
 
 #include "console.h"
 
+int log_incomplete = 0;
+
 int goodbye(void)
 {
     textbackground(0);
@@ -11,7 +13,10 @@ int goodbye(void)
     gotoxy(21, 2);
     cprintf("DID YOU REMEMBER TO SIGN YOUR CHECKS?");
     gotoxy(14, 3);
-    cprintf("Current entries have been written to CHECK.LOG file.");
+    if (log_incomplete)
+        cprintf("Some entries could NOT be written to CHECK.LOG file.");
+    else
+        cprintf("Current entries have been written to CHECK.LOG file.");
     window(1, 1, 80, 24); // the whole screen but its last row
     textcolor(7);
     gotoxy(1, 22);

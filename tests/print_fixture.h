@@ -11,6 +11,7 @@
 
 #include "check.h"
 #include "console_test.h"
+#include "credits.h"
 #include "test_support.h"
 
 inline bool exists(const char *path) { return access(path, F_OK) == 0; }
@@ -35,6 +36,7 @@ class PrintFolder : public InFreshFolder {
     void SetUp() override
     {
         InFreshFolder::SetUp();
+        log_incomplete = 0;
         date_row = 5, date_col = 10;
         pay_row = 12, pay_col = 8;
         num_row = 12, num_col = 60;

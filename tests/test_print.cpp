@@ -1,8 +1,11 @@
 // test_print.cpp — the check job as it reaches PRN, byte for byte, for the layouts and
 // texts that change it; the booking; and what happens when the printer cannot take it.
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "print_fixture.h"
 
@@ -12,18 +15,20 @@ using Print = PrintFolder;
 
 const char *const forty_six = "FORTY-SIX AND 52/100 DOLLARS";
 
+const char *const job_of_check_7 = "\033&l0L\033&l12D"
+                                   "\033&a5R\033&a12CJan. 5    92"
+                                   "\033&a12R\033&a10CX"
+                                   "\033&a62C46.52"
+                                   "\033&a17R\033&a5CFORTY-SIX AND 52/100 DOLLARS"
+                                   "\033&a29R\033&a8C" // the empty memo keeps its position
+                                   "\033E";
+
 TEST_F(Print, KnownLayoutGivesTheWholeJobAndBooksTheCheck)
 {
     enter("7", "46.52", forty_six);
     console_type(" ");
     EXPECT_EQ(print_check(&s), 0);
-    EXPECT_EQ(slurp("PRN"), "\033&l0L\033&l12D"
-                            "\033&a5R\033&a12CJan. 5    92"
-                            "\033&a12R\033&a10CX"
-                            "\033&a62C46.52"
-                            "\033&a17R\033&a5CFORTY-SIX AND 52/100 DOLLARS"
-                            "\033&a29R\033&a8C" // the empty memo keeps its position
-                            "\033E");
+    EXPECT_EQ(slurp("PRN"), job_of_check_7);
     EXPECT_EQ(s.balance, 100.00f - 46.52f);
     EXPECT_EQ(s.sub_total, 46.52f);
     EXPECT_EQ(console_row_text(20, 32, 48), " Balance: $53.48 ");
@@ -156,33 +161,132 @@ TEST_F(Print, ALongReasonIsCutToKeepThePromptOnOneRow)
     EXPECT_EQ(console_row_text(23, 5, 75), std::string(71, ' '));
 }
 
-// A job cut off after its first bytes: PRN (a file allowed 30 bytes) holds a fragment.
-// The next job must begin with a reset that ends it, or the two would print as one page.
-// In a child, where the file size limit cannot touch other tests.
-[[noreturn]] void print_after_a_cut_off_job(session &s, const char *words)
+// ---- a job cut off part-way ----
+
+struct cut_off_case {
+    const char *what;
+    const char *words;     // the amount in words: a long one prints compressed
+    const char *cut_after; // PRN is full right after the first occurrence of this, plus skip
+    size_t skip;
+    char key;            // at the printer's prompt: r retries, n cancels
+    bool room_at_prompt; // the disk has room again when that key is pressed
+    bool then_end_run;   // after a cancel: the run ends instead of another check
+};
+
+const char *const long_words = "ONE HUNDRED TWENTY-THREE AND 45/100 DOLLARS";
+const std::string pitch = "\033(s10H", reset = "\033E";
+
+// In a child, where the file size limit (SIGXFSZ ignored: writes fail with EFBIG) and the
+// printer's memory of the fragment cannot touch other tests. The disk has room again at
+// the prompt's key, or after the cancel; then either one more check or the end of the
+// run. The exit status is print_check's first result, plus 2 for a second one of 1.
+[[noreturn]] void run_cut_off(session &s, size_t limit, const cut_off_case &c)
 {
     signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = {30, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &small);
-    console_type(" n"); // load, then cancel at the printer prompt
-    int cancelled = print_check(&s);
-    std::string fragment = slurp("PRN");
-
-    small.rlim_cur = RLIM_INFINITY; // the disk has room again
-    setrlimit(RLIMIT_FSIZE, &small);
-    console_type(" ");
-    int printed = print_check(&s);
-    std::string after = slurp("PRN").substr(fragment.size());
-    bool ok = cancelled == 1 && printed == 0 && fragment.size() == 30 &&
-              after.rfind("\033E\033&l0L\033&l12D\033&a5R\033&a12C", 0) == 0 &&
-              after.find(words) != std::string::npos;
-    exit(ok ? 0 : 1);
+    struct rlimit rl = {limit, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    rl.rlim_cur = RLIM_INFINITY;
+    int keys = 0;
+    console_on_key([&] {
+        if (++keys == 2 && c.room_at_prompt)
+            setrlimit(RLIMIT_FSIZE, &rl);
+    });
+    console_type(std::string(" ") + c.key);
+    int first = print_check(&s);
+    setrlimit(RLIMIT_FSIZE, &rl);
+    int second = 0;
+    if (first == 1 && c.then_end_run) {
+        end_run(&s, 0);
+    } else if (first == 1) {
+        console_type(" ");
+        second = print_check(&s);
+    }
+    _exit(first + 2 * second);
 }
 
-TEST_F(Print, AJobCutOffHalfwayIsEndedBeforeTheNextOne)
+TEST_F(Print, AJobCutOffIsRetriedOntoItsFragmentOrEndedWhenCancelled)
 {
+    const cut_off_case cases[] = {
+        {"inside the first command", forty_six, "\033&l", 0, 'r', true, false},
+        {"inside a column command", forty_six, "\033&a1", 0, 'r', true, false},
+        {"inside the compressed words", long_words, "\033(s16.66H", 10, 'R', true, false},
+        {"cancelled: the reset at once", forty_six, "\033&a1", 0, 'n', true, false},
+        {"cancelled, the reset before the next job", forty_six, "\033&a1", 0, 'x', false, false},
+        {"cancelled, the reset at the end of the run", forty_six, "\033&a1", 0, 'n', false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_prn();
+        enter("7", "46.52", c.words);
+        console_type(" ");
+        ASSERT_EQ(print_check(&s), 0);
+        std::string job = slurp("PRN");
+        size_t cut = job.find(c.cut_after) + strlen(c.cut_after) + c.skip;
+        ASSERT_LT(cut, job.size());
+        std::string fragment = job.substr(0, cut);
+        clear_prn();
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            run_cut_off(s, cut, c);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        std::string expected;
+        if (c.key == 'r' || c.key == 'R') {
+            EXPECT_EQ(WEXITSTATUS(status), 0); // printed at the retry
+            expected = fragment + pitch + job;
+        } else if (c.then_end_run) {
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            expected = fragment + reset;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1); // cancelled, then the next check printed
+            expected = fragment + reset + job;
+        }
+        EXPECT_EQ(slurp("PRN"), expected);
+    }
+}
+
+// PRN a pipe whose reader has stopped reading: the job waits for it, then the printer is
+// reported as not ready; once the reader takes bytes again the retry is the job alone.
+TEST_F(Print, APrinterThatTakesNothingIsNotReadyAfterItsPatience)
+{
+    ASSERT_EQ(mkfifo("PRN", 0600), 0);
+    int reader = open("PRN", O_RDONLY | O_NONBLOCK);
+    int stuffing = open("PRN", O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(stuffing, 0);
+    int size = fcntl(stuffing, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(size, 0);
+    std::string full(static_cast<size_t>(size), 'x');
+    ASSERT_EQ(write(stuffing, full.data(), full.size()), size);
+    close(stuffing);
+
+    int patience = printer_patience(300);
     enter("7", "46.52", forty_six);
-    EXPECT_EXIT(print_after_a_cut_off_job(s, forty_six), testing::ExitedWithCode(0), "");
+    bool mended = false;
+    auto began = std::chrono::steady_clock::now();
+    console_on_key([&] { // the reader takes up again while the prompt waits
+        if (console_row_text(22).find("PRINTER NOT READY") == std::string::npos || mended)
+            return;
+        mended = true;
+        char drain[8192];
+        EXPECT_EQ(read(reader, drain, sizeof drain), size);
+    });
+    console_type(" r");
+    EXPECT_EQ(print_check(&s), 0);
+    auto waited = std::chrono::steady_clock::now() - began;
+    printer_patience(patience);
+    EXPECT_TRUE(mended);
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+
+    char got[4096];
+    ssize_t n = read(reader, got, sizeof got);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(got, static_cast<size_t>(n)), job_of_check_7); // none went out before
+    close(reader);
 }
 
 } // namespace
