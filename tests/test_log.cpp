@@ -1,7 +1,10 @@
 // test_log.cpp — what a printed check leaves behind: its line in CHECK.LOG and its record
 // in the session list, the list printout with its count and total, the closing screen,
 // and the failures of the log and of the printer at the end of the run.
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "print_fixture.h"
 
@@ -56,6 +59,51 @@ TEST_F(Log, ALogThatCannotBeWrittenIsToldAndTheCheckStaysBooked)
     EXPECT_STREQ(s.multichecks[0].dollars, "46.52");
     EXPECT_EQ(s.sub_total, 46.52f);
     EXPECT_NE(slurp("PRN").find("46.52"), std::string::npos);
+
+    // The closing screen does not claim that every entry was written.
+    end_run(&s, 0);
+    EXPECT_EQ(console_row_text(3),
+              blanks(13) + "Some entries could NOT be written to CHECK.LOG file." + blanks(15));
+    EXPECT_EQ(console_cell(14, 3).attr, 0x0F);
+    EXPECT_EQ(console_cell(65, 3).attr, 0x0F);
+}
+
+// A disk that fills up in the middle of a line (a file size limit, SIGXFSZ ignored): the
+// line is not left in part for the next one to be glued to. In a child, where the limit
+// cannot touch other tests; what it saw goes into a file.
+[[noreturn]] void log_on_a_full_disk(session &s, size_t limit)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit rl = {limit, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    std::string bar;
+    console_on_key([&] { bar = bar_text(); });
+    console_type("x");
+    record_check(&s);
+    rl.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &rl);
+    set_text(s.check.number, sizeof s.check.number, "8");
+    record_check(&s);
+    std::ofstream("BAR") << bar << "|" << s.check_counter;
+    _exit(0);
+}
+
+TEST_F(Log, ALineCutShortByAFullDiskIsTakenBackWhole)
+{
+    const std::string old = "OLD LINE\r\n";
+    std::ofstream("CHECK.LOG", std::ios::binary) << old;
+    enter("7", "46.52", "FORTY-SIX AND 52/100 DOLLARS");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        log_on_a_full_disk(s, old.size() + 64);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string line_8 = log_line_of_check_7("");
+    line_8[0] = '8';
+    EXPECT_EQ(slurp("CHECK.LOG"), old + line_8);
+    EXPECT_EQ(slurp("BAR"), "CHECK.LOG NOT WRITTEN (File too large). NOTE THIS CHECK!|2");
 }
 
 const std::string list_start = "\033(s16.66H" + blanks(2) + "NUMBER   DATE" + blanks(11) +
