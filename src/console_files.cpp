@@ -207,7 +207,7 @@ static void rub_out(void)
     if (!console_is_headless())
         term_refresh(); // the signal's handler only gives the terminal back
     raise(SIGINT);
-    exit(128 + SIGINT); // SIGINT is ignored here: the same status all the same
+    exit(128 + SIGINT); // reached only when SIGINT is ignored: the same status
 }
 
 // One line typed with echo at the console cursor; Backspace edits it, Enter ends it.
