@@ -70,8 +70,9 @@ static void typed_date(struct session *s)
     APPEND(s->check.date, s->buffer);
 }
 
-// Today's date: the month's name, the day, blanks up to ten characters, then the year
-// less 1900, so that the year starts at the same printer column as a typed one.
+// Today's date: the month's name, the day, blanks up to ten characters, then the year in
+// two digits, so that the year starts at the same printer column as a typed one and a
+// check of 2026 carries 26, as the check's own "19__" field expects two digits.
 static void system_date(struct session *s)
 {
     cprintf("%s %d, %d    ", month_word, d.da_day, d.da_year);
@@ -81,7 +82,7 @@ static void system_date(struct session *s)
     APPEND(s->check.date, s->temp);
     append_blanks(s->check.date, sizeof s->check.date,
                   9 - static_cast<int>(strlen(month_word)) - static_cast<int>(strlen(s->temp)));
-    snprintf(s->temp, sizeof s->temp, "%d", d.da_year - 1900);
+    snprintf(s->temp, sizeof s->temp, "%02d", d.da_year % 100);
     APPEND(s->check.date, s->temp);
 }
 
@@ -123,7 +124,7 @@ static void enter_amount(struct session *s)
         COPY(s->check.dollars, s->buffer);
         result = change_dollars(s->buffer);
     } while (result != 0);
-    s->dollars = static_cast<float>(atof(s->check.dollars));
+    s->dollars = decimal_value(s->check.dollars);
     COPY(s->check.amount, dollar_word);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "check.h"
+#include "convdoll.h"
 #include "edit.h"
 
 // Widens a full-height window from the centre column by one column on each side per
@@ -77,7 +78,7 @@ float print_balance_message(void)
     cprintf("$");
     _setcursortype(CURSOR_NORMAL);
     read_balance(buffer, 12);
-    float balance = static_cast<float>(atof(buffer));
+    float balance = decimal_value(buffer);
     _setcursortype(CURSOR_HIDDEN);
     return balance;
 }

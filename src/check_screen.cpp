@@ -1,6 +1,5 @@
 // check_screen.cpp — the main screen: the title banner, the check face, the balance
 // indicator and the message bar.
-#include <cmath>
 #include <cstring>
 
 #include "check.h"
@@ -77,6 +76,7 @@ int draw_check(void)
 }
 
 // The window is not cleared, so a shorter text leaves the end of the longer one behind.
+// An overdrawn balance shows its minus sign; one that rounds to nothing shows no sign.
 void print_balance(float balance)
 {
     struct text_info t_info;
@@ -84,7 +84,9 @@ void print_balance(float balance)
     window(32, 20, 52, 21);
     textcolor(0);
     textbackground(7);
-    cprintf(" Balance: $%.2f ", std::fabs(static_cast<double>(balance)));
+    char amount[64];
+    snprintf(amount, sizeof amount, "%.2f", static_cast<double>(balance));
+    cprintf(" Balance: $%s ", strcmp(amount, "-0.00") == 0 ? amount + 1 : amount);
     textattr(t_info.attribute);
     window(t_info.winleft, t_info.wintop, t_info.winright, t_info.winbottom);
 }

@@ -3,6 +3,7 @@
 // prompt.
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "check.h"
 
@@ -19,18 +20,31 @@ enum { LAYOUT_VALUES = 10, ADDRESS_LIMIT = 40 };
 static const char config_name[] = "VELDRAN.CFG";
 static const char address_name[] = "RETURN.ADR";
 
+// A folder opens as well as a file does and then reads as nothing, and a pipe or a device
+// may never answer: only a regular file (or a link to one) is read at start-up.
+static bool is_regular(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+[[noreturn]] static void not_configured(void)
+{
+    printf("\n\n\n\n\n\tYou have not configured the program yet!\n");
+    printf("\tPlease do so by following the instructions contained\n");
+    printf("\tin the README.VLN file.\n\n");
+    exit(0);
+}
+
 // Reads the ten layout values. Scanning stops at the first item that is not a number;
-// the values after it keep what they had. Without the file there is nothing to print
-// with, so the user is sent to the read-me and the run ends before the screen is touched.
+// the values after it keep what they had. Without a file that can be read there is
+// nothing to print with, so the user is sent to the read-me and the run ends before the
+// screen is touched.
 int read_config(void)
 {
-    finput = fopen(config_name, "rb");
-    if (finput == NULL) {
-        printf("\n\n\n\n\n\tYou have not configured the program yet!\n");
-        printf("\tPlease do so by following the instructions contained\n");
-        printf("\tin the README.VLN file.\n\n");
-        exit(0);
-    }
+    finput = is_regular(config_name) ? fopen(config_name, "rb") : NULL;
+    if (finput == NULL)
+        not_configured();
     int v[LAYOUT_VALUES] = {};
     int got = fscanf(finput, "%d %d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4],
                      &v[5], &v[6], &v[7], &v[8], &v[9]);
@@ -131,7 +145,8 @@ static void ask_address(void)
 
 int get_address(void)
 {
-    FILE *in = dos_fopen(address_name, "r");
+    // A folder of that name is no address: it is asked for, and cannot be saved.
+    FILE *in = is_regular(address_name) ? dos_fopen(address_name, "r") : NULL;
     if (in != NULL) {
         read_address_line(ret_address.line1, in);
         read_address_line(ret_address.line2, in);

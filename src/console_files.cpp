@@ -230,6 +230,8 @@ FILE *stdprn = open_printer_stream();
 
 // ---- the keyboard line input ----
 
+enum { CTRL_C = 3, CTRL_D = 4 };
+
 // Steps back over the last character echoed and blanks its cell, up onto the row above
 // when the echo had wrapped there.
 static void rub_out(void)
@@ -246,12 +248,30 @@ static void rub_out(void)
         screen_cell{' ', con.attribute};
 }
 
+// Ctrl-C at the system's line input ends the program as the system ends it, and so does
+// the end of input: the screen cleared to light grey on black with the normal cursor, the
+// terminal given back, and the death by SIGINT that a shell reports as 130.
+[[noreturn]] static void interrupt_program(void)
+{
+    window(1, 1, SCREEN_WIDTH, SCREEN_HEIGHT);
+    textcolor(7);
+    textbackground(0);
+    _setcursortype(CURSOR_NORMAL);
+    clrscr();
+    if (!console_is_headless())
+        term_refresh(); // the signal's handler only gives the terminal back
+    raise(SIGINT);
+    exit(128 + SIGINT); // reached only when SIGINT is ignored: the same status
+}
+
 // One line typed with echo at the console cursor; Backspace edits it, Enter ends it.
 static std::string type_line(void)
 {
     std::string line;
     for (;;) {
         int key = getch();
+        if (key == CTRL_C || (key == CTRL_D && line.empty()))
+            interrupt_program();
         if (key == ENTER) {
             gotoxy(1, wherey() + 1); // next row of the window; never scrolls it
             return line + '\n';

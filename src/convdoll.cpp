@@ -3,7 +3,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "check.h"
@@ -26,7 +25,6 @@ static const char too_long[] = "NUMBER TOO LARGE OR CONTAINS A COMMA. PLEASE RE-
 static const char has_comma[] = "INVALID ENTRY. NO COMMAS ARE ALLOWED. PLEASE TRY AGAIN.";
 static const char no_cents[] = "PLEASE INCLUDE DECIMAL POINT AND CENTS AMOUNT.";
 static const char negative[] = "AMOUNT CANNOT BE NEGATIVE. PLEASE RE-ENTER.";
-static const char not_a_number[] = "AMOUNT IS NOT A VALID NUMBER. PLEASE RE-ENTER.";
 
 // The words in their places: entry n names n, one line for each ten. The entries
 // between the tens hold no word; no lookup reaches them.
@@ -93,14 +91,6 @@ static const char *form_fault(const char *text, int length)
         return no_cents;
     if (is_negative(text))
         return negative;
-    // The check is booked as the number the text reads as. One that is negative by
-    // another spelling ("-inf"), or that no balance can hold ("inf", "nan", "1e39"),
-    // would spoil the balance and the total for the rest of the run.
-    double value = atof(text);
-    if (value < 0)
-        return negative;
-    if (!std::isfinite(value) || value > FLT_MAX)
-        return not_a_number;
     return nullptr;
 }
 
@@ -118,6 +108,42 @@ static int32_t dollar_value(const char *text)
         if (v <= MAX_VALUE / 10)
             v = v * 10 + (*text - '0');
     return v > MAX_VALUE ? MAX_VALUE : v;
+}
+
+// Digits kept as one whole number, no more than a double holds exactly; the value of a
+// typed field never needs more, and a longer text only loses digits that no float keeps.
+enum { EXACT_DIGITS = 15 };
+
+float decimal_value(const char *text)
+{
+    while (is_blank(*text))
+        text++;
+    double sign = *text == '-' ? -1 : 1;
+    if (*text == '+' || *text == '-')
+        text++;
+    double digits = 0; // the digits kept, as a whole number
+    int kept = 0;      // how many of them, leading zeros not counted
+    int scale = 0;     // the power of ten that digits stands for
+    for (; is_digit(*text); text++) {
+        if (kept < EXACT_DIGITS) {
+            digits = digits * 10 + (*text - '0');
+            kept += digits != 0;
+        } else {
+            scale++;
+        }
+    }
+    if (*text == '.') {
+        for (text++; is_digit(*text) && kept < EXACT_DIGITS; text++) {
+            digits = digits * 10 + (*text - '0');
+            kept += digits != 0;
+            scale--;
+        }
+    }
+    // One rounding, by an exact power of ten, as the standard conversion rounds.
+    double value = scale < 0 ? digits / std::pow(10.0, -scale) : digits * std::pow(10.0, scale);
+    if (value > FLT_MAX)
+        value = FLT_MAX; // only a text far longer than any field reaches it
+    return static_cast<float>(sign * value);
 }
 
 // The words being composed, never longer than dollar_word can hold.

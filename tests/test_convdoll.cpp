@@ -2,7 +2,9 @@
 // gives for the texts a user may type, and the words read back for every dollar amount.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,7 +17,6 @@ const char TOO_LONG[] = "NUMBER TOO LARGE OR CONTAINS A COMMA. PLEASE RE-ENTER."
 const char COMMA[] = "INVALID ENTRY. NO COMMAS ARE ALLOWED. PLEASE TRY AGAIN.";
 const char CENTS[] = "PLEASE INCLUDE DECIMAL POINT AND CENTS AMOUNT.";
 const char NEGATIVE[] = "AMOUNT CANNOT BE NEGATIVE. PLEASE RE-ENTER.";
-const char NOT_A_NUMBER[] = "AMOUNT IS NOT A VALID NUMBER. PLEASE RE-ENTER.";
 
 // The message bar's row with the blanks around the text taken off.
 std::string shown_message()
@@ -114,15 +115,15 @@ const amount_case cases[] = {
     {"-12", 1, CENTS},
     {"-1,000.00", 1, COMMA},
     {"-123456.78", 1, TOO_LONG},
-    // The amount is booked as the number the text reads as: none that no balance can
-    // hold, and none negative by another spelling.
-    {"-inf.00", 1, NEGATIVE},
+    // Only decimal digits make a number: other spellings of one read as letters do.
+    {"abc.00", 0, "*  AND 00/100 *"},
+    {"inf.00", 0, "*  AND 00/100 *"},
+    {"nan.00", 0, "*  AND 00/100 *"},
+    {"-inf.00", 0, "*  THOUSAND  AND 00/100 *"},
+    {"0x10.00", 0, "*  THOUSAND  AND 00/100 *"},
+    {"1e5.00", 0, "* ONE AND 00/100 *"},
+    {"1e39.00", 0, "*  THOUSAND ONE AND 00/100 *"},
     {"-1e3.00", 1, NEGATIVE},
-    {"inf.00", 1, NOT_A_NUMBER},
-    {"nan.00", 1, NOT_A_NUMBER},
-    {"-nan.00", 1, NOT_A_NUMBER},
-    {"1e39.00", 1, NOT_A_NUMBER},
-    {"1e38.00", 0, "*  THOUSAND ONE AND 00/100 *"},
     // A "-" that is no sign of the amount reads as the spelled text says.
     {"--5.00", 0, "*  AND 00/100 *"},
     {"- 5.00", 0, "*  AND 00/100 *"},
@@ -135,6 +136,58 @@ class ConvdollTest : public testing::Test {
   protected:
     void SetUp() override { console_headless(); }
 };
+
+struct value_case {
+    const char *text;
+    float value;
+};
+
+TEST_F(ConvdollTest, DecimalValueReadsDecimalDigitsOnly)
+{
+    // Amounts: the dollars that the words spell, whatever follows them. Balances: no
+    // number at all gives 0. Then white space and one sign.
+    // clang-format off
+    const value_case values[] = {
+        {"46.52", 46.52f}, {".75", 0.75f}, {" 999.99", 999.99f}, {"12.345", 12.345f},
+        {"1.2.34", 1.2f}, {"12a.00", 12.0f}, {"5.0x", 5.0f}, {"5.", 5.0f},
+        {"0x10.00", 0.0f}, {"1e5.00", 1.0f}, {"inf.00", 0.0f}, {"abc.00", 0.0f},
+        {"1,234.56", 1.0f}, {"", 0.0f}, {"250", 250.0f}, {"A250", 0.0f},
+        {"Info", 0.0f}, {"Nancy", 0.0f}, {"0x1A", 0.0f}, {"1e3", 1.0f}, {"NaN", 0.0f},
+        {"999999999999", 999999999999.0f}, {"99999999.99", 99999999.99f},
+        {"\t\n 7", 7.0f}, {"-10.50", -10.5f}, {"+5.00", 5.0f}, {"-.50", -0.5f},
+        {"--5", 0.0f}, {"- 5", 0.0f}, {"+-5", 0.0f}, {"5 1", 5.0f}, {".", 0.0f},
+    };
+    // clang-format on
+    for (const value_case &c : values)
+        EXPECT_EQ(decimal_value(c.text), c.value) << "text \"" << c.text << "\"";
+}
+
+// Digits beyond what a float keeps change nothing and never make an infinity.
+TEST_F(ConvdollTest, DecimalValueOfLongTexts)
+{
+    std::string ones(400, '1');
+    EXPECT_EQ(decimal_value(("0." + std::string(400, '0') + "1").c_str()), 0.0f);
+    EXPECT_EQ(decimal_value(("12." + ones).c_str()), 12.111111f);
+    EXPECT_EQ(decimal_value(("000000000000000000001234." + ones).c_str()), 1234.1111f);
+    EXPECT_EQ(decimal_value(ones.c_str()), FLT_MAX);
+    EXPECT_EQ(decimal_value(("-" + ones).c_str()), -FLT_MAX);
+}
+
+// For a plain decimal text the reader agrees with the standard conversion, to the bit.
+TEST_F(ConvdollTest, DecimalValueRoundsAsTheStandardConversion)
+{
+    char text[32];
+    for (long v = 0; v <= 99999999; v += 7919) {
+        for (int cents = 0; cents < 100; cents += 3) {
+            snprintf(text, sizeof text, "%ld.%02d", v, cents);
+            float want = static_cast<float>(strtod(text, nullptr));
+            if (decimal_value(text) != want) {
+                ADD_FAILURE() << "\"" << text << "\" read as " << decimal_value(text);
+                return;
+            }
+        }
+    }
+}
 
 TEST_F(ConvdollTest, AnswersEveryText)
 {

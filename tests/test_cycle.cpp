@@ -181,8 +181,10 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
         {"5 January 1992", {1992, 5, 1}, "Jan.", "\r", "Jan. 5    92", "Jan. 5, 1992    "},
         {"30 September 1992", {1992, 30, 9}, "Sept.", "\r", "Sept. 30  92", "Sept. 30, 1992  "},
         {"3 May 1992", {1992, 3, 5}, "May", "\r", "May 3     92", "May 3, 1992     "},
-        {"31 December 2024", {2024, 31, 12}, "Dec.", "\r", "Dec. 31   124", "Dec. 31, 2024   "},
-        {"1 March 2000", {2000, 1, 3}, "March", "\r", "March 1   100", "March 1, 2000   "},
+        // Two digits of the year in every century; the screen shows all four.
+        {"31 December 2024", {2024, 31, 12}, "Dec.", "\r", "Dec. 31   24", "Dec. 31, 2024   "},
+        {"1 January 2000", {2000, 1, 1}, "Jan.", "\r", "Jan. 1    00", "Jan. 1, 2000    "},
+        {"22 December 2026", {2026, 22, 12}, "Dec.", "\r", "Dec. 22   26", "Dec. 22, 2026   "},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,6 +253,31 @@ TEST_F(Cycle, RejectedAmountIsAskedAgainUnderItsMessage)
     EXPECT_EQ(s.dollars, 12.5f);
     EXPECT_STREQ(s.check.amount, "* TWELVE AND 50/100 *");
     EXPECT_EQ(face(58, 7, 9), "12.50____");
+}
+
+// The amount booked is the number of dollars that the words spell.
+TEST_F(Cycle, AmountIsBookedAsTheDollarsItsWordsSpell)
+{
+    const struct {
+        const char *typed;
+        float booked;
+        const char *words;
+    } cases[] = {
+        {"46.52", 46.52f, "* FORTY-SIX AND 52/100 *"},
+        {"0x10.00", 0.0f, "*  THOUSAND  AND 00/100 *"},
+        {"1e5.00", 1.0f, "* ONE AND 00/100 *"},
+        {"inf.00", 0.0f, "*  AND 00/100 *"},
+        {"12a.00", 12.0f, "* TWELVE AND 00/100 *"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetUp();
+        run(fields("", "", "", "X", c.typed, ""));
+        ASSERT_EQ(answer, -1);
+        EXPECT_EQ(bar_at(strlen(correct_prompt)), correct_prompt);
+        EXPECT_EQ(s.dollars, c.booked);
+        EXPECT_STREQ(s.check.amount, c.words);
+    }
 }
 
 TEST_F(Cycle, WordsOnTheFaceAreCutAt55Characters)

@@ -239,13 +239,15 @@ TEST_F(Panel, BalancePromptAndEntryPlaces)
 
 TEST_F(Panel, BalanceIsTheNumberTheEntryBeginsWith)
 {
+    // Decimal only: no infinity, no "not a number", no hexadecimal, no exponent.
     const struct {
         const char *typed;
         float balance;
     } cases[] = {
         {"1,234.56", 1.00f}, // stops at the comma the prompt warns about
-        {"", 0.00f},           {"250", 250.00f}, {"A250", 0.00f},
-        {"1234.56", 1234.56f}, {"12.5x", 12.5f},
+        {"", 0.00f},         {"250", 250.00f},    {"A250", 0.00f},  {"1234.56", 1234.56f},
+        {"12.5x", 12.5f},    {"Info", 0.00f},     {"Nancy", 0.00f}, {"0x1A", 0.00f},
+        {"2e3", 2.00f},      {"-10.50", -10.50f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

@@ -203,12 +203,13 @@ struct balance_case {
     std::string shown;
 };
 
-TEST_F(MainScreen, BalanceShowsTheAbsoluteValueAndRestoresTheCallersWindowAndColours)
+TEST_F(MainScreen, BalanceShowsItsSignAndRestoresTheCallersWindowAndColours)
 {
     const std::vector<balance_case> cases = {
-        {-25.5f, " Balance: $25.50 "}, {0.0f, " Balance: $0.00 "},
-        {-0.001f, " Balance: $0.00 "}, {1234.5f, " Balance: $1234.50 "},
-        {0.125f, " Balance: $0.12 "},
+        {-25.5f, " Balance: $-25.50 "}, {0.0f, " Balance: $0.00 "},
+        {-0.001f, " Balance: $0.00 "},  {-0.005f, " Balance: $0.00 "},
+        {-0.006f, " Balance: $-0.01 "}, {1234.5f, " Balance: $1234.50 "},
+        {0.125f, " Balance: $0.12 "},   {-1234.5f, " Balance: $-1234.50 "},
     };
     for (const auto &c : cases) {
         console_headless();
@@ -232,6 +233,12 @@ TEST_F(MainScreen, ShorterBalanceLeavesTheEndOfTheLongerOneAndLongOnesWrap)
     EXPECT_EQ(console_row_text(20, 32, 51), " Balance: $5.00 50  ");
     EXPECT_EQ(attrs(20, 32, 50), std::string(19, BLACK_ON_GREY));
     EXPECT_EQ(console_cell(51, 20).attr, GREY_ON_BLUE);
+
+    // Overdrawn and back: the minus sign is written over like any other character.
+    print_balance(-10.5f);
+    EXPECT_EQ(console_row_text(20, 32, 51), " Balance: $-10.50   ");
+    print_balance(5.0f);
+    EXPECT_EQ(console_row_text(20, 32, 51), " Balance: $5.00 0   ");
 
     print_balance(1000000.0f);
     EXPECT_EQ(console_row_text(20, 32, 52), " Balance: $1000000.00");

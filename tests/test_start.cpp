@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -68,19 +69,34 @@ TEST_F(StartUp, LayoutFileIsScannedUpToTheFirstItemThatIsNotANumber)
     }
 }
 
-TEST_F(StartUp, WithoutTheLayoutFileTheNoticeIsPrintedAndTheRunEndsWithZero)
+TEST_F(StartUp, WithoutAReadableLayoutFileTheNoticeIsPrintedAndTheRunEndsWithZero)
 {
-    EXPECT_EXIT(
-        {
-            if (freopen("NOTICE.OUT", "w", stdout) == nullptr)
-                _exit(99);
-            start_up();
-            _exit(98); // start-up went on without its file
-        },
-        testing::ExitedWithCode(0), "");
-    EXPECT_EQ(slurp("NOTICE.OUT"), "\n\n\n\n\n\tYou have not configured the program yet!\n"
-                                   "\tPlease do so by following the instructions contained\n"
-                                   "\tin the README.VLN file.\n\n");
+    // A folder opens and reads as nothing: as good as no file.
+    const std::vector<std::pair<const char *, void (*)(void)>> places = {
+        {"no file", [] {}},
+        {"a folder of that name", [] { std::filesystem::create_directory("VELDRAN.CFG"); }},
+        {"a link to a folder",
+         [] {
+             std::filesystem::create_directory("elsewhere");
+             std::filesystem::create_directory_symlink("elsewhere", "VELDRAN.CFG");
+         }},
+    };
+    for (const auto &[what, make] : places) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all("VELDRAN.CFG");
+        make();
+        EXPECT_EXIT(
+            {
+                if (freopen("NOTICE.OUT", "w", stdout) == nullptr)
+                    _exit(99);
+                start_up();
+                _exit(98); // start-up went on without its file
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(slurp("NOTICE.OUT"), "\n\n\n\n\n\tYou have not configured the program yet!\n"
+                                       "\tPlease do so by following the instructions contained\n"
+                                       "\tin the README.VLN file.\n\n");
+    }
 }
 
 TEST_F(StartUp, MonthNamesAndOutOfRangeMonthsLeaveTheNameAsItWas)
@@ -228,16 +244,28 @@ TEST_F(StartUp, FirstUsePanelShowsThePromptTheTypingAndTheKeyWait)
 
 TEST_F(StartUp, AddressThatCannotBeSavedIsKeptForTheRunAndThePanelSaysSo)
 {
-    // A link into a folder that does not exist: neither read nor created, even as root.
-    ASSERT_EQ(symlink("no-such-folder/RETURN.ADR", "RETURN.ADR"), 0);
-    blue_screen();
-    console_type("Jo Doe\r1 Main St\rSpringfield\r");
-    EXPECT_THROW(get_address(), keys_exhausted);
-    EXPECT_EQ(console_row_text(10, 10, 70),
-              " Could not save RETURN.ADR: address kept for this run only.  ");
-    EXPECT_EQ(attrs(10, 10, 70), std::string(61, '\x4F'));
-    EXPECT_NE(console_row_text(15, 10, 70).find("Thank you.  Press any key . . ."),
-              std::string::npos);
+    // Neither read nor created, even as root: a link into a folder that does not exist,
+    // and a folder of that name, which is no address either.
+    const std::vector<std::pair<const char *, void (*)(void)>> places = {
+        {"dangling link", [] { ASSERT_EQ(symlink("no-such-folder/RETURN.ADR", "RETURN.ADR"), 0); }},
+        {"folder", [] { ASSERT_TRUE(std::filesystem::create_directory("RETURN.ADR")); }},
+    };
+    for (const auto &[what, make] : places) {
+        SCOPED_TRACE(what);
+        console_headless();
+        ret_address = addr{};
+        std::filesystem::remove_all("RETURN.ADR");
+        make();
+        blue_screen();
+        console_type("Jo Doe\r1 Main St\rSpringfield\r");
+        EXPECT_THROW(get_address(), keys_exhausted);
+        EXPECT_EQ(console_row_text(10, 10, 70),
+                  " Could not save RETURN.ADR: address kept for this run only.  ");
+        EXPECT_EQ(attrs(10, 10, 70), std::string(61, '\x4F'));
+        EXPECT_NE(console_row_text(15, 10, 70).find("Thank you.  Press any key . . ."),
+                  std::string::npos);
+        EXPECT_STREQ(ret_address.line3, "Springfield\n");
+    }
 
     console_headless();
     ret_address = addr{};
@@ -248,6 +276,53 @@ TEST_F(StartUp, AddressThatCannotBeSavedIsKeptForTheRunAndThePanelSaysSo)
     EXPECT_STREQ(ret_address.line2, "1 Main St\n");
     EXPECT_STREQ(ret_address.line3, "Springfield\n");
     EXPECT_EQ(console_row_text(10, 10, 70), std::string(61, ' ')) << "the panel is gone";
+}
+
+// Ctrl-C at the address prompt, or the end of input on an empty line, ends the run as
+// SIGINT does. Here the signal's handler looks at the screen it ends on: cleared to light
+// grey on black, with the normal cursor.
+void screen_at_the_interrupt(int)
+{
+    bool cleared = true;
+    for (int y = 1; y <= SCREEN_HEIGHT; y++)
+        cleared = cleared && attrs(y, 1, 80) == std::string(80, '\x07') &&
+                  console_row_text(y) == std::string(80, ' ');
+    _exit(cleared && console_cursor_shape() == CURSOR_NORMAL ? 0 : 1);
+}
+
+TEST_F(StartUp, CtrlCOrEndOfInputAtTheAddressPromptEndsTheRunAsAnInterrupt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<std::pair<const char *, std::string>> cases = {
+        {"Ctrl-C on the first line", "\x03"},
+        {"Ctrl-C in the middle of the third", "Jo Doe\r1 Main St\rSpring\x03"},
+        {"Ctrl-D on an empty line", "Jo Doe\r\x04"},
+        {"Ctrl-D after text is no end", "Jo\x04 Doe\r1 Main St\r\x04"},
+    };
+    for (const auto &[what, keys] : cases) {
+        SCOPED_TRACE(what);
+        blue_screen();
+        EXPECT_EXIT(
+            {
+                console_type(keys + "Springfield\rx");
+                get_address();
+                _exit(98); // the prompt went on
+            },
+            testing::KilledBySignal(SIGINT), "");
+        EXPECT_EXIT(
+            {
+                signal(SIGINT, screen_at_the_interrupt);
+                console_type(keys);
+                get_address();
+                _exit(98);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_FALSE(std::filesystem::exists("RETURN.ADR"));
+    }
+    // Text before a Ctrl-D stays in the line.
+    console_type("Jo\x04 Doe\r1 Main St\rSpringfield\rx");
+    EXPECT_EQ(get_address(), 0);
+    EXPECT_STREQ(ret_address.line1, "Jo Doe\n");
 }
 
 // Types an address where a file may grow to 4 bytes only: the file opens, the address

@@ -111,7 +111,7 @@ def test_two_checks_the_list_and_the_closing_screen():
         r.key("PRINT ANOTHER CHECK?", "y")
         r.enter_check("LANDLORD", "600.00", "", number="1001")
         r.print_it()
-        r.expect("Balance: $146.52")  # overdrawn: shown without its sign
+        r.expect("Balance: $-146.52 ")  # overdrawn: shown with its sign
         r.key("PRINT ANOTHER CHECK?", "n")
         r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "Y")
         assert r.t.wait_exit() == 0

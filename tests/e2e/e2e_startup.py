@@ -1,6 +1,6 @@
 """e2e_startup.py — the start of a run in a real terminal, at 80x25 and 80x24: the
-not-configured notice, the first-use address prompt and the main screen it leads to, and
-a start with the address already saved.
+not-configured notice, the first-use address prompt and the main screen it leads to, the
+way out of that prompt, and a start with the address already saved.
 
     python3 e2e_startup.py BINDIR
 """
@@ -133,6 +133,36 @@ def address_saved(rows):
     shutil.rmtree(folder)
 
 
+# The shell's view of the run: the terminal settings before and after, and the status.
+WRAPPED = 'stty -a > before.txt; "$0"; echo $? > status.txt; stty -a > after.txt'
+
+
+def interrupted_at_prompt(name, keys):
+    """Ctrl-C, or Ctrl-D on an empty line, at the address prompt ends the run as SIGINT
+    does: status 130, the terminal as it was, a cleared screen and no RETURN.ADR."""
+    folder = fresh_folder()
+    with run_in(folder, 25, ["sh", "-c", WRAPPED, BIN]) as t:
+        check(t.wait_for("Please enter your name and address on three lines."), name + ": prompt")
+        t.type("Jo Doe")
+        t.send("Enter")
+        for key in keys:
+            t.send(key) if key.startswith("C-") else t.type(key)
+        t.wait_exit()
+        screen = t.screen()
+        check(all(r.strip() == "" for r in screen), "%s: screen cleared %r" % (name, screen[:16]))
+        check(t.cell(1, 1) == (" ", 7, 0), "%s: grey on black %r" % (name, t.cell(1, 1)))
+    with open(os.path.join(folder, "status.txt")) as f:
+        status = int(f.read())
+    check(status == 130, "%s: exit status %d" % (name, status))
+    with open(os.path.join(folder, "before.txt")) as f, \
+            open(os.path.join(folder, "after.txt")) as g:
+        check(f.read() == g.read(), name + ": stty -a as before")
+    check(not os.path.exists(os.path.join(folder, "RETURN.ADR")), name + ": no RETURN.ADR")
+    shutil.rmtree(folder)
+
+
+interrupted_at_prompt("Ctrl-C in a line", ["1 Ma", "C-c"])
+interrupted_at_prompt("Ctrl-D on an empty line", ["C-d"])
 for rows in (25, 24):
     not_configured(rows)
     address_saved(rows)
