@@ -12,6 +12,7 @@ static bool headless = false;
 static std::deque<unsigned char> script;
 static std::vector<std::string> events;
 static std::function<void(unsigned)> delay_hook;
+static std::function<void()> key_hook;
 static int pending_scan = -1; // second code of an extended key, not yet read
 
 void console_ready(void)
@@ -36,6 +37,8 @@ static int next_key(void)
 {
     if (!headless)
         return term_read_key();
+    if (key_hook)
+        key_hook(); // where the terminal is refreshed before a key is read
     if (script.empty())
         throw keys_exhausted();
     int key = script.front();
@@ -118,6 +121,7 @@ void console_headless(void)
     script.clear();
     events.clear();
     delay_hook = nullptr;
+    key_hook = nullptr;
     pending_scan = -1;
     printer_release();
 }
@@ -145,3 +149,5 @@ const std::vector<std::string> &console_events(void) { return events; }
 void console_clear_events(void) { events.clear(); }
 
 void console_on_delay(std::function<void(unsigned ms)> hook) { delay_hook = std::move(hook); }
+
+void console_on_key_wait(std::function<void()> hook) { key_hook = std::move(hook); }

@@ -14,7 +14,7 @@ struct keys_exhausted : std::exception {
     const char *what() const noexcept override { return "scripted keys ran out"; }
 };
 
-// Headless console in its start state: model reset, no keys, log empty, no delay hook.
+// Headless console in its start state: model reset, no keys, log empty, no hooks.
 // stdin becomes the console's line input, fed by the same keys.
 void console_headless(void);
 
@@ -31,3 +31,7 @@ void console_clear_events(void);
 
 // Called at every delay, after it is logged, so a test can look at each animation step.
 void console_on_delay(std::function<void(unsigned ms)> hook);
+
+// Called whenever getch is about to take a scripted key, where the terminal would be
+// refreshed: with the delay hook, a recorder sees every screen the terminal is sent.
+void console_on_key_wait(std::function<void()> hook);
