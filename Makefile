@@ -4,7 +4,7 @@ BUILD  := build
 SAN    := build-san
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test install clean deps
+.PHONY: all run test bench install clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -23,6 +23,11 @@ test: deps
 	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON >/dev/null
 	cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
+
+# What a scripted whole session costs: bytes against the changed-cell bound, line time at
+# 9600 baud, wall time against the waits, first screen, CPU. Printed, never asserted.
+bench: all
+	python3 tools/bench.py $(BUILD)
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -54,12 +54,20 @@ static ssize_t text_write(void *cookie, const char *buf, size_t size)
 }
 
 // A written file is on the disk before fclose reports success: a check log line is the
-// user's only record of a check that has left the printer.
+// user's only record of a check that has left the printer. A file only read has nothing
+// to put there, and a sync would cost the start its time.
+static bool opened_for_reading_only(FILE *disk)
+{
+    int flags = fcntl(fileno(disk), F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) == O_RDONLY;
+}
+
 static int text_close(void *cookie)
 {
     auto *file = static_cast<text_file *>(cookie);
     int failed = fflush(file->disk) != 0;
-    if (!failed && fsync(fileno(file->disk)) != 0 && errno != EINVAL)
+    if (!failed && !opened_for_reading_only(file->disk) && fsync(fileno(file->disk)) != 0 &&
+        errno != EINVAL)
         failed = 1;
     int saved = errno;
     failed |= fclose(file->disk) != 0;

@@ -105,12 +105,7 @@ static void learn_colours(void)
 {
     const char *term = getenv("TERM");
     tty_linux_console = term != nullptr && strcmp(term, "linux") == 0;
-    int colours = -1;
-    if (FILE *tput = popen("tput colors 2>/dev/null", "r")) {
-        if (fscanf(tput, "%d", &colours) != 1)
-            colours = -1;
-        pclose(tput);
-    }
+    int colours = tty_colour_count();
     tty_eight_colours = tty_linux_console || (colours > 0 && colours < 16);
 }
 

@@ -14,7 +14,7 @@ struct keys_exhausted : std::exception {
     const char *what() const noexcept override { return "scripted keys ran out"; }
 };
 
-// Headless console in its start state: model reset, no keys, log empty, no delay hook.
+// Headless console in its start state: model reset, no keys, log empty, no hooks.
 // stdin becomes the console's line input, fed by the same keys.
 void console_headless(void);
 
@@ -33,5 +33,6 @@ void console_clear_events(void);
 void console_on_delay(std::function<void(unsigned ms)> hook);
 
 // Called before each scripted key is read, so a test can change the world between keys
-// (mend a printer while its prompt waits).
+// (mend a printer while its prompt waits), or record the screen where the terminal would be
+// refreshed.
 void console_on_key(std::function<void(void)> hook);

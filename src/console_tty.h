@@ -16,6 +16,7 @@ extern int tty_rows, tty_cols; // at most 25 and 80
 extern bool tty_eight_colours; // bright text colours as bold
 extern bool tty_linux_console; // cursor shapes in the Linux console's own form
 bool tty_measure(void);        // reads the size; false when it cannot be read
+int tty_colour_count(void);    // from COLORTERM and TERM's terminfo entry; -1 when unknown
 
 // Raw mode and back; both only call write and tcsetattr, so signal handlers use them.
 void tty_enter_raw(void);

@@ -1,0 +1,110 @@
+// console_colours.cpp — how many colours the terminal shows, learnt without starting a
+// child: COLORTERM first, then the max_colors number of TERM's compiled terminfo entry,
+// read straight from the database in the places and the order the terminfo library uses.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console_tty.h"
+
+enum {
+    LEGACY_MAGIC = 0432,    // numbers of 16 bits
+    EXTENDED_MAGIC = 01036, // numbers of 32 bits
+    HEADER_SIZE = 12,
+    MAX_COLORS = 13, // the index of max_colors among the numbers
+    ENTRY_LIMIT = 32768,
+};
+
+static int little16(const unsigned char *p) { return static_cast<short>(p[0] | p[1] << 8); }
+
+static int little32(const unsigned char *p)
+{
+    return static_cast<int>(static_cast<unsigned>(p[0]) | static_cast<unsigned>(p[1]) << 8 |
+                            static_cast<unsigned>(p[2]) << 16 | static_cast<unsigned>(p[3]) << 24);
+}
+
+// The colours of one compiled entry; -1 for a file that is no entry or has no colours.
+static int entry_colours(const unsigned char *entry, size_t size)
+{
+    if (size < HEADER_SIZE)
+        return -1;
+    int magic = little16(entry);
+    if (magic != LEGACY_MAGIC && magic != EXTENDED_MAGIC)
+        return -1;
+    int names = little16(entry + 2), bools = little16(entry + 4), numbers = little16(entry + 6);
+    if (names < 0 || bools < 0 || numbers <= MAX_COLORS)
+        return -1;
+    size_t at = HEADER_SIZE + static_cast<size_t>(names) + static_cast<size_t>(bools);
+    at += at % 2; // the numbers start on an even byte
+    size_t width = magic == EXTENDED_MAGIC ? 4 : 2;
+    at += MAX_COLORS * width;
+    if (at + width > size)
+        return -1;
+    int colours = width == 4 ? little32(entry + at) : little16(entry + at);
+    return colours > 0 ? colours : -1; // -1 absent, -2 cancelled
+}
+
+static int file_colours(const std::string &path)
+{
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return 0; // not here: look in the next place
+    static unsigned char entry[ENTRY_LIMIT];
+    size_t size = fread(entry, 1, sizeof entry, file);
+    fclose(file);
+    return entry_colours(entry, size);
+}
+
+// An entry lives under its first letter, or (on some systems) that letter's hex code.
+static int folder_colours(const std::string &folder, const char *term, int *found)
+{
+    char hex[3];
+    snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+    for (const std::string &sub : {std::string(1, term[0]), std::string(hex)}) {
+        int colours = file_colours(folder + "/" + sub + "/" + term);
+        if (colours != 0) {
+            *found = 1;
+            return colours;
+        }
+    }
+    return -1;
+}
+
+static int terminfo_colours(const char *term)
+{
+    if (term == nullptr || term[0] == '\0' || strchr(term, '/') != nullptr || term[0] == '.')
+        return -1;
+    std::string places;
+    if (const char *own = getenv("TERMINFO"))
+        places = std::string(own) + ":";
+    if (const char *home = getenv("HOME"))
+        places += std::string(home) + "/.terminfo:";
+    if (const char *dirs = getenv("TERMINFO_DIRS"))
+        places += std::string(dirs) + ":";
+    places += "/etc/terminfo:/lib/terminfo:/usr/share/terminfo";
+    size_t from = 0;
+    while (from <= places.size()) {
+        size_t to = places.find(':', from);
+        if (to == std::string::npos)
+            to = places.size();
+        std::string folder = places.substr(from, to - from);
+        if (folder.empty())
+            folder = "/usr/share/terminfo"; // an empty element names the system's own
+        int found = 0;
+        int colours = folder_colours(folder, term, &found);
+        if (found)
+            return colours;
+        from = to + 1;
+    }
+    return -1;
+}
+
+int tty_colour_count(void)
+{
+    const char *colorterm = getenv("COLORTERM");
+    if (colorterm != nullptr &&
+        (strcmp(colorterm, "truecolor") == 0 || strcmp(colorterm, "24bit") == 0))
+        return 1 << 24;
+    return terminfo_colours(getenv("TERM"));
+}

@@ -1,0 +1,109 @@
+// session_record.cpp — runs the check writer headless on the keys of a file, with the very
+// renderer of the real program writing into memory, and records every refresh: what was
+// sent, and the screen model the terminal should show after it. The refreshes come where
+// the real program makes them, before every key read, before every delay and at exit, so
+// their bytes are the bytes the program sends a terminal for the same keys.
+//
+//   session_record KEYS_FILE [eight] > RECORD   (in a folder with VELDRAN.CFG and RETURN.ADR)
+//
+// "eight" renders for a terminal of 8 colours (bright text as bold), else for 16 or more.
+//
+// The record, one entry per refresh:
+//   "refresh KIND MS LENGTH\n", LENGTH bytes sent, "cursor X Y SHAPE\n" (0-based, the
+//   terminal's cursor), then 25 lines, each 80 UTF-8 glyphs, a tab, 160 hex digits of
+//   attributes. KIND is key, delay or exit; MS is the delay's length, else 0.
+// and last "restore LENGTH\n" with the bytes that give the terminal back.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "check.h"
+#include "console_internal.h"
+#include "console_test.h"
+#include "console_tty.h"
+
+static off_t taken = 0; // how much of the terminal's memory file has been recorded
+static std::string out; // the record, written at exit: the program may close stdout first
+static int out_fd = -1;
+
+static std::string sent_since(void)
+{
+    off_t end = lseek(tty_out, 0, SEEK_END);
+    std::string bytes(static_cast<size_t>(end - taken), '\0');
+    if (pread(tty_out, bytes.data(), bytes.size(), taken) != static_cast<ssize_t>(bytes.size()))
+        abort();
+    taken = end;
+    return bytes;
+}
+
+static int clamp(int value, int low, int high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+static void record(const char *kind, unsigned ms)
+{
+    term_refresh();
+    std::string bytes = sent_since();
+    out += "refresh " + std::string(kind) + " " + std::to_string(ms) + " " +
+           std::to_string(bytes.size()) + "\n" + bytes;
+    int x = clamp(con.winleft + con.curx - 2, 0, tty_cols - 1);
+    int y = clamp(con.wintop + con.cury - 2, 0, tty_rows - 1);
+    out += "cursor " + std::to_string(x) + " " + std::to_string(y) + " " +
+           std::to_string(con.cursor_shape) + "\n";
+    for (int row = 0; row < SCREEN_HEIGHT; row++) {
+        for (int col = 0; col < SCREEN_WIDTH; col++)
+            out += cp437_utf8(con.cells[row][col].ch);
+        out += '\t';
+        for (int col = 0; col < SCREEN_WIDTH; col++) {
+            char hex[3];
+            snprintf(hex, sizeof hex, "%02x", con.cells[row][col].attr);
+            out += hex;
+        }
+        out += '\n';
+    }
+}
+
+static void at_end(void)
+{
+    record("exit", 0);
+    size_t length;
+    const char *restore = render_restore_sequence(&length);
+    out += "restore " + std::to_string(length) + "\n" + std::string(restore, length);
+    for (size_t done = 0; done < out.size();) {
+        ssize_t n = write(out_fd, out.data() + done, out.size() - done);
+        if (n <= 0)
+            _exit(3);
+        done += static_cast<size_t>(n);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    bool eight = argc == 3 && std::string(argv[2]) == "eight";
+    if (argc != 2 && !eight) {
+        fprintf(stderr, "usage: session_record KEYS_FILE [eight]\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    std::string keys((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out_fd = dup(STDOUT_FILENO);
+    console_headless();
+    tty_out = memfd_create("terminal", 0);
+    if (tty_out < 0)
+        return 2;
+    tty_rows = SCREEN_HEIGHT;
+    tty_cols = SCREEN_WIDTH;
+    tty_eight_colours = eight;
+    tty_linux_console = false;
+    render_invalidate();
+    console_type(keys);
+    console_on_delay([](unsigned ms) { record("delay", ms); });
+    console_on_key([] { record("key", 0); });
+    atexit(at_end);
+    return check_main();
+}

@@ -1,0 +1,539 @@
+#!/usr/bin/env python3
+"""bench.py — what a whole session costs on the wire and in time. `make bench` runs it.
+
+    python3 tools/bench.py [BUILD_DIR] [--sessions N] [--starts N]
+
+The session: a beginning balance, three checks printed (one with a typed number), the list
+printed, the closing screen; 80x25, TERM=xterm-256color (16 colours, no bold for bright).
+
+Two sources, and a check that they agree:
+- The recording: session_record (built beside veldran) runs the same program headless on the
+  same keys, with the real renderer writing into memory, and records each refresh: its
+  bytes and the screen model the terminal should show after it. This gives the refreshes
+  one by one, deterministically.
+- The real run: veldran on a pseudo-terminal with every key typed ahead before it starts
+  (the terminal is raw already, so nothing is echoed or translated), so that the driver's
+  reaction time is never counted. Every byte it sends is read at once and timed. The bench
+  says whether those bytes are exactly the recorded refreshes followed by the giving-back
+  sequence; only then are the per-refresh figures the real program's.
+
+What is printed:
+- Bytes sent in all (every byte on the pty, the giving back included) and per refresh,
+  against the changed-cell lower bound, defined as follows. The screen model after refresh
+  i is compared cell by cell with the model after refresh i-1; before the first refresh the
+  terminal's contents are unknown, so every cell of the first one counts. A cell counts
+  when it looks different: another glyph, another background colour, or, unless it is a
+  blank (" "), another text colour, brightness or blink. Each counted cell costs the bytes
+  of its glyph in UTF-8 (1 for ASCII, 2 or 3 for the code-page-437 graphics); cursor
+  moves, colour codes, cursor show/hide and shape cost nothing. So the bound is what the
+  refresh would cost if the terminal could be told where and in what colour for free. It
+  is not a proof that no terminal stream is shorter: one erase command can blank many
+  cells, so a refresh that clears much of the screen (the closing screen) can beat it.
+- An echo: a refresh at a key wait that changed exactly one cell, the one left of the new
+  cursor position (a typed character shown and the cursor one on). Its bound is 1 byte.
+- The line time at 9600 baud from the bytes: 10 bits a byte (8N1), 960 bytes a second.
+- Times, printed and never asserted (a shared machine is noisy; the medians are shown):
+  the wall time of a session from the spawn to its exit against the mandated waits (the
+  sum of the delays the program made, from the recording); the first-screen time, from the
+  spawn to the moment the last byte of the first refresh has arrived on the pty (medians
+  over separate starts, each ended by SIGTERM once its first screen is in); the CPU time
+  (user + system) of the session as a share of its wall time.
+The targets are shown beside the figures for comparison; the exit status is 0 whatever
+they are, unless the program could not be run or its bytes differ from the recording.
+"""
+
+import fcntl
+import os
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import tty
+
+ROWS, COLS = 25, 80
+TERM = "xterm-256color"
+LAYOUT = b"5 10 12 8 12 60 17 3 29 6\n"
+ADDRESS = b"JO DOE\r\n1 MAIN ST\r\nTOWN\r\n"
+CURSOR_HIDDEN, CURSOR_SOLID, CURSOR_NORMAL = 0, 1, 2
+ANSI_OF_DOS = [0, 4, 2, 6, 1, 5, 3, 7]
+BAUD_BYTES_PER_SECOND = 9600 / 10
+
+
+def check_keys(number, payee, amount, memo):
+    """One check: number, date, year, payee, amount, memo, then correct? print? load."""
+    return (number + "\r12/25\r92\r" + payee + "\r" + amount + "\r" + memo + "\r" +
+            "y" + "y" + " ")
+
+
+def session_keys():
+    return ("500.00\r" +
+            check_keys("", "CITY WATER", "46.52", "WATER BILL") + "y" +
+            check_keys("1001", "LANDLORD", "600.00", "") + "y" +
+            check_keys("", "GAS AND POWER CO", "123.45", "NOVEMBER") + "n" +
+            "Y").encode("latin-1")
+
+
+def session_folder():
+    folder = tempfile.mkdtemp(prefix="veldran-bench-")
+    with open(os.path.join(folder, "VELDRAN.CFG"), "wb") as f:
+        f.write(LAYOUT)
+    with open(os.path.join(folder, "RETURN.ADR"), "wb") as f:
+        f.write(ADDRESS)
+    return folder
+
+
+# ---- the recording ----
+
+class Refresh:
+    def __init__(self, kind, ms, data, cursor, cells):
+        self.kind, self.ms, self.data = kind, ms, data
+        self.cursor = cursor  # (x, y, shape), 0-based
+        self.cells = cells    # [row][col] of (glyph, attribute)
+
+
+def parse_record(blob):
+    refreshes, at = [], 0
+
+    def line():
+        nonlocal at
+        end = blob.index(b"\n", at)
+        text = blob[at:end].decode("utf-8")
+        at = end + 1
+        return text
+
+    while True:
+        head = line().split()
+        length = int(head[-1])
+        data = blob[at:at + length]
+        at += length
+        if head[0] == "restore":
+            return refreshes, data
+        _, x, y, shape = line().split()
+        cells = []
+        for _ in range(ROWS):
+            glyphs, attrs = line().split("\t")
+            row = [(g, int(attrs[2 * i:2 * i + 2], 16)) for i, g in enumerate(glyphs)]
+            assert len(row) == COLS, "a model row of %d cells" % len(row)
+            cells.append(row)
+        refreshes.append(Refresh(head[1], int(head[2]), data, (int(x), int(y), int(shape)),
+                                 cells))
+
+
+def record(build, keys, eight_colours=False):
+    folder = session_folder()
+    try:
+        with open(os.path.join(folder, "keys"), "wb") as f:
+            f.write(keys)
+        command = [os.path.join(build, "session_record"), "keys"] + (["eight"] if eight_colours else [])
+        out = subprocess.run(command, cwd=folder,
+                             stdout=subprocess.PIPE, check=True).stdout
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return parse_record(out)
+
+
+# ---- a terminal model: enough of a VT/xterm terminal for what a renderer sends ----
+
+class UnknownSequence(Exception):
+    pass
+
+
+class Terminal:
+    """Cells of (glyph, fg, bg, bold, blink); colours 0-15 or None for the terminal's own
+    default. Erasing fills with blanks in the current background (as xterm and tmux do)."""
+
+    def __init__(self, rows=ROWS, cols=COLS):
+        self.rows, self.cols = rows, cols
+        self.cells = [[("?", None, None, False, False)] * cols for _ in range(rows)]
+        self.x = self.y = 0
+        self.wrap_pending = False
+        self.pen = (None, None, False, False)  # fg, bg, bold, blink
+        self.visible = True
+        self.shape = None  # unknown until set: a DECSCUSR number, or ("linux", n)
+        self.bells = 0
+        self._state, self._buf, self._utf8, self._last = "text", b"", b"", None
+
+    def feed(self, data):
+        for b in data:
+            self._byte(b)
+
+    def _byte(self, b):
+        if self._state == "esc":
+            if b == 0x5B:
+                self._state, self._buf = "csi", b""
+                return
+            raise UnknownSequence("ESC %r" % chr(b))
+        if self._state == "csi":
+            self._buf += bytes([b])
+            if 0x40 <= b <= 0x7E:
+                self._state = "text"
+                self._csi(self._buf)
+            return
+        if self._utf8 or b >= 0x80:
+            self._utf8 += bytes([b])
+            try:
+                ch = self._utf8.decode("utf-8")
+            except UnicodeDecodeError:
+                if len(self._utf8) >= 4:
+                    raise UnknownSequence("bad UTF-8 %r" % self._utf8)
+                return
+            self._utf8 = b""
+            self._print(ch)
+            return
+        if b == 0x1B:
+            self._state = "esc"
+        elif b == 0x0D:
+            self.x, self.wrap_pending = 0, False
+        elif b == 0x0A:
+            self._line_feed()
+        elif b == 0x08:
+            self.x, self.wrap_pending = max(0, self.x - 1), False
+        elif b == 0x07:
+            self.bells += 1
+        elif b < 0x20 or b == 0x7F:
+            raise UnknownSequence("control byte %d" % b)
+        else:
+            self._print(chr(b))
+
+    def _line_feed(self):
+        if self.y == self.rows - 1:
+            self.cells = self.cells[1:] + [[self._blank()] * self.cols]
+        else:
+            self.y += 1
+
+    def _print(self, ch):
+        if self.wrap_pending:
+            self.x, self.wrap_pending = 0, False
+            self._line_feed()
+        fg, bg, bold, blink = self.pen
+        self.cells[self.y][self.x] = (ch, fg, bg, bold, blink)
+        self._last = ch
+        if self.x == self.cols - 1:
+            self.wrap_pending = True
+        else:
+            self.x += 1
+
+    def _blank(self):
+        return (" ", None, self.pen[1], False, False)
+
+    def _erase(self, row, start, end):
+        for x in range(start, end):
+            self.cells[row][x] = self._blank()
+
+    def _csi(self, seq):
+        final, body = chr(seq[-1]), seq[:-1].decode("latin-1")
+        private = body[:1] if body[:1] in "?>" else ""
+        inter = body[-1:] if body[-1:] == " " else ""
+        params = body[len(private):len(body) - len(inter)]
+        nums = [int(p) if p else None for p in params.split(";")] if params else []
+
+        def n(i, default):
+            return nums[i] if i < len(nums) and nums[i] is not None else default
+
+        key = private + inter + final
+        if key in ("H", "f"):
+            self.y = min(max(n(0, 1), 1), self.rows) - 1
+            self.x = min(max(n(1, 1), 1), self.cols) - 1
+        elif key == "A":
+            self.y = max(0, self.y - n(0, 1))
+        elif key == "B":
+            self.y = min(self.rows - 1, self.y + n(0, 1))
+        elif key == "C":
+            self.x = min(self.cols - 1, self.x + n(0, 1))
+        elif key == "D":
+            self.x = max(0, self.x - n(0, 1))
+        elif key == "G":
+            self.x = min(max(n(0, 1), 1), self.cols) - 1
+        elif key == "d":
+            self.y = min(max(n(0, 1), 1), self.rows) - 1
+        elif key == "J":
+            mode = n(0, 0)
+            if mode == 0:
+                self._erase(self.y, self.x, self.cols)
+                for r in range(self.y + 1, self.rows):
+                    self._erase(r, 0, self.cols)
+            elif mode == 1:
+                for r in range(self.y):
+                    self._erase(r, 0, self.cols)
+                self._erase(self.y, 0, self.x + 1)
+            elif mode == 2:
+                for r in range(self.rows):
+                    self._erase(r, 0, self.cols)
+            else:
+                raise UnknownSequence("ED %d" % mode)
+        elif key == "K":
+            mode = n(0, 0)
+            spans = {0: (self.x, self.cols), 1: (0, self.x + 1), 2: (0, self.cols)}
+            if mode not in spans:
+                raise UnknownSequence("EL %d" % mode)
+            self._erase(self.y, *spans[mode])
+        elif key == "X":
+            self._erase(self.y, self.x, min(self.cols, self.x + n(0, 1)))
+        elif key == "b" and self._last is not None:
+            for _ in range(n(0, 1)):
+                self._print(self._last)
+            return
+        elif key == "m":
+            self._sgr(nums or [0])
+            return
+        elif key in ("?h", "?l") and nums == [25]:
+            self.visible = final == "h"
+            return
+        elif key == " q":
+            self.shape = n(0, 0)
+            return
+        elif key == "?c":
+            self.shape = ("linux", n(0, 0))
+            return
+        else:
+            raise UnknownSequence("CSI %s" % seq.decode("latin-1"))
+        self.wrap_pending = False  # the cursor was moved or a line erased
+
+    def _sgr(self, nums):
+        fg, bg, bold, blink = self.pen
+        for p in nums:
+            p = 0 if p is None else p
+            if p == 0:
+                fg, bg, bold, blink = None, None, False, False
+            elif p == 1:
+                bold = True
+            elif p == 22:
+                bold = False
+            elif p == 5:
+                blink = True
+            elif p == 25:
+                blink = False
+            elif 30 <= p <= 37:
+                fg = p - 30
+            elif p == 39:
+                fg = None
+            elif 40 <= p <= 47:
+                bg = p - 40
+            elif p == 49:
+                bg = None
+            elif 90 <= p <= 97:
+                fg = p - 90 + 8
+            elif 100 <= p <= 107:
+                bg = p - 100 + 8
+            else:
+                raise UnknownSequence("SGR %d" % p)
+        self.pen = (fg, bg, bold, blink)
+
+
+def rendition(attr, eight_colours=False):
+    """How a terminal must show a DOS attribute: (fg, bg, bold, blink)."""
+    fg = attr & 0x0F
+    ansi = ANSI_OF_DOS[fg & 7]
+    if eight_colours:
+        return (ansi, ANSI_OF_DOS[(attr >> 4) & 7], fg >= 8, bool(attr & 0x80))
+    return (ansi + (8 if fg >= 8 else 0), ANSI_OF_DOS[(attr >> 4) & 7], False, bool(attr & 0x80))
+
+
+def looks_same(a, b):
+    """Two terminal cells (glyph, fg, bg, bold, blink) as the eye sees them: a blank shows
+    only its background."""
+    if a[0] != b[0] or a[2] != b[2]:
+        return False
+    return a[0] == " " or a[1:] == b[1:]
+
+
+def model_cell(cell, eight_colours=False):
+    glyph, attr = cell
+    return (glyph,) + rendition(attr, eight_colours)
+
+
+def expected_shape(shape):
+    return {CURSOR_SOLID: 1, CURSOR_NORMAL: 3}.get(shape)
+
+
+def differences(term, refresh, eight_colours=False, limit=5):
+    """Where the terminal does not show the refresh's model: a list of short texts."""
+    found = []
+    for y in range(ROWS):
+        for x in range(COLS):
+            want = model_cell(refresh.cells[y][x], eight_colours)
+            if not looks_same(term.cells[y][x], want):
+                found.append("cell %d,%d shows %r, the model has %r" %
+                             (x + 1, y + 1, term.cells[y][x], want))
+                if len(found) >= limit:
+                    return found
+    x, y, shape = refresh.cursor
+    if (term.x, term.y) != (x, y):
+        found.append("cursor at %d,%d, the model's at %d,%d" % (term.x + 1, term.y + 1, x + 1, y + 1))
+    if term.visible != (shape != CURSOR_HIDDEN):
+        found.append("cursor %s, the model's shape is %d" %
+                     ("shown" if term.visible else "hidden", shape))
+    elif shape != CURSOR_HIDDEN and term.shape != expected_shape(shape):
+        found.append("cursor shape %r, the model's is %d" % (term.shape, shape))
+    return found
+
+
+def lower_bounds(refreshes):
+    """Per refresh, the bytes of the glyphs of the cells that look different from the
+    refresh before (every cell, for the first)."""
+    bounds, before = [], None
+    for r in refreshes:
+        total = 0
+        for y in range(ROWS):
+            for x in range(COLS):
+                cell = model_cell(r.cells[y][x])
+                if before is None or not looks_same(cell, model_cell(before.cells[y][x])):
+                    total += len(cell[0].encode("utf-8"))
+        bounds.append(total)
+        before = r
+    return bounds
+
+
+def is_echo(before, r):
+    if r.kind != "key" or before is None:
+        return False
+    changed = [(x, y) for y in range(ROWS) for x in range(COLS)
+               if r.cells[y][x] != before.cells[y][x]]
+    x, y, _ = r.cursor
+    return len(changed) == 1 and changed[0] == (x - 1, y)
+
+
+# ---- the real run on a pseudo-terminal ----
+
+def run_on_pty(binary, folder, keys=b"", first_bytes=None):
+    """Runs binary in folder on a fresh 80x25 pty with keys typed ahead. Returns (output,
+    seconds from the spawn to the exit, seconds to first_bytes received, CPU seconds). With
+    first_bytes given and no keys, the run is ended by SIGTERM once they are in."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+    tty.setraw(slave)
+    env = {"TERM": TERM, "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": folder,
+           "LANG": "C.UTF-8"}
+    os.write(master, keys)  # typed ahead: waiting in the terminal before the program runs
+    start = time.perf_counter()
+    child = subprocess.Popen([binary], cwd=folder, env=env, stdin=slave, stdout=slave,
+                             stderr=slave, start_new_session=True)
+    os.close(slave)
+    output, first_at, stopping = bytearray(), None, False
+    while True:
+        ready, _, _ = select.select([master], [], [], 10)
+        if not ready:
+            child.kill()
+            raise RuntimeError("no output for 10 s; the screen so far: %r" % bytes(output[-200:]))
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # EIO: the program has gone and closed the terminal
+            break
+        if not chunk:
+            break
+        output += chunk
+        if first_at is None and first_bytes is not None and len(output) >= len(first_bytes):
+            first_at = time.perf_counter() - start
+            if not keys and not stopping:
+                child.send_signal(signal.SIGTERM)
+                stopping = True
+    _, status, usage = os.wait4(child.pid, 0)
+    wall = time.perf_counter() - start
+    child.returncode = status
+    os.close(master)
+    return bytes(output), wall, first_at, usage.ru_utime + usage.ru_stime
+
+
+# ---- the report ----
+
+def line_time(n):
+    return n / BAUD_BYTES_PER_SECOND
+
+
+def verdict(ok):
+    return "met" if ok else "NOT met"
+
+
+def main(argv):
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    options = dict(a[2:].split("=", 1) for a in argv[1:] if a.startswith("--") and "=" in a)
+    sessions = int(options.get("sessions", 3))
+    starts = int(options.get("starts", 21))
+    build = os.path.abspath(args[0] if args else "build")
+    binary = os.path.join(build, "veldran")
+    keys = session_keys()
+
+    refreshes, restore = record(build, keys)
+    frames = b"".join(r.data for r in refreshes)
+    expected = frames + restore
+    bounds = lower_bounds(refreshes)
+    mandated = sum(r.ms for r in refreshes if r.kind == "delay") / 1000
+
+    walls, cpus, firsts, same_bytes = [], [], [], True
+    for _ in range(sessions):
+        folder = session_folder()
+        try:
+            out, wall, first, cpu = run_on_pty(binary, folder, keys, refreshes[0].data)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        same_bytes &= out == expected
+        walls.append(wall)
+        cpus.append(cpu)
+        firsts.append(first)
+    for _ in range(starts):
+        folder = session_folder()
+        try:
+            _, _, first, _ = run_on_pty(binary, folder, b"", refreshes[0].data)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        firsts.append(first)
+
+    total, bound = len(expected), sum(bounds)
+    print("Session: a beginning balance, three checks, the list, the closing screen;")
+    print("  %d keys typed ahead, %dx%d, TERM=%s, %d refreshes" %
+          (len(keys), COLS, ROWS, TERM, len(refreshes)))
+    print()
+    print("Bytes sent (deterministic)")
+    print("  in all %10d   lower bound %7d   ratio %5.2f   (target <= 1.10: %s)" %
+          (total, bound, total / bound, verdict(total <= 1.1 * bound)))
+    print("  per refresh %7.1f   lower bound %7.1f" %
+          (len(frames) / len(refreshes), bound / len(refreshes)))
+    print("  %-22s %6s %9s %9s %7s" % ("", "count", "bytes", "bound", "ratio"))
+    groups = [("first screen", [0])]
+    groups.append(("animation steps", [i for i, r in enumerate(refreshes) if i and r.kind == "delay"]))
+    groups.append(("key waits", [i for i, r in enumerate(refreshes) if i and r.kind == "key"]))
+    echoes = [i for i in range(1, len(refreshes)) if is_echo(refreshes[i - 1], refreshes[i])]
+    groups.append(("  of them echoes", echoes))
+    groups.append(("closing screen (exit)", [len(refreshes) - 1]))
+    for name, which in groups:
+        b = sum(len(refreshes[i].data) for i in which)
+        lb = sum(bounds[i] for i in which)
+        print("  %-22s %6d %9d %9d %7s" % (name, len(which), b, lb,
+                                            "%.2f" % (b / lb) if lb else "-"))
+    print("  %-22s %6s %9d" % ("giving back", "", len(restore)))
+    echo_bytes = [len(refreshes[i].data) for i in echoes]
+    if echo_bytes:
+        print("  an echo: %.1f bytes on average, %d at most   (target <= 3: %s)" %
+              (statistics.mean(echo_bytes), max(echo_bytes), verdict(max(echo_bytes) <= 3)))
+    print("  on the pty: %s" % ("the same bytes as the recording" if same_bytes else
+                                "NOT the bytes of the recording: the figures above are not the program's"))
+    print()
+    print("Line time at 9600 baud (10 bits a byte)")
+    print("  whole session %8.1f s" % line_time(total))
+    if echo_bytes:
+        print("  an echoed key %8.1f ms on average, %.1f ms at most" %
+              (1000 * line_time(statistics.mean(echo_bytes)), 1000 * line_time(max(echo_bytes))))
+    print("  first screen  %8.2f s" % line_time(len(refreshes[0].data)))
+    print("  closing screen%8.2f s" % line_time(len(refreshes[-1].data)))
+    print()
+    wall, cpu, first = statistics.median(walls), statistics.median(cpus), statistics.median(firsts)
+    print("Time (medians: %d sessions, %d starts; printed, never asserted)" %
+          (sessions, sessions + starts))
+    print("  wall time    %8.3f s   mandated waits %.3f s   ratio %.3f   (target <= 1.010: %s)" %
+          (wall, mandated, wall / mandated, verdict(wall <= 1.01 * mandated)))
+    print("  first screen %8.2f ms  (%.2f to %.2f ms)   ratio to 3 ms %.2f   (target <= 3 ms: %s)" %
+          (1000 * first, 1000 * min(firsts), 1000 * max(firsts), first / 0.003,
+           verdict(first <= 0.003)))
+    print("  CPU time     %8.1f ms  ratio to the wall time %.4f = %.2f %%   (target <= 0.7 %%: %s)" %
+          (1000 * cpu, cpu / wall, 100 * cpu / wall, verdict(cpu / wall <= 0.007)))
+    return 0 if same_bytes else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
