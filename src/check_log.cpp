@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "check.h"
+#include "check_log.h"
 #include "credits.h"
 #include "pcl.h"
 
@@ -25,7 +26,8 @@ static int write_log_line(const struct form *c)
     if (checklog == nullptr)
         return errno != 0 ? errno : EIO;
     int error = 0;
-    if (fprintf(checklog, "%-8s %-15s %-40s %12s %-20s\n", c->number, c->date, c->payee, c->dollars,
+    if (fprintf(checklog, "%-*s %-*s %-*s %*s %-*s\n", LOG_NUMBER_WIDTH, c->number, LOG_DATE_WIDTH,
+                c->date, LOG_PAYEE_WIDTH, c->payee, LOG_AMOUNT_WIDTH, c->dollars, LOG_MEMO_WIDTH,
                 c->item) < 0)
         error = errno != 0 ? errno : EIO;
     if (fclose(checklog) != 0 && error == 0)
