@@ -158,6 +158,7 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
     }
     struct counts n;
     bool written = convert(&r, out, err, &o, &n);
+    int write_error = errno; // before closing the log can change it
     bool read_failed = ferror(r.in) != 0;
     free(r.line);
     if (!standard_input)
@@ -168,7 +169,7 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
         return 2;
     }
     if (!written) {
-        fprintf(err, "veldran-log: cannot write the output: %s\n", strerror(errno));
+        fprintf(err, "veldran-log: cannot write the output: %s\n", strerror(write_error));
         return 2;
     }
     return n.damaged ? 1 : 0;
