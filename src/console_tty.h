@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstddef>
 
+#include "cp437.h" // the code-page-437 table
+
 // Our own copies of the terminal's descriptors: the program may close stdin and stdout
 // (fcloseall) before it exits, and the terminal must still be put back after that.
 extern int tty_in, tty_out;
@@ -33,7 +35,3 @@ bool tty_handle_events(void); // redraws when asked; true when the terminal is g
 void render_invalidate(void); // next refresh clears and draws everything
 const char *
 render_restore_sequence(size_t *length); // cursor to the model's, colours and cursor shape back
-
-// Code page 437.
-const char *cp437_utf8(unsigned char code);       // the glyph; 0 and 32 are blank
-int cp437_from_unicode(unsigned long code_point); // -1 when the character has no code

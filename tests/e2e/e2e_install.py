@@ -38,7 +38,7 @@ def main():
             subprocess.run(["sh", "-c", line], cwd=ROOT, check=True, env=ENV,
                            stdout=subprocess.DEVNULL)
         top = destdir + prefix
-        programs = ["veldran", "veldran-cal"]
+        programs = ["veldran", "veldran-cal", "veldran-log"]
         if os.path.exists(os.path.join(bindir, "veldran-pdf")):  # built where cairo is
             programs.append("veldran-pdf")
         for program in programs:

@@ -1,0 +1,24 @@
+// check_log.h — the line a printed check leaves in CHECK.LOG: its five fields in the order
+// they stand, each at least as wide as given and one blank between them. The check writer
+// writes the line from these widths; the register reads its columns from them.
+#pragma once
+
+enum {
+    LOG_NUMBER_WIDTH = 8,  // left-aligned
+    LOG_DATE_WIDTH = 15,   // left-aligned
+    LOG_PAYEE_WIDTH = 40,  // left-aligned
+    LOG_AMOUNT_WIDTH = 12, // right-aligned, the amount in figures as typed
+    LOG_MEMO_WIDTH = 20,   // left-aligned; a longer memo runs on
+
+    // Where each field starts in the line, counted from 0. No field the program writes
+    // is wider than its width, so the columns hold for every line.
+    LOG_NUMBER_AT = 0,
+    LOG_DATE_AT = LOG_NUMBER_AT + LOG_NUMBER_WIDTH + 1,
+    LOG_PAYEE_AT = LOG_DATE_AT + LOG_DATE_WIDTH + 1,
+    LOG_AMOUNT_AT = LOG_PAYEE_AT + LOG_PAYEE_WIDTH + 1,
+    LOG_MEMO_AT = LOG_AMOUNT_AT + LOG_AMOUNT_WIDTH + 1,
+
+    // The year text starts at this place of the date, whether the month and day were
+    // typed or came from the system date, so that it prints at one column.
+    LOG_DATE_YEAR_AT = 10,
+};

@@ -1,0 +1,131 @@
+// log_test_line.cpp — log lines taken apart at their columns: the fields trimmed and made
+// UTF-8, the amount in cents, and the lines that are not the log's, each with its reason.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "log_line.h"
+
+namespace {
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+// A line as the check writer leaves it: number in 8, date in 15, payee in 40, amount
+// right-aligned in 12, memo in 20, one blank between, CR at the end.
+std::string line_of(const std::string &number, const std::string &date, const std::string &payee,
+                    const std::string &amount, const std::string &memo)
+{
+    auto left = [](const std::string &s, size_t w) {
+        return s + blanks(s.size() < w ? w - s.size() : 0);
+    };
+    return left(number, 8) + " " + left(date, 15) + " " + left(payee, 40) + " " +
+           blanks(12 - amount.size()) + amount + " " + left(memo, 20) + "\r";
+}
+
+const char *read(const std::string &line, log_check *check)
+{
+    return log_line_read(line.data(), line.size(), check);
+}
+
+TEST(LogLine, AFullLineGivesTrimmedUtf8FieldsTheCentsAndTheDay)
+{
+    std::string line =
+        line_of("7", "Jan. 5    92", "CAF\x82 M\x81LLER \xA4", "46.52", "DINNER FOR 2");
+    ASSERT_EQ(line.size(), 99u + 1);
+    log_check check{};
+    ASSERT_EQ(read(line, &check), nullptr);
+    EXPECT_STREQ(check.number, "7");
+    EXPECT_STREQ(check.date_text, "Jan. 5    92");
+    EXPECT_STREQ(check.payee, "CAFé MüLLER ñ");
+    EXPECT_STREQ(check.memo, "DINNER FOR 2");
+    EXPECT_EQ(check.cents, 4652);
+    EXPECT_EQ(check.day.year, 1992);
+    EXPECT_EQ(check.day.month, 1);
+    EXPECT_EQ(check.day.day, 5);
+}
+
+TEST(LogLine, ALongMemoRunsOnAndATrimmedOrCrLessLineStillReads)
+{
+    log_check check{};
+    ASSERT_EQ(read(line_of("ABC", "rent", "", "5.25", "GROCERIES AND HOUSEHOLD 1"), &check),
+              nullptr);
+    EXPECT_STREQ(check.memo, "GROCERIES AND HOUSEHOLD 1");
+    EXPECT_STREQ(check.number, "ABC");
+    EXPECT_STREQ(check.payee, "");
+    EXPECT_EQ(check.day.year, 0) << "free text names no day";
+    EXPECT_STREQ(check.date_text, "rent");
+
+    // An editor took the trailing blanks and the CR off: the amount still ends the line.
+    std::string trimmed = line_of("8", "12/25     92", "X", "1234.56", "");
+    trimmed.erase(trimmed.find_last_not_of(" \r") + 1);
+    ASSERT_EQ(trimmed.size(), 78u);
+    ASSERT_EQ(read(trimmed, &check), nullptr);
+    EXPECT_EQ(check.cents, 123456);
+    EXPECT_STREQ(check.memo, "");
+}
+
+TEST(LogLine, LinesThatAreNotTheLogsAreToldWhy)
+{
+    std::string good = line_of("7", "Jan. 5    92", "X", "46.52", "M");
+    std::string shifted = " " + good;
+    std::string tab = good;
+    tab[30] = '\t';
+    const struct {
+        std::string line;
+        const char *why;
+    } cases[] = {
+        {"", "too short for a log line"},
+        {"\r", "too short for a log line"},
+        {good.substr(0, 77), "too short for a log line"},
+        {good.substr(0, 79) + std::string(LOG_MEMO_LIMIT + 1, 'M'), "too long for a log line"},
+        {tab, "a control character in the line"},
+        {shifted, "no blank between the fields"},
+        {line_of("7", "Jan. 5    92", "X", "12.345", ""),
+         "no amount in figures where the amount stands"},
+        {line_of("7", "Jan. 5    92", "X", "ab.cd", ""),
+         "no amount in figures where the amount stands"},
+        {line_of("7", "Jan. 5    92", "X", "46", ""),
+         "no amount in figures where the amount stands"},
+        {line_of("7", "Jan. 5    92", "X", "1.2.34", ""),
+         "no amount in figures where the amount stands"},
+        {line_of("7", "Jan. 5    92", "X", "", ""), "no amount in figures where the amount stands"},
+        {line_of("7", "Jan. 5    92", "X", "4 6.52", ""),
+         "no amount in figures where the amount stands"},
+    };
+    for (const auto &c : cases) {
+        log_check check{};
+        const char *why = read(c.line, &check);
+        EXPECT_STREQ(why, c.why) << "«" << c.line << "»";
+    }
+}
+
+TEST(LogLine, AmountsAreExactCentsAndAreWrittenBackWithoutFloatingPoint)
+{
+    const struct {
+        const char *text;
+        long long cents;
+        const char *back;
+    } cases[] = {
+        {"46.52", 4652, "46.52"},
+        {".75", 75, "0.75"},
+        {"-5.00", -500, "-5.00"},
+        {"+5.00", 500, "5.00"},
+        {"777777.77", 77777777, "777777.77"},
+        {"  0.10 ", 10, "0.10"},
+        {"-.50", -50, "-0.50"},
+        {"000001.01", 101, "1.01"},
+    };
+    for (const auto &c : cases) {
+        long long cents = 0;
+        ASSERT_TRUE(log_amount_read(c.text, &cents)) << c.text;
+        EXPECT_EQ(cents, c.cents) << c.text;
+        char back[32];
+        cents_text(cents, back, sizeof back);
+        EXPECT_STREQ(back, c.back) << c.text;
+    }
+    long long cents = 0;
+    for (const char *wrong : {"", ".", "5.", "5.0", "--5.00", "5.00-", "1e2.00", "5,000.00"})
+        EXPECT_FALSE(log_amount_read(wrong, &cents)) << wrong;
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+// log_test_run.cpp — whole runs of the register in-process: the formats over a small log,
+// the dates that select checks, undated checks, the end of a DOS text file, the counts on
+// the standard error, the exit status and the command lines it refuses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "log_run.h"
+
+namespace {
+
+std::string blanks(size_t n) { return std::string(n, ' '); }
+
+std::string line_of(const std::string &number, const std::string &date, const std::string &payee,
+                    const std::string &amount, const std::string &memo)
+{
+    auto left = [](const std::string &s, size_t w) {
+        return s + blanks(s.size() < w ? w - s.size() : 0);
+    };
+    return left(number, 8) + " " + left(date, 15) + " " + left(payee, 40) + " " +
+           blanks(12 - amount.size()) + amount + " " + left(memo, 20) + "\r\n";
+}
+
+std::string contents(FILE *f)
+{
+    std::string all;
+    rewind(f);
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        all.append(buffer, n);
+    return all;
+}
+
+struct result {
+    int status;
+    std::string out, err;
+};
+
+// The register with these arguments, reading log as its standard input ("-" is added
+// unless a file is named).
+result run(std::vector<std::string> args, const std::string &log, bool add_stdin = true)
+{
+    if (add_stdin)
+        args.push_back("-");
+    args.insert(args.begin(), "veldran-log");
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    FILE *in = tmpfile(), *out = tmpfile(), *err = tmpfile();
+    fwrite(log.data(), 1, log.size(), in);
+    rewind(in);
+    int status = log_run(static_cast<int>(argv.size()), argv.data(), in, out, err);
+    result r{status, contents(out), contents(err)};
+    fclose(in);
+    fclose(out);
+    fclose(err);
+    return r;
+}
+
+const std::string small_log = line_of("1", "12/25     92", "ACME, INC.", "10.00", "") +
+                              line_of("2", "rent", "LANDLORD", "500.00", "MAY") +
+                              line_of("3", "Jan. 5    126", "SHOP", "2.50", "\"BEST\" BUY");
+
+TEST(LogRun, CsvHasItsHeaderEveryCheckAndQuotesOnlyWhereNeeded)
+{
+    result r = run({}, small_log);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "number,date,payee,amount,memo,date_text\r\n"
+                     "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92\r\n"
+                     "2,,LANDLORD,500.00,MAY,rent\r\n"
+                     "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126\r\n");
+    EXPECT_EQ(r.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
+}
+
+TEST(LogRun, QifAndTheJournalSkipAnUndatedCheckWithAWordOrGiveItTheDateAsked)
+{
+    result qif = run({"--qif"}, small_log);
+    EXPECT_EQ(qif.status, 0) << "a warning, not a damaged line";
+    EXPECT_EQ(qif.out, "!Type:Bank\n"
+                       "D12/25/1992\nN1\nPACME, INC.\nT-10.00\n^\n"
+                       "D01/05/2026\nN3\nPSHOP\nT-2.50\nM\"BEST\" BUY\n^\n");
+    EXPECT_EQ(qif.err, "veldran-log: standard input:2: check 2: the date \"rent\" names no day; "
+                       "skipped (--undated-as DATE gives it one)\n"
+                       "veldran-log: 3 lines read, 2 checks written, 1 skipped\n");
+
+    result ledger = run({"--ledger", "--undated-as", "1992-12-31", "--account=assets:bank",
+                         "--expense", "expenses:house"},
+                        small_log);
+    EXPECT_EQ(ledger.status, 0);
+    EXPECT_EQ(ledger.out, "1992-12-25 (1) ACME, INC.\n"
+                          "    expenses:house  $10.00\n    assets:bank  $-10.00\n\n"
+                          "1992-12-31 (2) LANDLORD  ; MAY\n"
+                          "    expenses:house  $500.00\n    assets:bank  $-500.00\n\n"
+                          "2026-01-05 (3) SHOP  ; \"BEST\" BUY\n"
+                          "    expenses:house  $2.50\n    assets:bank  $-2.50\n\n");
+    EXPECT_EQ(ledger.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
+}
+
+TEST(LogRun, SinceAndUntilSelectByTheDateBothEndsIncluded)
+{
+    const std::string log = line_of("1", "12/31     92", "A", "1.00", "") +
+                            line_of("2", "1/1       93", "B", "2.00", "") +
+                            line_of("3", "1/31      93", "C", "4.00", "") +
+                            line_of("4", "2/1       93", "D", "8.00", "") +
+                            line_of("5", "rent", "E", "16.00", "");
+    result r = run({"--summary", "--since", "1993-01-01", "--until=1993-01-31"}, log);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "month      checks          total\n"
+                     "1993-01         2           6.00\n"
+                     "all             2           6.00\n\n"
+                     "no number repeats, no gaps\n");
+    EXPECT_NE(r.err.find("standard input:5: check 5: the date \"rent\" names no day; skipped"),
+              std::string::npos);
+    EXPECT_NE(r.err.find("5 lines read, 2 checks counted, 2 outside the dates, 1 skipped"),
+              std::string::npos);
+}
+
+TEST(LogRun, TheSummaryTellsRepeatsAndGapsAndAnUndatedTotal)
+{
+    const std::string log = line_of("0101", "12/25     92", "A", "1.10", "") +
+                            line_of("102", "rent", "B", "2.20", "") +
+                            line_of("101", "Dec. 26   92", "C", "3.30", "") +
+                            line_of("106", "1/2       93", "D", "4.40", "") +
+                            line_of("ABC", "1/3       93", "E", "-0.50", "") +
+                            line_of("ABC", "1/4       93", "F", "0.50", "");
+    result r = run({"--summary"}, log);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "month      checks          total\n"
+                     "1992-12         2           4.40\n"
+                     "1993-01         3           4.40\n"
+                     "undated         1           2.20\n"
+                     "all             6          11.00\n\n"
+                     "repeated  101 on line 3, first on line 1\n"
+                     "repeated  ABC on line 6, first on line 5\n"
+                     "gap       103-105 before 106\n");
+    result plain = run({"--summary"}, line_of("7", "rent", "A", "1.00", "") +
+                                          line_of("8", "rent", "A", "1.00", ""));
+    EXPECT_NE(plain.out.find("\nno number repeats, no gaps\n"), std::string::npos);
+}
+
+TEST(LogRun, ADamagedLineIsToldSkippedAndCountedAndMakesTheStatusOne)
+{
+    const std::string log = line_of("1", "12/25     92", "A", "1.00", "") +
+                            "2        12/26     92    CUT SHORT\r\n" +
+                            line_of("3", "12/27     92", "C", "3.00", "");
+    result r = run({"--qif"}, log);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("N1\n"), std::string::npos);
+    EXPECT_NE(r.out.find("N3\n"), std::string::npos);
+    EXPECT_EQ(r.err, "veldran-log: standard input:2: too short for a log line; skipped\n"
+                     "veldran-log: 3 lines read, 2 checks written, 1 skipped\n");
+}
+
+TEST(LogRun, TheLogEndsAtACtrlZAndLfOnlyLinesReadToo)
+{
+    std::string unix_line = line_of("2", "12/26     92", "B", "2.00", "");
+    unix_line.erase(unix_line.size() - 2, 1); // its CR
+    std::string log = line_of("1", "12/25     92", "A", "1.00", "") + unix_line + "\x1A" +
+                      "garbage after the end\r\n";
+    result r = run({}, log);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("\r\n2,1992-12-26,B,2.00,"), std::string::npos);
+    EXPECT_EQ(r.err, "veldran-log: 2 lines read, 2 checks written, 0 skipped\n");
+}
+
+TEST(LogRun, ANamedFileIsReadAndAMissingOneIsAnError)
+{
+    char name[] = "/tmp/veldran-log-test-XXXXXX";
+    int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    std::string log = line_of("1", "12/25     92", "A", "1.00", "");
+    ASSERT_EQ(write(fd, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+    close(fd);
+    result named = run({"--csv", name}, "", false);
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.out, run({}, log).out);
+    unlink(name);
+    result missing = run({name}, "", false);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err,
+              std::string("veldran-log: cannot read ") + name + ": No such file or directory\n");
+}
+
+TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char *told;
+    } cases[] = {
+        {{"--qif", "--csv"}, "--csv asks for a second format"},
+        {{"--since", "1993-02-30"}, "1993-02-30 is not a date of the form YYYY-MM-DD"},
+        {{"--until"}, "--until needs a date (YYYY-MM-DD)"},
+        {{"--undated-as=12/25/92"}, "12/25/92 is not a date of the form YYYY-MM-DD"},
+        {{"--account", "assets:my  bank"}, "assets:my  bank is no account name"},
+        {{"--expense="}, " is no account name"},
+        {{"--tsv"}, "--tsv is not an option"},
+        {{"A.LOG", "B.LOG"}, "B.LOG is a second file; the register reads one"},
+    };
+    for (const auto &c : cases) {
+        result r = run(c.args, "", false);
+        EXPECT_EQ(r.status, 2) << c.told;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(std::string("veldran-log: ") + c.told, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("Try 'veldran-log --help'."), std::string::npos);
+    }
+    result help = run({"--help"}, "", false);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: veldran-log", 0), 0u);
+}
+
+TEST(LogRun, AnOutputThatCannotBeWrittenIsAnError)
+{
+    FILE *in = tmpfile(), *full = fopen("/dev/full", "w"), *err = tmpfile();
+    ASSERT_NE(full, nullptr);
+    std::string log = line_of("1", "12/25     92", "A", "1.00", "");
+    fwrite(log.data(), 1, log.size(), in);
+    rewind(in);
+    char program[] = "veldran-log", dash[] = "-";
+    char *argv[] = {program, dash};
+    EXPECT_EQ(log_run(2, argv, in, full, err), 2);
+    EXPECT_NE(contents(err).find("cannot write the output: No space left on device"),
+              std::string::npos);
+    fclose(in);
+    fclose(full);
+    fclose(err);
+}
+
+} // namespace
