@@ -1,10 +1,15 @@
-# The two commands of the README, and install.  CMake does the real work.
+# The two commands of the README, install, uninstall and package.  CMake does the real work.
 PREFIX ?= /usr/local
 BUILD  := build
 SAN    := build-san
+PKG    := build-pkg
+WERROR ?= OFF
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
+# A package is built as Debian builds one: with the distribution's compiler and linker flags.
+PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
+PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all run test bench install clean deps
+.PHONY: all run test bench install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -17,10 +22,10 @@ run: all
 	@sh tools/demo.sh $(BUILD)
 
 test: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON >/dev/null
+	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
 
@@ -32,5 +37,15 @@ bench: all
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+
+package: deps
+	cmake -S . -B $(PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" \
+	  -DBUILD_TESTING=OFF -DVELDRAN_DEBIAN=ON -DVELDRAN_WERROR=$(WERROR) >/dev/null
+	cmake --build $(PKG) -j$(JOBS)
+	cd $(PKG) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) $(PKG)

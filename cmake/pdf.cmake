@@ -14,11 +14,11 @@ target_link_libraries(veldran-pdf PRIVATE veldran_pdf)
 install(TARGETS veldran-pdf RUNTIME DESTINATION bin)
 
 # The tests write jobs with the check writer's own PCL commands and run the built program.
-enable_testing()
-find_package(GTest REQUIRED)
-include(GoogleTest)
 file(GLOB pdf_test_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/pdf_test_*.cpp)
-if(pdf_test_sources)
+if(pdf_test_sources AND BUILD_TESTING)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
   add_executable(veldran_pdf_tests ${pdf_test_sources})
   target_link_libraries(veldran_pdf_tests PRIVATE veldran_pdf veldran_core GTest::gtest)
   target_compile_definitions(veldran_pdf_tests PRIVATE

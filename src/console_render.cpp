@@ -37,15 +37,21 @@ static void append_move(std::string &frame, int x, int y) // 0-based
     frame += "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
 }
 
+// Each piece is appended on its own: "literal" + std::to_string(...) builds a temporary
+// that g++ 12 at -O3 wrongly reports as an overlapping copy (-Wrestrict).
 static void append_colour(std::string &frame, unsigned char attr)
 {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     frame += "\x1b[0";
-    if (tty_eight_colours)
-        frame += (fg >= 8 ? ";1;" : ";") + std::to_string(30 + ansi_of_dos[fg & 7]);
-    else
-        frame += ";" + std::to_string((fg >= 8 ? 90 : 30) + ansi_of_dos[fg & 7]);
-    frame += ";" + std::to_string(40 + ansi_of_dos[bg]);
+    if (tty_eight_colours) {
+        frame += fg >= 8 ? ";1;" : ";";
+        frame += std::to_string(30 + ansi_of_dos[fg & 7]);
+    } else {
+        frame += ";";
+        frame += std::to_string((fg >= 8 ? 90 : 30) + ansi_of_dos[fg & 7]);
+    }
+    frame += ";";
+    frame += std::to_string(40 + ansi_of_dos[bg]);
     if (attr & 0x80)
         frame += ";5";
     frame += "m";

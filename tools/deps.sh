@@ -10,6 +10,10 @@ command -v pkg-config >/dev/null 2>&1 || missing="$missing pkg-config"
 pkg-config --exists cairo 2>/dev/null || missing="$missing libcairo2-dev"
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || missing="$missing fonts-dejavu-core"
 command -v hledger >/dev/null 2>&1 || missing="$missing hledger"
+# The manual pages' check, and make package with its checks.
+command -v groff >/dev/null 2>&1 || missing="$missing groff"
+command -v dpkg-buildflags >/dev/null 2>&1 || missing="$missing dpkg-dev"
+command -v lintian >/dev/null 2>&1 || missing="$missing lintian"
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" = 0 ]; then
   echo "Installing:$missing"

@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """make install: the Makefile's own install command, run against the built programs with
-DESTDIR and PREFIX, puts the programs and the guide where the README says, and nothing
-outside DESTDIR; the installed calibration program then writes its page to PRN."""
+DESTDIR and PREFIX, puts the programs, the guide and the manual pages where the README
+says, and nothing outside DESTDIR; the installed calibration program then writes its page
+to PRN. make uninstall under another PREFIX refuses; under the same one it removes every
+file the install put there and nothing else."""
+import glob
+import gzip
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,19 +17,81 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ENV = {k: v for k, v in os.environ.items() if k != "DESTDIR"}
 
 
-def install_commands(bindir, destdir, prefix):
-    """The recipe lines of `make install` that install (the build itself is already done)."""
+def make_commands(target, marker, bindir, destdir, prefix):
+    """The recipe lines of `make TARGET` that hold MARKER (the build itself is already done)."""
     out = subprocess.run(
-        ["make", "-s", "-n", "-C", ROOT, "install", "BUILD=" + bindir,
+        ["make", "-s", "-n", "-C", ROOT, target, "BUILD=" + bindir,
          "DESTDIR=" + destdir, "PREFIX=" + prefix],
         check=True, capture_output=True, text=True, env=ENV).stdout
-    lines = [l for l in out.splitlines() if "cmake --install" in l]
-    assert lines, "make install has no cmake --install line:\n" + out
+    lines = [l for l in out.splitlines() if marker in l]
+    assert lines, "make %s has no %s line:\n%s" % (target, marker, out)
     return lines
+
+
+def run_lines(lines):
+    """The exit status of the first line that fails, else 0."""
+    for line in lines:
+        status = subprocess.run(["sh", "-c", line], cwd=ROOT, env=ENV,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+        if status != 0:
+            return status
+    return 0
+
+
+def files_under(top):
+    return sorted(os.path.relpath(os.path.join(d, f), top)
+                  for d, _, names in os.walk(top) for f in names)
+
+
+def check_man_pages(top, check):
+    """Every page of man/ installed, compressed, under its section's folder."""
+    pages = glob.glob(os.path.join(ROOT, "man", "*.[1-9]"))
+    check(pages, "no manual pages in man/")
+    for page in pages:
+        name = os.path.basename(page)
+        path = os.path.join(top, "share", "man", "man" + name[-1], name + ".gz")
+        with open(page, "rb") as f:
+            expected = f.read()
+        check(os.path.isfile(path) and gzip.open(path).read() == expected,
+              "manual page %s not installed as %s" % (name, path))
+
+
+def check_uninstall(bindir, destdir, prefix, tmp, check):
+    """Another PREFIX is refused with nothing removed; the same PREFIX removes what was
+    installed and leaves a file of someone else's."""
+    installed = files_under(destdir)
+    other = make_commands("uninstall", "uninstall.cmake", bindir, destdir,
+                          os.path.join(tmp, "elsewhere"))
+    check(run_lines(other) != 0 and files_under(destdir) == installed,
+          "uninstall under another PREFIX did not refuse untouched")
+    foreign = os.path.join(destdir + prefix, "bin", "not-ours")
+    with open(foreign, "w") as f:
+        f.write("keep")
+    lines = make_commands("uninstall", "uninstall.cmake", bindir, destdir, prefix)
+    check(run_lines(lines) == 0, "make uninstall failed")
+    left = files_under(destdir)
+    check(left == [os.path.relpath(foreign, destdir)], "uninstall left or took: %r" % left)
+    check(not os.path.exists(os.path.join(destdir + prefix, "share", "doc", "veldran")),
+          "the documentation folder is still there")
 
 
 def main():
     bindir = os.path.abspath(sys.argv[1])
+    # The install here writes the build's install manifest: the developer's own is kept.
+    manifest = os.path.join(bindir, "install_manifest.txt")
+    saved = manifest + ".e2e-saved"
+    if os.path.exists(manifest):
+        shutil.copy2(manifest, saved)
+    try:
+        return install_and_uninstall(bindir)
+    finally:
+        if os.path.exists(saved):
+            os.replace(saved, manifest)
+        elif os.path.exists(manifest):
+            os.remove(manifest)
+
+
+def install_and_uninstall(bindir):
     failures = []
 
     def check(ok, what):
@@ -34,10 +101,11 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         destdir = os.path.join(tmp, "stage")
         prefix = os.path.join(tmp, "prefix")  # a failed DESTDIR lands here, not in /
-        for line in install_commands(bindir, destdir, prefix):
+        for line in make_commands("install", "cmake --install", bindir, destdir, prefix):
             subprocess.run(["sh", "-c", line], cwd=ROOT, check=True, env=ENV,
                            stdout=subprocess.DEVNULL)
         top = destdir + prefix
+        check_man_pages(top, check)
         programs = ["veldran", "veldran-cal", "veldran-log"]
         if os.path.exists(os.path.join(bindir, "veldran-pdf")):  # built where cairo is
             programs.append("veldran-pdf")
@@ -71,6 +139,8 @@ def main():
         run = subprocess.run([cal], cwd=blocked, capture_output=True, text=True)
         check(run.returncode == 1 and "PRN" in run.stderr,
               "veldran-cal with PRN a folder: status %d, %r" % (run.returncode, run.stderr))
+
+        check_uninstall(bindir, destdir, prefix, tmp, check)
 
     return report(failures)
 
