@@ -85,6 +85,10 @@ bool printer_begin(void);
 int printer_end(bool failed, bool started);
 // Says the printer failed; 1 when the user asks for the job to be sent again.
 int printer_retry(int error);
+// The commands of one check's job to stdprn, in the order the printer needs them, at the
+// positions of VELDRAN.CFG; it stops at the first write that fails and returns true then.
+// started says whether the job's first command had gone out.
+bool write_check_job(const struct form *c, bool *started);
 
 // Prints the list when asked for, resets the screen and shows the closing screen.
 void end_run(struct session *s, int list_wanted);
