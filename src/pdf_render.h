@@ -37,6 +37,8 @@ std::string pdf_document_close(pdf_document &d); // finishes the file and closes
 // a leak checker sees only real leaks.
 void pdf_render_release(void);
 
-std::string pdf_write_pdf(const std::string &path, const pdf_page &page, const pdf_look &look);
+// mode "wbx" writes only a file that is not there yet.
+std::string pdf_write_pdf(const std::string &path, const pdf_page &page, const pdf_look &look,
+                          const char *mode = "wb");
 std::string pdf_write_png(const std::string &path, const pdf_page &page, const pdf_look &look,
                           int dpi);
