@@ -337,7 +337,7 @@ TEST(PdfProgram, TakeWaitsForAJobBeingWritten)
     temp_folder t;
     std::string job = job_bytes(sample_check());
     size_t cut = job.find("\033&a10R") + 4; // inside an escape sequence
-    int fd = open(t.file("PRN").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    int fd = open(t.file("PRN").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, job.data(), cut), static_cast<ssize_t>(cut));
     pdf_process p = start_pdf({"--take", t.file("PRN"), t.file("out.pdf")});
