@@ -24,5 +24,10 @@ if(pdf_test_sources AND BUILD_TESTING)
   target_compile_definitions(veldran_pdf_tests PRIVATE
     VELDRAN_PDF_PROGRAM="$<TARGET_FILE:veldran-pdf>")
   add_dependencies(veldran_pdf_tests veldran-pdf)
+  if(TARGET veldran-cal) # a writer of real jobs into PRN
+    target_compile_definitions(veldran_pdf_tests PRIVATE
+      VELDRAN_CAL_PROGRAM="$<TARGET_FILE:veldran-cal>")
+    add_dependencies(veldran_pdf_tests veldran-cal)
+  endif()
   gtest_discover_tests(veldran_pdf_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endif()

@@ -1,5 +1,6 @@
 // cal_page.h — the calibration page: a ruled grid printed with the check job's own row,
-// column and pitch settings, so the numbers read off it go into VELDRAN.CFG as they are.
+// column and pitch settings, so the numbers read off it go into VELDRAN.CFG as they are;
+// and the specimen check, a check job with sample texts at the configured positions.
 #pragma once
 
 #include <cstdio>
@@ -25,3 +26,13 @@ int cal_page(FILE *prn);
 // Appends one calibration job to the file at path (PRN for the program). 0 when the job
 // was written and closed; 1, with a message on the standard error, when it was not.
 int cal_print(const char *path);
+
+struct form;
+
+// Writes the specimen check's job to stdprn (PRN in the current folder) at the layout read
+// last, leaving its texts in c. 0 when every byte went out, else the errno of the failure.
+int cal_specimen(struct form *c);
+
+// Reads VELDRAN.CFG of the current folder and appends the specimen check to PRN. 0 when
+// it went out; 1, with a message on the standard error, when it did not.
+int cal_print_specimen(void);

@@ -90,6 +90,9 @@ int printer_retry(int error);
 // Sends the reset that a fragment still needs, without waiting long for the printer; if
 // it cannot go, the next job begins with it.
 void printer_settle(void);
+// The commands of one check's job to stdprn, in the order the printer needs them, at the
+// positions of VELDRAN.CFG; it stops at the first write that fails and returns true then.
+bool write_check_job(const struct form *c);
 
 // Prints the list when asked for, resets the screen and shows the closing screen.
 void end_run(struct session *s, int list_wanted);

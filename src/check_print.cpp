@@ -119,19 +119,22 @@ static int place(uint16_t row, uint16_t column, const char *text)
     return print_text(text);
 }
 
-// The job of one check, in the order the printer needs it; it stops at the first write
-// that fails. 0 when every byte went out, else the errno of the failure.
+bool write_check_job(const struct form *c)
+{
+    return pcl_begin_job(stdprn) < 0 || place(date_row, date_col, c->date) < 0 ||
+           place(pay_row, pay_col, c->payee) < 0 ||
+           pcl_column(stdprn, num_col) < 0 || // the figures share the payee's row
+           print_text(c->dollars) < 0 || pcl_row(stdprn, eng_row) < 0 ||
+           pcl_column(stdprn, eng_col) < 0 || print_amount(c->amount) < 0 ||
+           place(memo_row, memo_col, c->item) < 0 || pcl_reset(stdprn) < 0;
+}
+
+// The job of one check. 0 when every byte went out, else the errno of the failure.
 static int send_job(const struct form *c)
 {
     if (!printer_begin(true))
         return printer_end(true);
-    bool failed = pcl_begin_job(stdprn) < 0 || place(date_row, date_col, c->date) < 0 ||
-                  place(pay_row, pay_col, c->payee) < 0 ||
-                  pcl_column(stdprn, num_col) < 0 || // the figures share the payee's row
-                  print_text(c->dollars) < 0 || pcl_row(stdprn, eng_row) < 0 ||
-                  pcl_column(stdprn, eng_col) < 0 || print_amount(c->amount) < 0 ||
-                  place(memo_row, memo_col, c->item) < 0 || pcl_reset(stdprn) < 0;
-    return printer_end(failed);
+    return printer_end(write_check_job(c));
 }
 
 int print_check(struct session *s)

@@ -58,9 +58,10 @@ std::string pdf_document_close(pdf_document &d)
     return "";
 }
 
-std::string pdf_write_pdf(const std::string &path, const pdf_page &page, const pdf_look &look)
+std::string pdf_write_pdf(const std::string &path, const pdf_page &page, const pdf_look &look,
+                          const char *mode)
 {
-    FILE *file = fopen(path.c_str(), "wb");
+    FILE *file = fopen(path.c_str(), mode);
     if (file == nullptr)
         return "cannot write " + path + ": " + strerror(errno);
     pdf_document d;

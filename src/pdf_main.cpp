@@ -18,6 +18,10 @@ int main(int argc, char **argv)
         fputs(pdf_usage, stdout);
         return 0;
     }
+    if (o.version) {
+        printf("veldran-pdf %s\n", VELDRAN_VERSION);
+        return 0;
+    }
     int status = 1;
     try {
         status = pdf_run(o);

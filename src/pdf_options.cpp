@@ -13,8 +13,14 @@ const char pdf_usage[] =
     "  --offset X,Y       move everything on the page X inches right, Y inches down\n"
     "  --png DIR          also write a PNG preview of each page into DIR\n"
     "  --dpi N            resolution of the previews, 10 to 600 (100)\n"
-    "  --each CMD         after each job run CMD with the path of that page's PDF\n"
-    "  --help             this text\n";
+    "  --each CMD         after each job run CMD with the path of that page's PDF; a page\n"
+    "                     whose command fails is kept in the folder unprinted/ beside INPUT\n"
+    "  --take             first rename the file INPUT away, so that it starts anew, and add\n"
+    "                     what it held to INPUT.printed once it is converted\n"
+    "  --help             this text\n"
+    "  --version          the version of the program\n"
+    "Exit status: 0 all went well, 1 a failure (said on the standard error), 2 a bad command\n"
+    "line or an INPUT that --take cannot take, 3 a page whose command failed (kept).\n";
 
 static bool read_number(const char *text, char stop, double &value, const char **end)
 {
@@ -84,10 +90,12 @@ static std::string read_positional(const char *arg, pdf_options &o, int &count)
 
 static std::string check_whole(const pdf_options &o, int count)
 {
-    if (o.help)
+    if (o.help || o.version)
         return "";
     if (count == 0)
         return "no input given";
+    if (o.take && o.input == "-")
+        return "--take takes a file, not the standard input";
     if (o.output.empty() && o.png_dir.empty() && o.each.empty())
         return "nothing to make: give OUTPUT.pdf, --png DIR or --each CMD";
     return "";
@@ -130,6 +138,10 @@ std::string pdf_parse_options(int argc, char **argv, pdf_options &o)
             options_end = true;
         else if (arg == "--help" || arg == "-h")
             o.help = true;
+        else if (arg == "--version")
+            o.version = true;
+        else if (arg == "--take")
+            o.take = true;
         else
             error = read_named(argc, argv, i, o);
         if (!error.empty())

@@ -11,7 +11,9 @@ struct pdf_options {
     bool a4 = false;
     double offset_x = 0, offset_y = 0; // inches
     int dpi = 100;
+    bool take = false; // the input file is renamed away before it is read
     bool help = false;
+    bool version = false;
 };
 
 extern const char pdf_usage[];

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "pdf_run.h"
@@ -89,19 +90,64 @@ static std::string page_name(int number, const char *extension)
     return name;
 }
 
+// The folder unprinted/ beside the input (in the current folder for the standard input),
+// by its full path, so that the user is told where to look.
+static std::string kept_folder(const std::string &input)
+{
+    size_t slash = input.rfind('/');
+    std::string dir = input == "-" || slash == std::string::npos ? "." : input.substr(0, slash + 1);
+    char *full = realpath(dir.empty() ? "/" : dir.c_str(), nullptr);
+    std::string base = full != nullptr ? full : dir;
+    free(full);
+    return (base == "/" ? "" : base) + "/unprinted";
+}
+
+// A name no earlier page took: the time of the run and the page's number.
+static std::string kept_name(const pdf_outputs &out, int attempt)
+{
+    char stamp[32];
+    time_t now = time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string name = out.kept_dir + "/" + stamp + "-page-" + std::to_string(out.pages);
+    return name + (attempt > 0 ? "-" + std::to_string(attempt + 1) : "") + ".pdf";
+}
+
+// The page of a failed command kept for the user to print later.
+static bool keep_page(pdf_outputs &out, const pdf_page &page, const std::string &why)
+{
+    if (out.kept_dir.empty())
+        out.kept_dir = kept_folder(out.o->input);
+    std::string path, error;
+    bool named = false;
+    for (int attempt = 0; !named && attempt < 100; attempt++) {
+        path = kept_name(out, attempt);
+        named = access(path.c_str(), F_OK) != 0;
+    }
+    if (mkdir(out.kept_dir.c_str(), 0777) != 0 && errno != EEXIST)
+        error = "cannot make the folder " + out.kept_dir + ": " + strerror(errno);
+    else
+        error = named ? pdf_write_pdf(path, page, out.look, "wbx") : "no free name there";
+    std::string page_number = "page " + std::to_string(out.pages) + ": ";
+    if (!error.empty()) {
+        out.lost = true;
+        return fail(page_number + why + "; and it could not be kept: " + error);
+    }
+    out.kept++;
+    return fail(page_number + why + "; the page is kept as " + path);
+}
+
 // The page's own PDF for the command, removed once the command is done with it.
 static bool run_each(pdf_outputs &out, const pdf_page &page)
 {
     std::string path = out.each_dir + page_name(out.pages, "pdf");
     std::string error = pdf_write_pdf(path, page, out.look);
-    if (!error.empty())
-        return fail(error);
-    error = pdf_run_command(out.o->each, path, out.o->input == "-");
+    if (error.empty())
+        error = pdf_run_command(out.o->each, path, out.o->input == "-");
     unlink(path.c_str());
-    if (!error.empty()) {
-        out.command_failed = true;
-        fail("page " + std::to_string(out.pages) + ": " + error);
-    }
+    if (!error.empty())
+        keep_page(out, page, error);
     return true; // the next check may well print
 }
 
@@ -141,7 +187,7 @@ static bool close_document(pdf_outputs &out)
 
 bool pdf_outputs_close(pdf_outputs &out)
 {
-    bool good = !out.command_failed;
+    bool good = !out.lost;
     if (out.has_document)
         good = close_document(out) && good;
     if (!out.each_dir.empty())

@@ -1,5 +1,5 @@
-// pdf_outputs.h — where the pages go: the PDF of the whole input, the PNG previews and the
-// one-page PDF handed to the user's command.
+// pdf_outputs.h — where the pages go: the PDF of the whole input, the PNG previews, the
+// one-page PDF handed to the user's command, and that PDF kept when the command failed.
 #pragma once
 
 #include <string>
@@ -15,8 +15,10 @@ struct pdf_outputs {
     std::string temp_path; // the PDF as it is written; it takes the output's name at the end
     std::string each_dir;  // a private folder for the one-page PDFs
     int pages;
-    bool placed; // the PDF has taken the output's name
-    bool command_failed;
+    bool placed;          // the PDF has taken the output's name
+    std::string kept_dir; // where a page whose command failed is kept
+    int kept;             // pages kept there
+    bool lost;            // a page whose command failed could not be kept either
 };
 
 // Each says what failed on the standard error and returns false.

@@ -157,13 +157,16 @@ static void group_byte(pdf_reader &r, unsigned char c)
     value_byte(r, c);
 }
 
-// The first bytes of a PDF or PostScript file would otherwise print as text.
-static void check_head(pdf_reader &r, const unsigned char *bytes, size_t count)
+static const char *const foreign_heads[] = {"%PDF-", "%!PS"};
+static const size_t head_length = 5; // the longest of them
+
+// The first bytes of a PDF or PostScript file would otherwise print as text; they are
+// judged once enough of them are in, however the reads cut them.
+static void check_head(pdf_reader &r)
 {
-    static const char *const heads[] = {"%PDF-", "%!PS"};
-    for (const char *head : heads) {
+    for (const char *head : foreign_heads) {
         size_t n = strlen(head);
-        if (r.offset == 0 && count >= n && memcmp(bytes, head, n) == 0)
+        if (r.head_size >= n && memcmp(r.head, head, n) == 0)
             pdf_fail(r, 0,
                      std::string("this is a ") + (head[1] == 'P' ? "PDF" : "PostScript") +
                          " file, not a PCL print stream");
@@ -207,9 +210,8 @@ static void pjl_byte(pdf_reader &r, unsigned char c)
     }
 }
 
-bool pdf_feed(pdf_reader &r, const unsigned char *bytes, size_t count)
+static void read_bytes(pdf_reader &r, const unsigned char *bytes, size_t count)
 {
-    check_head(r, bytes, count);
     for (size_t i = 0; i < count && r.error.empty();) {
         unsigned char c = bytes[i];
         size_t used = 1;
@@ -225,11 +227,36 @@ bool pdf_feed(pdf_reader &r, const unsigned char *bytes, size_t count)
         i += used;
         r.offset += used;
     }
+}
+
+// The held first bytes judged and then read.
+static void read_head(pdf_reader &r)
+{
+    r.head_read = true;
+    check_head(r);
+    read_bytes(r, r.head, r.head_size);
+}
+
+bool pdf_feed(pdf_reader &r, const unsigned char *bytes, size_t count)
+{
+    if (!r.head_read) {
+        size_t n = std::min(count, head_length - r.head_size);
+        memcpy(r.head + r.head_size, bytes, n);
+        r.head_size += n;
+        bytes += n;
+        count -= n;
+        if (r.head_size < head_length)
+            return true;
+        read_head(r);
+    }
+    read_bytes(r, bytes, count);
     return r.error.empty();
 }
 
 bool pdf_finish(pdf_reader &r)
 {
+    if (!r.head_read)
+        read_head(r);
     if (!r.error.empty())
         return false;
     if (r.scan == scan_pjl)
@@ -239,7 +266,7 @@ bool pdf_finish(pdf_reader &r)
     else if (r.scan != scan_text && r.scan != scan_pjl_line)
         pdf_fail(r, r.start, "the input ends inside an escape sequence");
     else
-        pdf_end_page(r);
+        pdf_end_job(r);
     return r.error.empty();
 }
 

@@ -11,7 +11,7 @@ pdf_paper pdf_a4(void) { return {210 / 25.4, 297 / 25.4, 71 / 300.0, (71 + 2338)
 
 static const double top_margin = 0.5;
 static const double bottom_margin = 0.5; // where perforation skip breaks the page
-static const double slack = 1e-9;        // so that 0.25 + 80 * 0.1 still counts as 8.25
+static const double slack = 1e-9;        // so that 0.25 + 80 * 0.1 counts as 8.25
 
 // Row 0's baseline sits three quarters of a line below the top margin.
 static double row_baseline(const pdf_reader &r, double row)
@@ -21,15 +21,52 @@ static double row_baseline(const pdf_reader &r, double row)
 
 void pdf_end_page(pdf_reader &r)
 {
+    r.cells.clear();
     if (r.page.glyphs.empty())
         return;
     r.done.push_back(std::move(r.page));
     r.page = pdf_page{};
 }
 
-void pdf_reset(pdf_reader &r)
+static void add_note(std::string &notes, const std::string &seq, const char *what)
+{
+    if (seq.empty())
+        return;
+    notes += notes.empty() ? "" : "; ";
+    notes += seq + what;
+}
+
+// One warning for the whole job, naming it by its number and saying what the printer did.
+static void warn_of_clamps(pdf_reader &r)
+{
+    const pdf_clamps &c = r.clamps;
+    std::string notes;
+    add_note(notes, c.below, " is below the page: moved up to its bottom edge");
+    add_note(notes, c.above, " is above the page: moved down to its top edge");
+    add_note(notes, c.left, " is left of the page: moved to its left edge");
+    add_note(notes, c.right, " is past the right edge of the page: moved to the edge");
+    if (c.dropped > 0)
+        add_note(notes, std::to_string(c.dropped),
+                 c.dropped == 1 ? " character at the right edge not printed"
+                                : " characters at the right edge not printed");
+    if (!notes.empty())
+        r.warnings.push_back("job " + std::to_string(r.jobs) + ": " + notes);
+}
+
+void pdf_end_job(pdf_reader &r)
 {
     pdf_end_page(r);
+    if (r.job_marked) {
+        r.jobs++;
+        warn_of_clamps(r);
+    }
+    r.job_marked = false;
+    r.clamps = pdf_clamps{};
+}
+
+void pdf_reset(pdf_reader &r)
+{
+    pdf_end_job(r);
     r.vmi = 1.0 / 6;
     r.pitch = 10;
     r.hmi = 0.1;
@@ -64,30 +101,38 @@ static std::string sequence(char param, char group, char name, const pdf_value &
     return s + v.text + name;
 }
 
+// A place off the logical page is taken as the printer takes it: the cursor goes to the
+// page's limit on that side, and the job is warned of.
+static double clamp(pdf_reader &r, double at, double low, double high, std::string &low_note,
+                    std::string &high_note, const std::string &seq)
+{
+    if (at >= low - slack && at <= high + slack)
+        return at;
+    std::string &note = at < low ? low_note : high_note;
+    if (note.empty())
+        note = seq;
+    r.job_marked = true;
+    return at < low ? low : high;
+}
+
+// Beyond what a PCL value can hold is as far as it can go.
+static double bounded(const pdf_value &v)
+{
+    return v.huge ? (v.number < 0 ? -32767 : 32767) : v.number;
+}
+
 static void move_row(pdf_reader &r, const pdf_value &v, const std::string &seq)
 {
-    double y = v.sign ? r.y + v.number * r.vmi : row_baseline(r, v.number);
-    if (v.huge)
-        pdf_fail(r, r.start, seq + ": row out of range");
-    else if (y < -slack)
-        pdf_fail(r, r.start, seq + ": row above the top of the page");
-    else if (y > r.paper.height + slack)
-        pdf_fail(r, r.start, seq + ": row below the bottom of the page");
-    else
-        r.y = y;
+    double rows = bounded(v);
+    double y = v.sign ? r.y + rows * r.vmi : row_baseline(r, rows);
+    r.y = clamp(r, y, 0, r.paper.height, r.clamps.above, r.clamps.below, seq);
 }
 
 static void move_column(pdf_reader &r, const pdf_value &v, const std::string &seq)
 {
-    double x = v.sign ? r.x + v.number * r.hmi : r.paper.left + v.number * r.hmi;
-    if (v.huge)
-        pdf_fail(r, r.start, seq + ": column out of range");
-    else if (x < -slack)
-        pdf_fail(r, r.start, seq + ": column left of the page");
-    else if (x > r.paper.width + slack)
-        pdf_fail(r, r.start, seq + ": column past the right edge of the page");
-    else
-        r.x = x;
+    double columns = bounded(v);
+    double x = v.sign ? r.x + columns * r.hmi : r.paper.left + columns * r.hmi;
+    r.x = clamp(r, x, r.paper.left, r.paper.right_limit, r.clamps.left, r.clamps.right, seq);
 }
 
 void pdf_command(pdf_reader &r, char param, char group, char name, const pdf_value &v)
@@ -106,13 +151,39 @@ void pdf_command(pdf_reader &r, char param, char group, char name, const pdf_val
     // Any other command changes nothing that this bridge draws.
 }
 
-// Every character has its own cell; one that would start past the right limit is dropped,
-// but the cursor still moves on.
+// Where a cell is, to the printer's dot of 1/300 inch: the key under which the page keeps
+// the character printed there last.
+static uint64_t cell_key(double x, double y)
+{
+    auto dots = [](double inches) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(std::lround(inches * 300)));
+    };
+    return dots(x) << 32 | dots(y);
+}
+
+static void put_glyph(pdf_reader &r, unsigned char byte)
+{
+    pdf_glyph g = {r.x, r.y, 120 / r.pitch, byte};
+    auto [cell, fresh] = r.cells.try_emplace(cell_key(r.x, r.y), r.page.glyphs.size());
+    if (fresh)
+        r.page.glyphs.push_back(g);
+    else
+        r.page.glyphs[cell->second] = g;
+}
+
+// Every character has its own cell. One whose cell starts at the right edge of the
+// logical page is not printed, and the cursor stays at the edge.
 void pdf_character(pdf_reader &r, unsigned char byte)
 {
-    if (r.x <= r.paper.right_limit + slack)
-        r.page.glyphs.push_back({r.x, r.y, 120 / r.pitch, byte});
-    r.x += r.hmi;
+    bool ink = byte != ' ';
+    r.job_marked = r.job_marked || ink;
+    if (r.x >= r.paper.right_limit - slack) {
+        r.clamps.dropped += ink ? 1 : 0;
+        return;
+    }
+    if (ink)
+        put_glyph(r, byte);
+    r.x = std::fmin(r.x + r.hmi, r.paper.right_limit);
 }
 
 static void new_page(pdf_reader &r)

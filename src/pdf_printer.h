@@ -16,6 +16,7 @@ struct pdf_value {
 
 void pdf_reset(pdf_reader &r); // ESC E: the page is printed, the defaults come back
 void pdf_end_page(pdf_reader &r);
+void pdf_end_job(pdf_reader &r); // counts the job, and warns when it went off the page
 void pdf_command(pdf_reader &r, char param, char group, char name, const pdf_value &v);
 void pdf_character(pdf_reader &r, unsigned char byte);
 void pdf_control(pdf_reader &r, unsigned char byte);

@@ -15,7 +15,11 @@ struct pdf_look {
     double offset_x, offset_y;
 };
 
-// Selects the fixed-pitch font, unhinted, so that every glyph sits exactly on its cell.
+// The family the pages are drawn in: the first Courier-metric face the machine has
+// ("Nimbus Mono PS", "Liberation Mono"), else "DejaVu Sans Mono".
+const char *pdf_font_family(void);
+
+// Selects that fixed-pitch font, unhinted, so that every glyph sits exactly on its cell.
 void pdf_use_font(cairo_t *cr);
 
 // Draws the page's characters in black; units_per_inch is the scale of cr's user space.
@@ -37,6 +41,8 @@ std::string pdf_document_close(pdf_document &d); // finishes the file and closes
 // a leak checker sees only real leaks.
 void pdf_render_release(void);
 
-std::string pdf_write_pdf(const std::string &path, const pdf_page &page, const pdf_look &look);
+// mode "wbx" writes only a file that is not there yet.
+std::string pdf_write_pdf(const std::string &path, const pdf_page &page, const pdf_look &look,
+                          const char *mode = "wb");
 std::string pdf_write_png(const std::string &path, const pdf_page &page, const pdf_look &look,
                           int dpi);

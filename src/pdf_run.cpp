@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "pdf_outputs.h"
+#include "pdf_take.h"
 
 static volatile sig_atomic_t stop_signal = 0;
 static sigset_t wait_mask; // the signal mask while waiting for input: stops let through
@@ -84,9 +85,13 @@ static bool wait_for_input(int fd)
     return stop_signal == 0;
 }
 
-// Hands every page the reader has finished to the outputs; false when an output failed.
-static bool pass_pages(pdf_reader &r, pdf_outputs &out)
+// Hands every page the reader has finished to the outputs, and says what it had to clamp;
+// false when an output failed.
+static bool pass_pages(pdf_reader &r, pdf_outputs &out, const std::string &name)
 {
+    for (const std::string &warning : r.warnings)
+        complain(name + ": " + warning);
+    r.warnings.clear();
     for (const pdf_page &page : r.done)
         if (!pdf_outputs_page(out, page))
             return false;
@@ -113,7 +118,7 @@ static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_
             return input_failed;
         }
         bool good = pdf_feed(r, buffer, static_cast<size_t>(n));
-        if (!pass_pages(r, out))
+        if (!pass_pages(r, out, name))
             return input_failed;
         if (!good) {
             complain(name + ": " + r.error);
@@ -147,11 +152,41 @@ static bool read_stream(const std::string &name, pdf_reader &r, pdf_outputs &out
     if (read_all(name, is_named_pipe(name), r, out) != input_ended)
         return false;
     bool good = pdf_finish(r); // the job in hand comes out as the printer ejects it
-    if (!pass_pages(r, out))
+    if (!pass_pages(r, out, name))
         return false;
     if (!good)
         complain(name + ": " + r.error);
     return good;
+}
+
+static std::string count_of(int n, const char *what)
+{
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// How many jobs went where, so that the user can tell the PDF holds what was meant.
+static void report(const pdf_reader &r, const pdf_outputs &out, const pdf_options &o)
+{
+    std::string text = count_of(r.jobs, "job") + " converted";
+    if (out.placed)
+        text += " into " + o.output;
+    if (out.pages != r.jobs)
+        text += " (" + count_of(out.pages, "page") + ")";
+    complain(text);
+}
+
+// The taken jobs are put away once they are converted, or when they printed nothing; else
+// they stay where they were taken to, to be converted when the fault is mended.
+static bool put_away(const pdf_options &o, const std::string &taken, bool converted)
+{
+    if (!converted) {
+        complain("the jobs taken from " + o.input + " stay in " + taken);
+        return false;
+    }
+    if (!pdf_put_away(o.input, taken))
+        return false;
+    complain("the jobs taken from " + o.input + " are now at the end of " + o.input + ".printed");
+    return true;
 }
 
 int pdf_run(const pdf_options &o)
@@ -159,18 +194,34 @@ int pdf_run(const pdf_options &o)
     pdf_outputs out;
     if (!pdf_outputs_open(out, o))
         return 1;
+    std::string input = o.input, taken;
+    if (o.take) {
+        int status = pdf_take(o.input, taken);
+        if (status != 0) {
+            pdf_outputs_close(out);
+            return status;
+        }
+        input = taken;
+    }
     catch_stops();
     pdf_reader r;
     pdf_reader_init(r, out.look.paper);
-    bool good = read_stream(o.input, r, out);
-    if (good && out.pages == 0) {
-        complain(o.input + ": nothing was printed, so there is no page to make");
-        good = false;
-    }
+    bool read = read_stream(input, r, out);
+    bool good = read && out.pages > 0;
+    if (read && out.pages == 0)
+        complain(input + ": nothing was printed, so there is no page to make");
     bool closed = pdf_outputs_close(out);
     if (!good && out.placed)
         complain(out.pages == 1 ? "the page finished before that is in " + o.output
                                 : "the " + std::to_string(out.pages) +
                                       " pages finished before that are in " + o.output);
-    return closed && good ? 0 : 1;
+    if (good && closed)
+        report(r, out, o);
+    if (o.take && !put_away(o, taken, read && closed))
+        good = false;
+    if (out.kept > 0)
+        complain(count_of(out.kept, "page") + " could not be printed; kept in " + out.kept_dir);
+    if (!closed || !good)
+        return 1;
+    return out.kept > 0 ? 3 : 0;
 }

@@ -28,10 +28,6 @@ TEST(PdfProgram, BadInputGivesAMessageAndAFailingStatus)
     const bad_input cases[] = {
         {"truncated escape at the end", job.substr(0, job.find("\033&a10R") + 4),
          "ends inside an escape sequence"},
-        {"huge row", "\033&l12D\033&a99999RTEXT\033E", "row out of range"},
-        {"negative row", "\033&a-40RTEXT\033E", "above the top"},
-        {"huge column", "\033&a32000CTEXT\033E", "past the right edge"},
-        {"negative column", "\033&a-9CTEXT\033E", "left of the page"},
         {"not PCL at all", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "not a PCL print stream"},
         {"a PDF file", "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n", "PDF file"},
@@ -106,6 +102,8 @@ TEST(PdfProgram, BadCommandLinesAreRefusedWithTheUsage)
         {"--colour", "PRN", "x.pdf"},
         {"PRN", "x.pdf", "y.pdf"},
         {"PRN", "--each"},
+        {"--take", "-", "x.pdf"},
+        {"--bogus"},
     };
     for (const auto &args : cases) {
         run_result r = run_pdf(args);
@@ -133,15 +131,44 @@ TEST(PdfProgram, EachJobGoesToTheCommandAsItsOwnPdf)
     EXPECT_EQ(rmdir(odd_tmp.c_str()), 0) << "the one-page PDFs are cleaned up";
 }
 
-TEST(PdfProgram, AFailingCommandIsReportedForEveryJobAndFailsTheRun)
+// A page whose print command fails is kept beside the input, said with its path and in
+// the exit status, and the next page still goes to the command.
+TEST(PdfProgram, APageWhoseCommandFailsIsKeptAndTheNextStillPrints)
 {
     temp_folder t;
+    ASSERT_EQ(mkdir(t.file("got").c_str(), 0777), 0);
     write_whole(t.file("PRN"), job_bytes(sample_check()) + job_bytes(sample_check()));
-    run_result r = run_pdf({"--each", "false", t.file("PRN"), t.file("out.pdf")});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("page 1: 'false' exited with status 1"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("page 2: 'false' exited with status 1"), std::string::npos) << r.err;
-    EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 2);
+    // Fails the first time only.
+    std::string command = "test -e '" + t.file("flag") + "' || { touch '" + t.file("flag") +
+                          "'; false; } && cp -t '" + t.file("got") + "'";
+    run_result r = run_pdf({"--each", command, t.file("PRN"), t.file("out.pdf")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("page 1: '" + command + "' exited with status 1; the page is kept as " +
+                         t.path + "/unprinted/"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("1 page could not be printed; kept in " + t.path + "/unprinted"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(count_pdf_pages(t.file("got/page-0002.pdf")), 1) << "the next page printed";
+    EXPECT_FALSE(exists(t.file("got/page-0001.pdf")));
+    EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 2) << "every page is in the PDF too";
+    size_t at = r.err.find("kept as ") + 8;
+    std::string kept = r.err.substr(at, r.err.find('\n', at) - at);
+    EXPECT_EQ(count_pdf_pages(kept), 1) << kept;
+
+    // A second run in the same second keeps its pages beside the first run's, not over them.
+    r = run_pdf({"--each", "false", t.file("PRN")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(count_pdf_pages(kept), 1);
+    int files = 0;
+    for (size_t k = r.err.find("kept as "); k != std::string::npos;
+         k = r.err.find("kept as ", k + 1), files++) {
+        std::string path = r.err.substr(k + 8, r.err.find('\n', k) - k - 8);
+        EXPECT_NE(path, kept);
+        EXPECT_EQ(count_pdf_pages(path), 1) << path;
+    }
+    EXPECT_EQ(files, 2);
 }
 
 static bool wait_for_file(const std::string &path)
@@ -205,7 +232,7 @@ TEST(PdfProgram, ANamedPipeDeliversCheckByCheckUntilStopped)
     kill(p.pid, SIGTERM);
     run_result r = finish_pdf(p, 10);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, "veldran-pdf: 3 jobs converted into " + t.file("out.pdf") + "\n");
     EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 3) << "the page in hand comes out at the stop";
     EXPECT_EQ(count_pdf_pages(t.file("got/page-0002.pdf")), 1);
     EXPECT_TRUE(read_whole(t.file("png/page-0002.png")) == read_whole(t.file("png/page-0001.png")))
@@ -228,4 +255,144 @@ TEST(PdfProgram, ANamedPipeStoppedBeforeAnyJobMakesNoPage)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("nothing was printed"), std::string::npos) << r.err;
     EXPECT_FALSE(exists(t.file("out.pdf")));
+}
+
+// Jobs that ask for places off the page print as a printer prints them, clamped to the
+// page's edges, each with one warning; the pipe goes on to the next check.
+TEST(PdfProgram, JobsOffThePageAreWarnedOfAndTheNextStillPrints)
+{
+    temp_folder t;
+    ASSERT_EQ(mkfifo(t.file("PRN").c_str(), 0666), 0);
+    ASSERT_EQ(mkdir(t.file("got").c_str(), 0777), 0);
+    check_job low = sample_check(), wide = sample_check();
+    low.memo_row = 190;
+    wide.num_col = 86;
+    pdf_process p = start_pdf({"--each", "cp -t '" + t.file("got") + "'", "--png", t.file("png"),
+                               "--dpi", "100", t.file("PRN")});
+    ASSERT_GT(p.pid, 0);
+    for (const check_job &c : {low, wide, sample_check()})
+        EXPECT_TRUE(write_as_a_writer(t.file("PRN"), job_bytes(c)));
+    EXPECT_TRUE(wait_for_file(t.file("got/page-0003.pdf")));
+    kill(p.pid, SIGTERM);
+    run_result r = finish_pdf(p, 10);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("job 1: ESC&a190R is below the page: moved up to its bottom edge\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("job 2: ESC&a88C is past the right edge of the page: moved to the "
+                         "edge; 8 characters at the right edge not printed\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("job 3"), std::string::npos) << r.err;
+    std::vector<ink_box> memo_low = find_ink(t.file("png/page-0001.png"), 100);
+    ASSERT_EQ(memo_low.size(), 5u);
+    EXPECT_GT(memo_low.back().bottom, 10.9) << "the memo on the page's last line";
+    EXPECT_EQ(find_ink(t.file("png/page-0002.png"), 100).size(), 4u) << "no amount in figures";
+    EXPECT_EQ(find_ink(t.file("png/page-0003.png"), 100).size(), 5u);
+}
+
+// --take renames PRN away before it reads it: the next session's checks start a new PRN,
+// and the next --take converts only those. What was taken is kept in PRN.printed.
+TEST(PdfProgram, TakeConvertsEachSessionsJobsOnce)
+{
+    temp_folder t;
+    write_whole(t.file("VELDRAN.CFG"), "1 52 6 18 6 58 10 11 19 13\n");
+    auto session = [&](const char *args) {
+        std::string command =
+            "cd '" + t.path + "' && '" VELDRAN_CAL_PROGRAM "' " + args + " >/dev/null";
+        EXPECT_EQ(system(command.c_str()), 0);
+    };
+    session("--check");
+    session("");
+    std::string first = read_whole(t.file("PRN"));
+    run_result r = run_pdf({"--take", t.file("PRN"), t.file("one.pdf")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("2 jobs converted into " + t.file("one.pdf")), std::string::npos) << r.err;
+    EXPECT_EQ(count_pdf_pages(t.file("one.pdf")), 2);
+    EXPECT_FALSE(exists(t.file("PRN")));
+    EXPECT_EQ(read_whole(t.file("PRN.printed")), first);
+
+    session("--check");
+    std::string second = read_whole(t.file("PRN"));
+    r = run_pdf({"--take", t.file("PRN"), t.file("two.pdf")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("1 job converted into"), std::string::npos) << r.err;
+    EXPECT_EQ(count_pdf_pages(t.file("two.pdf")), 1) << "only the second session's check";
+    EXPECT_EQ(read_whole(t.file("PRN.printed")), first + second);
+
+    // Not PCL: the jobs stay where they were taken to, nothing goes into PRN.printed.
+    write_whole(t.file("PRN"), "%!PS-Adobe\n");
+    r = run_pdf({"--take", t.file("PRN"), t.file("three.pdf")});
+    EXPECT_EQ(r.status, 1);
+    size_t at = r.err.find("stay in ");
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(read_whole(r.err.substr(at + 8, r.err.find('\n', at) - at - 8)), "%!PS-Adobe\n");
+    EXPECT_EQ(read_whole(t.file("PRN.printed")), first + second);
+}
+
+// A writer still at its job when PRN is taken finishes it into the taken file; the
+// conversion waits for it.
+TEST(PdfProgram, TakeWaitsForAJobBeingWritten)
+{
+    temp_folder t;
+    std::string job = job_bytes(sample_check());
+    size_t cut = job.find("\033&a10R") + 4; // inside an escape sequence
+    int fd = open(t.file("PRN").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, job.data(), cut), static_cast<ssize_t>(cut));
+    pdf_process p = start_pdf({"--take", t.file("PRN"), t.file("out.pdf")});
+    for (int i = 0; i < 100 && exists(t.file("PRN")); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(write(fd, job.data() + cut, job.size() - cut),
+              static_cast<ssize_t>(job.size() - cut));
+    close(fd);
+    run_result r = finish_pdf(p, 20);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 1);
+    EXPECT_EQ(read_whole(t.file("PRN.printed")), job);
+}
+
+// A PRN that is a link or a pipe is the printer itself: never taken, left as it is.
+TEST(PdfProgram, TakeRefusesAnythingButAPlainFile)
+{
+    temp_folder t;
+    ASSERT_EQ(symlink("/dev/null", t.file("PRN").c_str()), 0);
+    ASSERT_EQ(mkfifo(t.file("PIPE").c_str(), 0666), 0);
+    for (const char *name : {"PRN", "PIPE"}) {
+        SCOPED_TRACE(name);
+        run_result r = run_pdf({"--take", t.file(name), t.file("out.pdf")});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("--take takes only a plain file"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("left as it is"), std::string::npos) << r.err;
+    }
+    char target[64] = {};
+    EXPECT_GT(readlink(t.file("PRN").c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, "/dev/null");
+    struct stat st;
+    ASSERT_EQ(stat(t.file("PIPE").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(exists(t.file("out.pdf")));
+    EXPECT_FALSE(exists(t.file("PRN.printed")));
+}
+
+static std::string output_of(const std::string &args)
+{
+    FILE *out = popen(("'" VELDRAN_PDF_PROGRAM "' " + args + " 2>/dev/null").c_str(), "r");
+    std::string text;
+    char buffer[256];
+    for (size_t n; out != nullptr && (n = fread(buffer, 1, sizeof buffer, out)) > 0;)
+        text.append(buffer, n);
+    if (out != nullptr)
+        pclose(out);
+    return text;
+}
+
+TEST(PdfProgram, HelpAndVersion)
+{
+    EXPECT_EQ(output_of("--version"), std::string("veldran-pdf ") + VELDRAN_VERSION + "\n");
+    std::string help = output_of("--help");
+    EXPECT_EQ(help.rfind("usage: veldran-pdf", 0), 0u) << help;
+    EXPECT_NE(help.find("--take"), std::string::npos);
+    EXPECT_EQ(run_pdf({"--version"}).status, 0);
 }

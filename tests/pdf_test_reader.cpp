@@ -93,14 +93,101 @@ TEST(PdfReader, A4StartsColumnsAtItsOwnLeftEdge)
     EXPECT_NEAR(r.pages[0].glyphs[0].x, 0.2367 + 1.2, 0.0001);
 }
 
-TEST(PdfReader, CharactersStartingPastTheRightLimitAreDropped)
+struct margin_case {
+    const char *name, *bytes, *text;
+    double last_x; // of the last character printed
+};
+
+// A character whose cell starts at the right edge of the logical page (8.25 in on letter,
+// 8.03 on A4) is not printed, and the cursor stays at the edge.
+TEST(PdfReader, RightMarginTable)
 {
-    // Columns 79 and 80 start at 8.15 and 8.25 in; column 81 would start at 8.35.
-    pdf_result r = read_letter("\033&a79CXYZ\033(s16.66H\033&a-0.5CQ");
-    ASSERT_EQ(r.pages.size(), 1u);
-    EXPECT_EQ(page_text(r.pages[0]), "XY");
+    const double compressed_133 = 0.25 + 133 / 16.66;
+    const margin_case cases[] = {
+        {"the last two cells of the line", "\033E\033&a78CABC\033E", "AB", 8.15},
+        {"one cell left", "\033&a79CXYZ", "X", 8.15},
+        {"at the edge", "\033&a80CX\033&a79CY", "Y", 8.15},
+        {"the cursor stays at the edge", "\033&a79CXYZ\033&a-2CW", "XW", 8.05},
+        {"compressed cell that starts before the edge", "\033(s16.66H\033&a133CAB", "A",
+         compressed_133},
+        {"back from the edge in compressed cells", "\033&a80CX\033(s16.66H\033&a-0.5CQ", "Q",
+         8.25 - 0.5 / 16.66},
+    };
+    for (const margin_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_result r = read_letter(c.bytes);
+        ASSERT_EQ(r.error, "");
+        ASSERT_EQ(r.pages.size(), 1u);
+        EXPECT_EQ(page_text(r.pages[0]), c.text);
+        EXPECT_NEAR(r.pages[0].glyphs.back().x, c.last_x, near);
+    }
     pdf_result a4 = pdf_interpret("\033&a77CXYZ", pdf_a4()); // 7.94, 8.04: past 8.03
     EXPECT_EQ(page_text(a4.pages.at(0)), "X");
+}
+
+struct clamp_case {
+    const char *name;
+    std::string bytes;
+    double x, y; // of the first character
+    const char *warning;
+};
+
+// A place off the page moves the cursor to the page's limit on that side; the job is
+// printed and warned of once, by its number, with the first sequence of each kind.
+TEST(PdfReader, PlacesOffThePageAreClampedToItsEdges)
+{
+    const clamp_case cases[] = {
+        {"row past the bottom", "\033&l12D\033&a190RA\033&a200RB", 0.25, 11,
+         "job 1: ESC&a190R is below the page: moved up to its bottom edge"},
+        {"huge row", "\033&a99999RA", 0.25, 11, "job 1: ESC&a99999R is below"},
+        {"endless digits", "\033&a" + std::string(100, '9') + "RA", 0.25, 11, "is below the page"},
+        {"row above the top", "\033&a-5RA", 0.25, 0, "job 1: ESC&a-5R is above the page"},
+        {"column past the right edge", "B\033&a86CAB", 0.25, 0.625,
+         "job 1: ESC&a86C is past the right edge of the page: moved to the edge; 2 characters at "
+         "the right edge not printed"},
+        {"column left of the page", "\033&a-3CA", 0.25, 0.625,
+         "job 1: ESC&a-3C is left of the page: moved to its left edge"},
+        {"relative column", "\033&a+900CA\033&a-2CB", 8.05, 0.625, "ESC&a+900C is past"},
+        {"second job", "A\033E\033E\033&a30000CAB\033E", 0.25, 0.625, "job 2: ESC&a30000C"},
+    };
+    for (const clamp_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_reader r;
+        pdf_reader_init(r, pdf_letter());
+        pdf_feed(r, reinterpret_cast<const unsigned char *>(c.bytes.data()), c.bytes.size());
+        ASSERT_TRUE(pdf_finish(r)) << r.error;
+        ASSERT_FALSE(r.done.empty());
+        const pdf_page &last = r.done.back();
+        ASSERT_FALSE(last.glyphs.empty());
+        EXPECT_NEAR(last.glyphs[0].x, c.x, near);
+        EXPECT_NEAR(last.glyphs[0].y, c.y, near);
+        ASSERT_EQ(r.warnings.size(), 1u);
+        EXPECT_NE(r.warnings[0].find(c.warning), std::string::npos) << r.warnings[0];
+    }
+    pdf_reader r;
+    pdf_reader_init(r, pdf_letter());
+    std::string fine = job_bytes(sample_check()) + job_bytes(sample_check());
+    pdf_feed(r, reinterpret_cast<const unsigned char *>(fine.data()), fine.size());
+    ASSERT_TRUE(pdf_finish(r));
+    EXPECT_EQ(r.jobs, 2);
+    EXPECT_TRUE(r.warnings.empty());
+}
+
+// However long a stream writes over the same cells, the page keeps one glyph a cell: the
+// last one printed there.
+TEST(PdfReader, OverprintingReplacesAndNeverGrows)
+{
+    pdf_reader r;
+    pdf_reader_init(r, pdf_letter());
+    const std::string line = "ABCDEFGH\r\033&a+0.0001C"; // a hair to the right: the same dot
+    for (int i = 0; i < 100000; i++)
+        pdf_feed(r, reinterpret_cast<const unsigned char *>(line.data()), line.size());
+    const std::string last = "\rZ   \b\bY";
+    pdf_feed(r, reinterpret_cast<const unsigned char *>(last.data()), last.size());
+    ASSERT_TRUE(pdf_finish(r)) << r.error;
+    ASSERT_EQ(r.done.size(), 1u);
+    EXPECT_EQ(page_text(r.done[0]), "ZBYDEFGH") << "blanks print nothing and replace nothing";
+    EXPECT_LE(r.cells.size(), 8u);
 }
 
 TEST(PdfReader, JobsAreSeparatedByResetAndEmptyJobsMakeNoPage)
@@ -186,13 +273,6 @@ TEST(PdfReader, StreamsThatAreNotGoodPclAreRefused)
          "ends inside the data"},
         {"data of a combined sequence", "A\033*b0m9wABC", "ends inside the data"},
         {"combined sequence goes on after its data", "A\033*b2wXY", "inside an escape sequence"},
-        {"huge row", "\033&a99999R", "row out of range"},
-        {"row below the page", "\033&l12D\033&a200R", "below the bottom"},
-        {"row above the page", "\033&a-5R", "above the top"},
-        {"huge column", "\033&a40000C", "column out of range"},
-        {"endless digits", "\033&a" + std::string(100, '9') + "C", "column out of range"},
-        {"column left of the page", "\033&a-3C", "left of the page"},
-        {"column past the page", "\033&a90CA", "past the right edge"},
         {"binary file",
          std::string("\x7f"
                      "ELF\x02\x01\x01\x00",
@@ -207,6 +287,37 @@ TEST(PdfReader, StreamsThatAreNotGoodPclAreRefused)
         pdf_result r = read_letter(c.bytes);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
         EXPECT_TRUE(r.pages.empty());
+    }
+}
+
+// The head of a PDF or PostScript file is known however the reads cut it; a stream
+// shorter than any head is read as it is.
+TEST(PdfReader, AForeignHeadIsRefusedHoweverItArrives)
+{
+    const std::vector<std::string> cases[] = {
+        {"%", "PDF-1.4\n"},
+        {"%PD", "F", "-1.7\n1 0 obj"},
+        {"%!", "PS-Adobe-3.0\n"},
+        {"%!P", "S"},
+    };
+    for (const auto &reads : cases) {
+        SCOPED_TRACE(reads[0] + reads[1]);
+        pdf_reader r;
+        pdf_reader_init(r, pdf_letter());
+        for (const std::string &bytes : reads)
+            pdf_feed(r, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+        EXPECT_FALSE(pdf_finish(r));
+        EXPECT_NE(r.error.find("not a PCL print stream"), std::string::npos) << r.error;
+        EXPECT_TRUE(r.done.empty());
+    }
+    for (const std::string short_stream : {"AB", "%!", "%PDF"}) {
+        pdf_reader r;
+        pdf_reader_init(r, pdf_letter());
+        pdf_feed(r, reinterpret_cast<const unsigned char *>(short_stream.data()),
+                 short_stream.size());
+        ASSERT_TRUE(pdf_finish(r)) << r.error;
+        ASSERT_EQ(r.done.size(), 1u);
+        EXPECT_EQ(page_text(r.done[0]), short_stream);
     }
 }
 

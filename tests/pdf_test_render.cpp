@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "pdf_render.h"
 #include "pdf_test_support.h"
 
 static const int dpi = 300;
@@ -185,4 +187,20 @@ TEST(PdfRender, TheSessionListStartsAtTheTopMarginInCompressedCells)
     compressed_line_ink(total, 6, want);
     ASSERT_EQ(want.size(), 7u); // NUMBER DATE, PAYEE, AMOUNT FOR; three runs; the total
     expect_boxes(find_ink(t.file("png/page-0001.png"), dpi), want);
+}
+
+// The printer's 10-pitch Courier is matched by a Courier-metric face where the machine has
+// one; the PDF carries that face.
+TEST(PdfRender, TheFaceHasCourierMetricsWhereThereIsOne)
+{
+    bool has_nimbus = system("fc-list 'Nimbus Mono PS' | grep -q .") == 0;
+    if (!has_nimbus)
+        GTEST_SKIP() << "no Nimbus Mono PS here";
+    EXPECT_STREQ(pdf_font_family(), "Nimbus Mono PS");
+    temp_folder t;
+    write_whole(t.file("PRN"), job_bytes(sample_check()));
+    ASSERT_EQ(run_pdf({t.file("PRN"), t.file("out.pdf")}).status, 0);
+    std::string pdf = read_whole(t.file("out.pdf"));
+    EXPECT_NE(pdf.find("NimbusMonoPS"), std::string::npos);
+    EXPECT_EQ(pdf.find("DejaVu"), std::string::npos);
 }

@@ -60,5 +60,5 @@ struct ink_box {
 std::vector<ink_box> find_ink(const std::string &png_path, int dpi);
 
 // Where the placement rule puts a text's ink: its first cell at x, baseline y (inches),
-// cells of hmi inches, in DejaVu Sans Mono at points, each glyph's outline at its cell.
+// cells of hmi inches, in the bridge's face at points, each glyph's outline at its cell.
 ink_box expected_ink(const std::string &text, double x, double y, double hmi, double points);

@@ -1,7 +1,11 @@
 // test_cal.cpp — the calibration page: its job's start and end, where its rulers and marks
-// land (read back through a small model of the printer's cursor), and how it reaches PRN.
+// land (read back through a small model of the printer's cursor), and how it reaches PRN;
+// the specimen check and the command line of the built program.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +16,8 @@
 #include <utility>
 
 #include "cal_page.h"
+#include "check.h"
+#include "console.h"
 #include "test_support.h"
 
 namespace {
@@ -165,4 +171,89 @@ TEST_F(CalPrint, FailuresAreReportedWithStatusOne)
     EXPECT_EQ(cal_print("/dev/full"), 1); // opens, but every write fails
     EXPECT_NE(testing::internal::GetCapturedStderr().find("did not reach /dev/full"),
               std::string::npos);
+}
+
+static bool exists(const char *path) { return access(path, F_OK) == 0; }
+
+// veldran-cal itself, run in the test's folder.
+class CalProgram : public InFreshFolder {
+  protected:
+    struct ran {
+        int status;
+        std::string out, err;
+    };
+    ran run(const std::string &args)
+    {
+        std::string command = std::string("'") + VELDRAN_CAL_PROGRAM + "' " + args + " >out 2>err";
+        int status = system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp("out"), slurp("err")};
+    }
+};
+
+static std::string format_job(const char *format, ...) __attribute__((format(printf, 1, 2)));
+static std::string format_job(const char *format, ...)
+{
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+// The specimen goes through the check job's table at the folder's positions (the columns
+// sent as configured + 2, the words compressed), is the very job print_check sends for
+// the same texts, and leaves the log and the numbering alone.
+TEST_F(CalProgram, CheckWritesOneSpecimenJobAtTheConfiguredPositions)
+{
+    spill("VELDRAN.CFG", "1 52\r\n6 18\r\n7 58\r\n10 11\r\n19 13\r\n");
+    spill("PRN", "earlier job\033E");
+    spill("CHECK.LOG", "old line\r\n");
+    ran r = run("--check");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "The specimen check went to PRN.\n");
+    std::string job = slurp("PRN").substr(strlen("earlier job\033E"));
+
+    read_config();
+    struct form c;
+    spill("PRN", "");
+    ASSERT_EQ(cal_specimen(&c), 0);
+    EXPECT_NE(std::string(c.date).find("SAMPLE"), std::string::npos);
+    EXPECT_NE(std::string(c.amount).find("SAMPLE"), std::string::npos);
+    EXPECT_GE(strlen(c.amount), 43u) << "the words need the compressed pitch";
+    EXPECT_EQ(job, format_job("\033&l0L\033&l12D\033&a1R\033&a54C%s\033&a6R\033&a20C%s\033&a60C%s"
+                              "\033&a10R\033&a13C\033(s16.66H%s\033(s10H\033&a19R\033&a15C%s\033E",
+                              c.date, c.payee, c.dollars, c.amount, c.item));
+    EXPECT_EQ(slurp("CHECK.LOG"), "old line\r\n");
+
+    static session s; // large
+    s = session{};
+    s.check = c;
+    spill("PRN", "");
+    console_type(" "); // loads the check
+    ASSERT_EQ(print_check(&s), 0);
+    console_headless(); // lets go of PRN
+    EXPECT_EQ(slurp("PRN"), job) << "a real check with these texts prints the same job";
+}
+
+TEST_F(CalProgram, CommandLine)
+{
+    ran help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: veldran-cal", 0), 0u) << help.out;
+    ran version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("veldran-cal ") + VELDRAN_VERSION + "\n");
+    // Nothing that it does not know prints a page.
+    for (const char *args : {"--bogus", "-c", "PRN", "--check extra", "--help --check"}) {
+        SCOPED_TRACE(args);
+        ran bad = run(args);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_NE(bad.err.find("usage: veldran-cal"), std::string::npos) << bad.err;
+        EXPECT_FALSE(exists("PRN"));
+    }
+    ran unconfigured = run("--check");
+    EXPECT_EQ(unconfigured.status, 1);
+    EXPECT_NE(unconfigured.err.find("no VELDRAN.CFG"), std::string::npos) << unconfigured.err;
+    EXPECT_FALSE(exists("PRN"));
 }

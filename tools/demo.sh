@@ -26,4 +26,5 @@ echo
 echo "Demo folder: $demo"
 echo "  PRN holds what was printed, CHECK.LOG the log, RETURN.ADR the address."
 echo "  For a calibration page: cd $demo && $build/veldran-cal"
+echo "  veldran-pdf turns PRN into a PDF: cd $demo && $build/veldran-pdf --take PRN checks.pdf"
 exit $status

@@ -9,6 +9,8 @@ command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
 command -v pkg-config >/dev/null 2>&1 || missing="$missing pkg-config"
 pkg-config --exists cairo 2>/dev/null || missing="$missing libcairo2-dev"
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || missing="$missing fonts-dejavu-core"
+# The PDF bridge's Courier-metric face, like the printer's own.
+[ -f /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf ] || missing="$missing fonts-urw-base35"
 command -v hledger >/dev/null 2>&1 || missing="$missing hledger"
 # The manual pages' check, and make package with its checks.
 command -v groff >/dev/null 2>&1 || missing="$missing groff"

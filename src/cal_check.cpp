@@ -1,0 +1,56 @@
+// cal_check.cpp — the specimen check: one job written by the check writer's own job writer
+// at the positions of VELDRAN.CFG, with sample texts marked as such, appended to PRN like
+// any job. Nothing is booked, logged or numbered: it is for holding against the check stock.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cal_page.h"
+#include "check.h"
+#include "convdoll.h"
+
+static const char config_name[] = "VELDRAN.CFG";
+
+// An amount whose words are long enough for the compressed pitch, so that the specimen
+// shows the longer kind of amount line; each real text comes first and the mark after it,
+// so that every text starts where a real one would.
+static void specimen(struct form *c)
+{
+    memset(c, 0, sizeof *c);
+    copy_field(c->date, sizeof c->date, "12/31 SAMPLE");
+    copy_field(c->payee, sizeof c->payee, "SAMPLE PAYEE, NOT A CHECK");
+    copy_field(c->dollars, sizeof c->dollars, "12345.67");
+    change_dollars(c->dollars);
+    char words[sizeof c->amount];
+    snprintf(words, sizeof words, "%s SAMPLE", dollar_word);
+    copy_field(c->amount, sizeof c->amount, words);
+    copy_field(c->item, sizeof c->item, "ALIGNMENT SAMPLE");
+}
+
+int cal_specimen(struct form *c)
+{
+    specimen(c);
+    errno = 0;
+    bool failed = write_check_job(c) || fflush(stdprn) != 0 || ferror(stdprn);
+    int error = errno != 0 ? errno : EIO;
+    clearerr(stdprn);
+    return failed ? error : 0;
+}
+
+int cal_print_specimen(void)
+{
+    struct stat st;
+    if (stat(config_name, &st) != 0) {
+        fprintf(stderr, "veldran-cal: no %s in this folder: %s\n", config_name, strerror(errno));
+        return 1;
+    }
+    read_config();
+    struct form c;
+    int error = cal_specimen(&c);
+    if (error != 0) {
+        fprintf(stderr, "veldran-cal: the specimen check did not reach PRN: %s\n", strerror(error));
+        return 1;
+    }
+    return 0;
+}
