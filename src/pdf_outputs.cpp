@@ -110,8 +110,12 @@ static std::string kept_name(const pdf_outputs &out, int attempt)
     struct tm local {};
     localtime_r(&now, &local);
     strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = out.kept_dir + "/" + stamp + "-page-" + std::to_string(out.pages);
-    return name + (attempt > 0 ? "-" + std::to_string(attempt + 1) : "") + ".pdf";
+    char name[64];
+    if (attempt > 0)
+        snprintf(name, sizeof name, "/%s-page-%d-%d.pdf", stamp, out.pages, attempt + 1);
+    else
+        snprintf(name, sizeof name, "/%s-page-%d.pdf", stamp, out.pages);
+    return out.kept_dir + name;
 }
 
 // The page of a failed command kept for the user to print later.
