@@ -151,6 +151,7 @@ void term_attach(void)
         unusable("cannot use the terminal");
     check_size();
     learn_colours();
+    cp437_use_charset(cp437_locale_codeset());
     raw_mode = original;
     cfmakeraw(&raw_mode); // no echo, no lines, no signals from keys, bytes out as they are
     raw_mode.c_cc[VMIN] = 1;

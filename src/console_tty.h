@@ -34,5 +34,9 @@ const char *
 render_restore_sequence(size_t *length); // cursor to the model's, colours and cursor shape back
 
 // Code page 437.
-const char *cp437_utf8(unsigned char code);       // the glyph; 0 and 32 are blank
+void cp437_use_charset(const char *codeset); // the terminal's: "UTF-8" until told otherwise
+const char *cp437_locale_codeset(void);      // the user's locale's, as nl_langinfo names it
+// The glyph in that character set (0 and 32 are blank); *line_set: a piece of the
+// terminal's line-drawing set, to be written between ESC ( 0 and ESC ( B.
+const char *cp437_glyph(unsigned char code, bool *line_set);
 int cp437_from_unicode(unsigned long code_point); // -1 when the character has no code

@@ -1,8 +1,9 @@
 """e2e_console.py — the console on a real terminal, through the console demo program: the
-drawing at the right cells in the right colours at 80x25, 80x24 and larger; keys as DOS
-codes; the terminal as it was after a normal end, exit(), signals, a stop; redraws after a
-stop, a stop that the system discards, and a resize; xterm's Alt mode set and put back on
-the wire; refusal of a terminal too small or of input or output that is not one.
+drawing at the right cells in the right colours at 80x25, 80x24 and larger, and in a
+locale that is not UTF-8; keys as DOS codes; the terminal as it was after a normal end,
+exit(), signals, a stop; redraws after a stop, a stop that the system discards, and a
+resize; xterm's Alt mode set and put back on the wire; refusal of a terminal too small or
+of input or output that is not one.
 
     python3 e2e_console.py BINDIR
 """
@@ -130,6 +131,30 @@ def test_eight_colours():
     check("\x1b[1m" in raw, "TERM=linux: bold used")
     t.send("C-x")
     t.wait_exit()
+    t.close()
+
+
+# In the C locale: ASCII, with the boxes from the terminal's line-drawing set.
+PLAIN_DRAWING = [
+    (10, 3, "┌", 15, 1), (25, 3, "─", 15, 1), (40, 3, "┐", 15, 1), (10, 5, "│", 15, 1),
+    (40, 5, "│", 15, 1), (10, 8, "└", 15, 1), (40, 8, "┘", 15, 1), (12, 5, "B", 14, 4),
+    (50, 3, "A", 14, 2), (59, 3, "J", 14, 2), (1, 12, "▒", 7, 0), (3, 12, "▒", 7, 0),
+    (4, 12, "#", 7, 0), (5, 12, "e", 7, 0), (6, 12, "u", 7, 0), (8, 12, "o", 7, 0),
+    (10, 12, ">", 7, 0), (11, 12, " ", 7, 0), (1, 24, "R", 7, 0),
+]
+
+
+def test_drawing_without_utf8():
+    t = demo(env={"LC_ALL": "C", "LANG": "C"})
+    check(t.wait_for("ready"), "C locale: the demo drew its screen")
+    cells = t.cells()
+    for x, y, ch, fg, bg in PLAIN_DRAWING:
+        got = cells[y - 1][x - 1][:3]
+        check(got == (ch, fg, bg), "C locale: cell %d,%d is %r, not %r" % (x, y, got, (ch, fg, bg)))
+    raw = t._capture()
+    check(all(ord(c) < 0x80 for c in raw), "C locale: nothing but ASCII reached the terminal")
+    t.send("C-x")
+    check(t.wait_exit() == 0, "C locale: normal end")
     t.close()
 
 
@@ -352,7 +377,7 @@ def main():
     if not os.path.exists(DEMO):
         print("no console_demo in", os.path.dirname(DEMO))
         return 1
-    for test in [test_drawing, test_eight_colours, test_keys, test_terminal_restored,
+    for test in [test_drawing, test_eight_colours, test_drawing_without_utf8, test_keys, test_terminal_restored,
                  test_stop_resume_resize, test_stop_that_the_system_discards, test_modes_on_every_way_out,
                  test_refusals]:
         print("--", test.__name__)
