@@ -96,10 +96,12 @@ static void choose_local_glyph(int code, iconv_t convert)
         glyph[0] = ' ';
     else if (one_byte(convert, glyphs[code], &glyph[0]))
         return;
-    else if (code >= 176 && code <= 218)
-        glyph[0] = line_pieces[code - 176], from_line_set[code] = true;
-    else
+    else if (code >= 176 && code <= 218) {
+        glyph[0] = line_pieces[code - 176];
+        from_line_set[code] = true;
+    } else {
         glyph[0] = code < 32 ? plain_low[code] : code == 127 ? '^' : plain_high[code - 128];
+    }
 }
 
 void cp437_use_charset(const char *codeset)
