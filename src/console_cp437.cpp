@@ -1,5 +1,15 @@
-// console_cp437.cpp — the code-page-437 character set: each code's glyph as UTF-8 for the
-// terminal, and the way back from a typed Unicode character to its code.
+// console_cp437.cpp — the code-page-437 character set: each code's glyph in the terminal's
+// character set (UTF-8, or the locale's own with the line-drawing set and plain
+// substitutes), and the way back from a typed Unicode character to its code.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iconv.h>
+#include <initializer_list>
+#include <langinfo.h>
+#include <strings.h>
+
 #include "console_tty.h"
 
 // Code 0 shows blank, as on the DOS screen; 1-31 and 127 are the screen's picture glyphs.
@@ -24,7 +34,114 @@ static const char *const glyphs[256] = {
 };
 // clang-format on
 
-const char *cp437_utf8(unsigned char code) { return glyphs[code]; }
+// What a terminal without a glyph shows instead. Box-drawing pieces (176-218) come from
+// its line-drawing set, the VT100's, which has single lines only: each double or mixed
+// piece becomes the single one of the same shape. Everything else: one plain character.
+// clang-format off
+static const char line_pieces[] =
+    "aaaxuuukkuxkjjjk"  // 176-191  ░▒▓│┤╡╢╖╕╣║╗╝╜╛┐
+    "mvwtqnttmlvwtqnv"  // 192-207  └┴┬├─┼╞╟╚╔╩╦╠═╬╧
+    "vwwmmllnnjl";      // 208-218  ╨╤╥╙╘╒╓╫╪┘┌
+static const char plain_low[] =
+    " oo*****#o#*****"  //   0-15   ☺☻♥♦♣♠•◘○◙♂♀♪♫☼
+    "><|!PS-|^v><L-^v"; //  16-31   ►◄↕‼¶§▬↨↑↓→←∟↔▲▼
+static const char plain_high[] =
+    "CueaaaaceeeiiiAA"  // 128-143  ÇüéâäàåçêëèïîìÄÅ
+    "EaAooouuyOUcLYPf"  // 144-159  ÉæÆôöòûùÿÖÜ¢£¥₧ƒ
+    "aiounNao?--?\?!<>" // 160-175  áíóúñÑªº¿⌐¬½¼¡«»
+    "###|++++++|+++++"  // 176-191
+    "++++-++++++++=++"  // 192-207
+    "+++++++++++#####"  // 208-223  ...█▄▌▐▀
+    "aBGpSsutFOOd8fen"  // 224-239  αßΓπΣσµτΦΘΩδ∞φε∩
+    "=+><()/~o..vn2# "; // 240-255  ≡±≥≤⌠⌡÷≈°∙·√ⁿ²■
+// clang-format on
+static_assert(sizeof line_pieces == 219 - 176 + 1 && sizeof plain_low == 33 &&
+              sizeof plain_high == 129);
+
+static bool utf8_terminal = true;
+static char local_glyphs[256][2]; // the glyphs in the locale's single-byte character set
+static bool from_line_set[256];
+
+static bool is_utf8(const char *codeset)
+{
+    return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+}
+
+// The glyph as one byte of the character set, if it has one that no terminal takes as a
+// control (C0, DEL, and C1, which xterm reads as controls in an eight-bit set).
+static bool one_byte(iconv_t convert, const char *glyph, char *byte)
+{
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return false;
+    char in[8], out[8];
+    snprintf(in, sizeof in, "%s", glyph);
+    char *from = in, *to = out;
+    size_t in_left = strlen(in), out_left = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(convert, &from, &in_left, &to, &out_left) == static_cast<size_t>(-1) || to - out != 1)
+        return false;
+    auto b = static_cast<unsigned char>(out[0]);
+    *byte = out[0];
+    return (b >= 0x20 && b < 0x7F) || b >= 0xA0;
+}
+
+static void choose_local_glyph(int code, iconv_t convert)
+{
+    char *glyph = local_glyphs[code];
+    glyph[1] = '\0';
+    from_line_set[code] = false;
+    if (code >= 32 && code < 127)
+        glyph[0] = static_cast<char>(code);
+    else if (code == 0)
+        glyph[0] = ' ';
+    else if (one_byte(convert, glyphs[code], &glyph[0]))
+        return;
+    else if (code >= 176 && code <= 218) {
+        glyph[0] = line_pieces[code - 176];
+        from_line_set[code] = true;
+    } else {
+        glyph[0] = code < 32 ? plain_low[code] : code == 127 ? '^' : plain_high[code - 128];
+    }
+}
+
+void cp437_use_charset(const char *codeset)
+{
+    utf8_terminal = is_utf8(codeset);
+    if (utf8_terminal)
+        return;
+    iconv_t convert = iconv_open(codeset, "UTF-8");
+    for (int code = 0; code < 256; code++)
+        choose_local_glyph(code, convert);
+    if (convert != reinterpret_cast<iconv_t>(-1))
+        iconv_close(convert);
+}
+
+const char *cp437_glyph(unsigned char code, bool *line_set)
+{
+    *line_set = !utf8_terminal && from_line_set[code];
+    return utf8_terminal ? glyphs[code] : local_glyphs[code];
+}
+
+// The user's locale is only asked, never made the program's own: the program's text
+// stays in the C locale. A locale that is not installed still names its set.
+const char *cp437_locale_codeset(void)
+{
+    static char codeset[64];
+    if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+        snprintf(codeset, sizeof codeset, "%s", nl_langinfo_l(CODESET, user));
+        freelocale(user);
+        return codeset;
+    }
+    const char *name = nullptr;
+    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if ((name = getenv(variable)) != nullptr && *name != '\0')
+            break;
+    const char *dot = name != nullptr ? strchr(name, '.') : nullptr;
+    if (dot == nullptr)
+        return "ANSI_X3.4-1968";
+    snprintf(codeset, sizeof codeset, "%.*s", static_cast<int>(strcspn(dot + 1, "@")), dot + 1);
+    return codeset;
+}
 
 static unsigned long decode_utf8(const char *s)
 {

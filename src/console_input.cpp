@@ -11,6 +11,7 @@
 
 static unsigned char pending[128]; // bytes read, not yet decoded
 static size_t pending_length = 0;
+static key_decoder decoder;
 
 enum { GOT_BYTES, TIMED_OUT, INTERRUPTED, GONE };
 
@@ -48,16 +49,17 @@ static void consume(size_t used)
 static int decode_pending(void)
 {
     size_t used = 0;
-    int key = key_decode(pending, pending_length, false, &used);
+    int key = key_decode(&decoder, pending, pending_length, false, &used);
+    consume(used);
     if (key == KEY_INCOMPLETE) {
         int got = read_more(ESC_WAIT_MS);
         if (got == GONE)
             return KEY_HANGUP;
         if (got != TIMED_OUT)
             return KEY_INCOMPLETE; // decode again with what came
-        key = key_decode(pending, pending_length, true, &used);
+        key = key_decode(&decoder, pending, pending_length, true, &used);
+        consume(used);
     }
-    consume(used);
     return key;
 }
 
@@ -68,7 +70,7 @@ int term_read_key(void)
         if (tty_handle_events())
             return KEY_HANGUP;
         int key = KEY_NONE;
-        if (pending_length > 0)
+        if (pending_length > 0 || decoder.discarding)
             key = decode_pending();
         else if (read_more(-1) == GONE)
             key = KEY_HANGUP;

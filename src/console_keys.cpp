@@ -1,6 +1,7 @@
 // console_keys.cpp — the key decoder: plain bytes, UTF-8 characters and the escape
 // sequences of the cursor and function keys as xterm, VT220, rxvt and the Linux console
-// send them. The sequences are a table; modifiers are taken off before the lookup.
+// send them. The sequences are a table; modifiers are taken off before the lookup, except
+// rxvt's Alt, an ESC before the whole sequence, which gives the key's own Alt code.
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@ enum {
     F11 = KEY_EXTENDED + 133, F12,
     HOME = KEY_EXTENDED + 71, UP, PGUP, LEFT = KEY_EXTENDED + 75, RIGHT = KEY_EXTENDED + 77,
     END = KEY_EXTENDED + 79, DOWN, PGDN, INS, DEL,
+    SHIFT_TAB = KEY_EXTENDED + 15, CTRL_SPACE = KEY_EXTENDED + 3,
 };
 // clang-format on
 
@@ -48,40 +50,73 @@ static const key_sequence sequences[] = {
     {"\x1bOa", UP}, {"\x1bOb", DOWN}, {"\x1bOc", RIGHT}, {"\x1bOd", LEFT},
     // the Linux console's F1-F5
     {"\x1b[[A", F1}, {"\x1b[[B", F2}, {"\x1b[[C", F3}, {"\x1b[[D", F4}, {"\x1b[[E", F5},
+    {"\x1b[Z", SHIFT_TAB},
+};
+
+// The same keys with Alt, as the PC keyboard gives them.
+static const int alt_keys[][2] = {
+    {HOME, KEY_EXTENDED + 151}, {UP, KEY_EXTENDED + 152}, {PGUP, KEY_EXTENDED + 153},
+    {LEFT, KEY_EXTENDED + 155}, {RIGHT, KEY_EXTENDED + 157}, {END, KEY_EXTENDED + 159},
+    {DOWN, KEY_EXTENDED + 160}, {PGDN, KEY_EXTENDED + 161}, {INS, KEY_EXTENDED + 162},
+    {DEL, KEY_EXTENDED + 163},
+    {F1, KEY_EXTENDED + 104}, {F2, KEY_EXTENDED + 105}, {F3, KEY_EXTENDED + 106},
+    {F4, KEY_EXTENDED + 107}, {F5, KEY_EXTENDED + 108}, {F6, KEY_EXTENDED + 109},
+    {F7, KEY_EXTENDED + 110}, {F8, KEY_EXTENDED + 111}, {F9, KEY_EXTENDED + 112},
+    {F10, KEY_EXTENDED + 113}, {F11, KEY_EXTENDED + 139}, {F12, KEY_EXTENDED + 140},
 };
 // clang-format on
 
+// A terminal's Enter key sends CR; LF is Ctrl+J.
 static int plain_key(unsigned char byte)
 {
-    if (byte == '\r' || byte == '\n')
+    if (byte == 0)
+        return CTRL_SPACE; // Ctrl+Space and Ctrl+@, as the PC keyboard gives them
+    if (byte == '\r')
         return 13;
     if (byte == 127)
         return 8; // the Backspace key sends DEL or Ctrl-H; DOS calls both 8
     return byte;
 }
 
-// A character beyond ASCII: its code-page-437 code, or nothing.
+// A character beyond ASCII: its code-page-437 code, or a key without one.
 static int utf8_key(const unsigned char *b, size_t n, bool timed_out, size_t *used)
 {
     size_t need = b[0] >= 0xF0 && b[0] <= 0xF4 ? 4 : b[0] >= 0xE0 ? 3 : b[0] >= 0xC2 ? 2 : 0;
+    *used = 1;
     if (need == 0)
-        return KEY_NONE; // a stray continuation byte, or not UTF-8 at all
+        return KEY_UNKNOWN; // a stray continuation byte, or not UTF-8 at all
     unsigned long code_point = b[0] & (0x7Fu >> need);
     for (size_t i = 1; i < need; i++) {
         if (i >= n) {
-            *used = n;
-            return timed_out ? KEY_NONE : KEY_INCOMPLETE;
+            *used = timed_out ? n : 0;
+            return timed_out ? KEY_UNKNOWN : KEY_INCOMPLETE;
         }
         if ((b[i] & 0xC0) != 0x80) {
             *used = i; // broken off: the byte that broke it starts the next key
-            return KEY_NONE;
+            return KEY_UNKNOWN;
         }
         code_point = code_point << 6 | (b[i] & 0x3Fu);
     }
     *used = need;
     int code = cp437_from_unicode(code_point);
-    return code >= 0x80 ? code : KEY_NONE; // an overlong ASCII is no character
+    return code >= 0x80 ? code : KEY_UNKNOWN; // an overlong ASCII is no character
 }
+
+// One key that starts with no ESC.
+static int simple_key(const unsigned char *b, size_t n, bool timed_out, size_t *used)
+{
+    if (b[0] >= 0x80)
+        return utf8_key(b, n, timed_out, used);
+    *used = 1;
+    return plain_key(b[0]);
+}
+
+static bool is_final(unsigned char byte) // '$': rxvt's Shift
+{
+    return (byte >= 0x40 && byte <= 0x7E) || byte == '$';
+}
+
+static bool is_inside(unsigned char byte) { return byte >= 0x20 && byte <= 0x7E; }
 
 // Length of the sequence after ESC [ or ESC O: parameters and intermediates up to a final
 // byte; 0 while it has not come yet.
@@ -90,9 +125,9 @@ static size_t sequence_length(const unsigned char *b, size_t n)
     if (b[1] == '[' && n > 2 && b[2] == '[') // the Linux console's ESC [ [ A
         return n > 3 ? 4 : 0;
     for (size_t i = 2; i < n; i++) {
-        if ((b[i] >= 0x40 && b[i] <= 0x7E) || b[i] == '$') // '$': rxvt's Shift
+        if (is_final(b[i]))
             return i + 1;
-        if (b[i] < 0x20 || b[i] > 0x7E)
+        if (!is_inside(b[i]))
             return i; // cut short by a byte that cannot be in it
     }
     return 0;
@@ -120,34 +155,96 @@ static int lookup(const std::string &sequence)
     for (const auto &entry : sequences)
         if (sequence == entry.bytes)
             return entry.key;
-    return KEY_NONE;
+    return KEY_UNKNOWN;
 }
 
-static int escape_key(const unsigned char *b, size_t n, bool timed_out, size_t *used)
+static int with_alt(int key)
 {
-    if (n == 1) // if this is just an ESC, the wait runs out here
-        return timed_out ? 27 : KEY_INCOMPLETE;
-    if (b[1] == ESC) // ESC pressed twice
-        return 27;
-    if (b[1] != '[' && b[1] != 'O') { // Alt with a key: no DOS key, and not an ESC either
-        *used = 2;
-        return KEY_NONE;
-    }
+    for (const auto &pair : alt_keys)
+        if (pair[0] == key)
+            return pair[1];
+    return key < 0 ? key : KEY_UNKNOWN;
+}
+
+// ESC [ ... or ESC O ...; one that has no final byte within MAX_SEQUENCE bytes is noise,
+// thrown away up to its end however it arrives.
+static int sequence_key(key_decoder *d, const unsigned char *b, size_t n, bool timed_out,
+                        size_t *used)
+{
     size_t length = sequence_length(b, n);
+    if (length == 0 && n < MAX_SEQUENCE) {
+        *used = timed_out ? n : 0;
+        return timed_out ? KEY_UNKNOWN : KEY_INCOMPLETE; // cut off by the wait
+    }
     if (length == 0) {
         *used = n;
-        return timed_out || n >= MAX_SEQUENCE ? KEY_NONE : KEY_INCOMPLETE;
+        d->discarding = !timed_out;
+        return timed_out ? KEY_NONE : KEY_INCOMPLETE;
     }
     *used = length;
-    return lookup(plain_form(b, length));
+    return length > MAX_SEQUENCE ? KEY_NONE : lookup(plain_form(b, length));
 }
 
-int key_decode(const unsigned char *bytes, size_t length, bool timed_out, size_t *used)
+// The rest of a sequence too long for any key, up to its final byte.
+static int discard_rest(key_decoder *d, const unsigned char *b, size_t n, bool timed_out,
+                        size_t *used)
 {
-    *used = 1;
+    for (size_t i = 0; i < n; i++)
+        if (is_final(b[i]) || !is_inside(b[i])) {
+            *used = is_final(b[i]) ? i + 1 : i; // a byte that cannot be in it starts a key
+            d->discarding = false;
+            return KEY_NONE;
+        }
+    *used = n;
+    d->discarding = !timed_out;
+    return timed_out ? KEY_NONE : KEY_INCOMPLETE;
+}
+
+// ESC ESC [ ...: rxvt's Alt with a cursor or function key. ESC ESC alone: ESC twice.
+static int escape_escape(key_decoder *d, const unsigned char *b, size_t n, bool timed_out,
+                         size_t *used)
+{
+    *used = 0;
+    if (n == 2 && !timed_out)
+        return KEY_INCOMPLETE;
+    if (n == 2 || (b[2] != '[' && b[2] != 'O')) {
+        *used = 1;
+        return 27;
+    }
+    size_t inner = 0;
+    int key = sequence_key(d, b + 1, n - 1, timed_out, &inner);
+    *used = inner > 0 ? inner + 1 : 0;
+    return key == KEY_INCOMPLETE ? key : with_alt(key);
+}
+
+static int escape_key(key_decoder *d, const unsigned char *b, size_t n, bool timed_out,
+                      size_t *used)
+{
+    *used = 0;
+    if (n == 1) { // if this is just an ESC, the wait runs out here
+        *used = timed_out ? 1 : 0;
+        return timed_out ? 27 : KEY_INCOMPLETE;
+    }
+    if (b[1] == ESC)
+        return escape_escape(d, b, n, timed_out, used);
+    if (b[1] == '[' || b[1] == 'O')
+        return sequence_key(d, b, n, timed_out, used);
+    // Alt with a key (xterm's metaSendsEscape): the key whole, no character, and never ESC.
+    size_t inner = 0;
+    int key = simple_key(b + 1, n - 1, timed_out, &inner);
+    *used = key == KEY_INCOMPLETE ? 0 : inner + 1;
+    return key == KEY_INCOMPLETE ? key : KEY_UNKNOWN;
+}
+
+int key_decode(key_decoder *decoder, const unsigned char *bytes, size_t length, bool timed_out,
+               size_t *used)
+{
+    *used = 0;
+    if (decoder->discarding)
+        return discard_rest(decoder, bytes, length, timed_out, used);
+    if (length == 0)
+        return KEY_NONE;
     if (bytes[0] == ESC)
-        return escape_key(bytes, length, timed_out, used);
-    if (bytes[0] >= 0x80)
-        return utf8_key(bytes, length, timed_out, used);
-    return plain_key(bytes[0]);
+        return escape_key(decoder, bytes, length, timed_out, used);
+    return simple_key(bytes, length, timed_out, used);
 }

@@ -4,16 +4,30 @@
 
 #include <cstddef>
 
+#include "console_internal.h"
+
 // Besides the key codes of console_internal.h (0-255, KEY_EXTENDED + scan code):
 enum {
     KEY_INCOMPLETE = -2, // the bytes may begin a longer key: wait (at most the ESC wait) for more
-    KEY_NONE = -3,       // the bytes make no key: an unknown sequence, a character without a code
+    KEY_NONE = -3,       // the bytes make no key: noise longer than any key, thrown away
+    // A key that the terminal sends without a DOS code (an unknown sequence, a character
+    // that code page 437 lacks, Alt with a letter): a key with no character, 0 and then 0.
+    KEY_UNKNOWN = KEY_EXTENDED + 0,
 };
 
 // How long a lone ESC waits for the rest of an escape sequence.
 enum { ESC_WAIT_MS = 100 };
 
-// Decodes the key at the start of bytes[0, length), length >= 1. Sets *used to the bytes it
-// took, except for KEY_INCOMPLETE. timed_out: no further byte came within the ESC wait, so
-// nothing is incomplete any more.
-int key_decode(const unsigned char *bytes, size_t length, bool timed_out, size_t *used);
+// What the decoder remembers between calls: the rest of a sequence too long for any key is
+// thrown away as it comes, however many reads it takes.
+struct key_decoder {
+    bool discarding = false;
+};
+
+// Decodes the key at the start of bytes[0, length). Sets *used to the bytes it took: for
+// KEY_INCOMPLETE none, unless it is throwing a long sequence away, which takes them all.
+// timed_out: no further byte came within the ESC wait, so nothing is incomplete any more;
+// length may then be 0, which ends a sequence being thrown away. KEY_NONE may take no
+// bytes when it only ends the throwing away: decode again.
+int key_decode(key_decoder *decoder, const unsigned char *bytes, size_t length, bool timed_out,
+               size_t *used);

@@ -1,7 +1,8 @@
 // console_render.cpp — drawing the screen model on the terminal. The renderer keeps a copy
 // of what the terminal shows and sends only the cells that differ from the model, as one
 // frame in one write: a cursor move only where the next changed cell is not the adjacent
-// one, a colour sequence only where the colour changes.
+// one, a colour sequence only where the colour changes, the line-drawing set only around
+// the pieces that need it.
 #include <string>
 
 #include "console_internal.h"
@@ -66,7 +67,7 @@ static bool same(const screen_cell &a, const screen_cell &b)
 static bool append_cells(std::string &frame)
 {
     int at_x = -1, at_y = -1, pen = -1; // the terminal's cursor and colour as the frame goes
-    bool any = false;
+    bool any = false, in_line_set = false;
     for (int y = 0; y < tty_rows; y++)
         for (int x = 0; x < tty_cols; x++) {
             const screen_cell &cell = con.cells[y][x];
@@ -76,13 +77,20 @@ static bool append_cells(std::string &frame)
                 append_move(frame, x, y);
             if (cell.attr != pen)
                 append_colour(frame, cell.attr);
-            frame += cp437_utf8(cell.ch);
+            bool line_piece;
+            const char *glyph = cp437_glyph(cell.ch, &line_piece);
+            if (line_piece != in_line_set)
+                frame += line_piece ? "\x1b(0" : "\x1b(B";
+            in_line_set = line_piece;
+            frame += glyph;
             shown[y][x] = cell;
             at_x = x + 1; // past the last column it is never adjacent: the next cell moves
             at_y = y;
             pen = cell.attr;
             any = true;
         }
+    if (in_line_set)
+        frame += "\x1b(B";
     return any;
 }
 

@@ -53,6 +53,17 @@ static void on_resize(int)
     wake();
 }
 
+// The terminal ours again, and everything drawn again: the shell may have drawn over it.
+static void take_back(void)
+{
+    tty_enter_raw();
+    tty_redraw = 1;
+    wake();
+}
+
+// The system discards the stop of a process group that no shell controls (a program
+// started straight from one without job control): then we are still running when the
+// stop comes back, and take the terminal back at once.
 static void on_stop(int)
 {
     int saved = errno;
@@ -64,16 +75,12 @@ static void on_stop(int)
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr); // we stop here, until SIGCONT
     install(SIGTSTP, on_stop, 0);
+    take_back();
     errno = saved;
 }
 
 // Also after a stop we did not see (SIGSTOP): the shell may have reset the terminal.
-static void on_continue(int)
-{
-    tty_enter_raw();
-    tty_redraw = 1;
-    wake();
-}
+static void on_continue(int) { take_back(); }
 
 void tty_install_signals(void)
 {

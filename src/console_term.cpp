@@ -20,6 +20,14 @@ bool tty_linux_console = false;
 
 enum { MIN_COLS = 80, MIN_ROWS = 24 };
 
+// xterm sends Alt with a key as ESC and the key, not as an eight-bit character that a field
+// would store; its setting is saved first and put back on the way out (switched off before,
+// for a terminal that cannot put it back). The way out also ends the line-drawing set, in
+// case a frame was cut off inside it.
+static const char modes_on[] = "\x1b[?1036s\x1b[?1036h";
+static const char modes_again[] = "\x1b[?1036h";
+static const char modes_off[] = "\x1b(B\x1b[?1036l\x1b[?1036r";
+
 static struct termios original; // the terminal as the user had it
 static struct termios raw_mode;
 static volatile sig_atomic_t in_use = 0; // attached and not yet given back for good
@@ -65,6 +73,10 @@ void tty_enter_raw(void)
     if (!in_use)
         return;
     int saved = errno;
+    if (is_raw) // after a stop we did not see: the setting we saved is the user's still
+        tty_write(modes_again, sizeof modes_again - 1);
+    else
+        tty_write(modes_on, sizeof modes_on - 1);
     tcsetattr(tty_in, TCSADRAIN, &raw_mode);
     is_raw = 1;
     errno = saved;
@@ -80,6 +92,7 @@ void tty_give_back(void)
     size_t length;
     const char *restore = render_restore_sequence(&length);
     tty_write(restore, length);
+    tty_write(modes_off, sizeof modes_off - 1);
     tcsetattr(tty_in, TCSAFLUSH, &original); // keys typed for us do not go to the shell
     is_raw = 0;
     errno = saved;
@@ -133,6 +146,7 @@ void term_attach(void)
         unusable("cannot use the terminal");
     check_size();
     learn_colours();
+    cp437_use_charset(cp437_locale_codeset());
     raw_mode = original;
     cfmakeraw(&raw_mode); // no echo, no lines, no signals from keys, bytes out as they are
     raw_mode.c_cc[VMIN] = 1;

@@ -35,3 +35,10 @@ bool tty_handle_events(void); // redraws when asked; true when the terminal is g
 void render_invalidate(void); // next refresh clears and draws everything
 const char *
 render_restore_sequence(size_t *length); // cursor to the model's, colours and cursor shape back
+
+// The glyphs in the terminal's character set.
+void cp437_use_charset(const char *codeset); // the terminal's: "UTF-8" until told otherwise
+const char *cp437_locale_codeset(void);      // the user's locale's, as nl_langinfo names it
+// The glyph in that character set (0 and 32 are blank); *line_set: a piece of the
+// terminal's line-drawing set, to be written between ESC ( 0 and ESC ( B.
+const char *cp437_glyph(unsigned char code, bool *line_set);

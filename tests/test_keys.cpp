@@ -1,12 +1,16 @@
 // test_keys.cpp — the key decoder: bytes from the terminal, in the pieces they arrive in, to
 // the DOS key codes getch gives; a lone ESC against sequences split across reads, the
-// xterm, VT220, rxvt and Linux console forms, modified keys, unknown sequences and UTF-8.
+// xterm, VT220, rxvt and Linux console forms, modified keys, Alt, unknown sequences, noise
+// longer than any key, and UTF-8; then the same bytes through the key reader on a pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "console_internal.h"
 #include "console_keys.h"
+#include "console_tty.h"
 
 namespace {
 
@@ -19,19 +23,23 @@ int ext(int scan) { return KEY_EXTENDED + scan; }
 // key; at a pause, and at the end, what is left with the wait run out.
 std::vector<int> decode_reads(const std::vector<std::string> &reads)
 {
+    key_decoder decoder;
     std::vector<unsigned char> buffer;
     std::vector<int> keys;
     auto drain = [&](bool timed_out) {
-        while (!buffer.empty()) {
+        while (!buffer.empty() || decoder.discarding) {
             size_t used = 0;
-            int key = key_decode(buffer.data(), buffer.size(), timed_out, &used);
+            bool was_discarding = decoder.discarding;
+            int key = key_decode(&decoder, buffer.data(), buffer.size(), timed_out, &used);
+            EXPECT_LE(used, buffer.size());
+            buffer.erase(buffer.begin(), buffer.begin() + static_cast<long>(used));
             if (key == KEY_INCOMPLETE) {
                 EXPECT_FALSE(timed_out) << "incomplete after the wait ran out";
                 return;
             }
-            EXPECT_GE(used, 1u);
-            EXPECT_LE(used, buffer.size());
-            buffer.erase(buffer.begin(), buffer.begin() + static_cast<long>(used));
+            EXPECT_TRUE(used >= 1 || (was_discarding && !decoder.discarding)) << "no progress";
+            if (used == 0 && !was_discarding)
+                return;
             if (key != KEY_NONE)
                 keys.push_back(key);
         }
@@ -66,7 +74,9 @@ TEST(KeyDecoder, PlainBytes)
     check_cases({
         {"letters and digits", {"aZ5 "}, {'a', 'Z', '5', ' '}},
         {"Enter as CR", {"\r"}, {13}},
-        {"Enter as LF", {"\n"}, {13}},
+        {"LF is Ctrl+J, not Enter", {"\n", "\r\n"}, {10, 13, 10}},
+        {"NUL is Ctrl+Space and swallows nothing", {"AB", std::string(1, '\0'), "CD"},
+         {'A', 'B', ext(3), 'C', 'D'}},
         {"Backspace as DEL", {"\x7f"}, {8}},
         {"Backspace as Ctrl-H", {"\b"}, {8}},
         {"Ctrl-C is a key, not a signal", {"\x03"}, {3}},
@@ -82,7 +92,7 @@ TEST(KeyDecoder, LoneEscapeAgainstSequences)
         {"ESC alone", {"\x1b"}, {27}},
         {"ESC, a pause, then a letter", {"\x1b", PAUSE, "x"}, {27, 'x'}},
         {"ESC twice", {"\x1b\x1b"}, {27, 27}},
-        {"ESC before a sequence", {"\x1b\x1b[A"}, {27, ext(72)}},
+        {"ESC twice, split", {"\x1b", "\x1b", PAUSE}, {27, 27}},
         {"sequence in one read", {"\x1b[A"}, {ext(72)}},
         {"split after ESC", {"\x1b", "[A"}, {ext(72)}},
         {"split byte by byte", {"\x1b", "[", "2", "4", "~"}, {ext(134)}},
@@ -109,6 +119,29 @@ TEST(KeyDecoder, CursorAndFunctionKeysInEveryTerminalsForm)
          {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68), ext(133), ext(134)}},
         {"Linux console F1-F5", {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"},
          {ext(59), ext(60), ext(61), ext(62), ext(63)}},
+        {"Shift+Tab", {"\x1b[Z"}, {ext(15)}},
+    });
+    // clang-format on
+}
+
+TEST(KeyDecoder, AltWithAKeyIsNeverEscape)
+{
+    // clang-format off
+    check_cases({
+        // rxvt-unicode: ESC, then the key's whole sequence
+        {"rxvt Alt+Up", {"\x1b\x1b[A"}, {ext(152)}},
+        {"rxvt Alt+Left, Alt+Right, Alt+Down", {"\x1b\x1b[D\x1b\x1b[C\x1b\x1b[B"},
+         {ext(155), ext(157), ext(160)}},
+        {"rxvt Alt+Home, Alt+End", {"\x1b\x1b[7~\x1b\x1b[8~"}, {ext(151), ext(159)}},
+        {"rxvt Alt+F1, Alt+F12", {"\x1b\x1b[11~\x1b\x1b[24~"}, {ext(104), ext(140)}},
+        {"rxvt Alt+Delete, Alt+PgDn", {"\x1b\x1b[3~\x1b\x1b[6~"}, {ext(163), ext(161)}},
+        {"rxvt Alt+Up in application mode", {"\x1b\x1bOA"}, {ext(152)}},
+        {"split after each ESC", {"\x1b", "\x1b", "[1", "1~"}, {ext(104)}},
+        {"with an unknown sequence", {"\x1b\x1b[99~z"}, {ext(0), 'z'}},
+        // xterm with metaSendsEscape: ESC, then the key
+        {"Alt+letter, Alt+digit", {"\x1b" "a\x1b" "1"}, {ext(0), ext(0)}},
+        {"Alt+e acute takes the whole character", {"\x1b\xc3\xa9" "x"}, {ext(0), 'x'}},
+        {"Alt+Enter", {"\x1b\r"}, {ext(0)}},
     });
     // clang-format on
 }
@@ -130,19 +163,33 @@ TEST(KeyDecoder, ModifiedFormsCountAsThePlainKey)
     // clang-format on
 }
 
-TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole)
+TEST(KeyDecoder, UnknownSequencesAreOneKeyWithoutACharacter)
 {
     // clang-format off
     check_cases({
-        {"F13", {"\x1b[25~x"}, {'x'}},
-        {"unknown final", {"\x1b[99Zy"}, {'y'}},
-        {"unknown SS3", {"\x1bOjz"}, {'z'}},
-        {"Alt with a letter", {"\x1bxa"}, {'a'}},
-        {"split unknown", {"\x1b[", "5", "7", "~", "k"}, {'k'}},
-        {"cut short by the next ESC", {"\x1b[1\x1b[A"}, {ext(72)}},
-        {"left unfinished before a pause", {"\x1b[1;", PAUSE, "A"}, {'A'}},
-        {"long, in one read", {"\x1b[" + std::string(40, '1') + "~m"}, {'m'}},
-        {"unfinished past any key's length", {"\x1b[" + std::string(40, '1'), PAUSE, "n"}, {'n'}},
+        {"F13", {"\x1b[25~x"}, {ext(0), 'x'}},
+        {"unknown final", {"\x1b[99Jy"}, {ext(0), 'y'}},
+        {"unknown SS3", {"\x1bOjz"}, {ext(0), 'z'}},
+        {"split unknown", {"\x1b[", "5", "7", "~", "k"}, {ext(0), 'k'}},
+        {"cut short by the next ESC", {"\x1b[1\x1b[A"}, {ext(0), ext(72)}},
+        {"left unfinished before a pause", {"\x1b[1;", PAUSE, "A"}, {ext(0), 'A'}},
+    });
+    // clang-format on
+}
+
+TEST(KeyDecoder, NoiseLongerThanAnyKeyIsThrownAwayWhole)
+{
+    const std::string ones(40, '1');
+    // clang-format off
+    check_cases({
+        {"in one read", {"\x1b[" + ones + "~m"}, {'m'}},
+        {"in two reads", {"\x1b[" + ones, "111~m"}, {'m'}},
+        {"in many reads", {"\x1b[" + ones, "11", "1;2", "~", "m"}, {'m'}},
+        {"unfinished before a pause", {"\x1b[" + ones, PAUSE, "n"}, {'n'}},
+        {"cut short by the next key", {"\x1b[" + ones, "11\x1b[A"}, {ext(72)}},
+        {"behind rxvt's Alt", {"\x1b\x1b[" + ones, "~q"}, {'q'}},
+        {"31 bytes are still a key", {"\x1b[" + std::string(29, '1'), "~"}, {ext(0)}},
+        {"32 bytes without an end are noise", {"\x1b[" + std::string(30, '1'), "~"}, {}},
     });
     // clang-format on
 }
@@ -155,13 +202,13 @@ TEST(KeyDecoder, Utf8CharactersGiveTheirCodePage437Code)
         {"split across reads", {"\xc3", "\xa9"}, {130}},
         {"u umlaut, one half, box corner", {"\xc3\xbc\xc2\xbd\xe2\x95\x94"}, {129, 171, 201}},
         {"full block and pound", {"\xe2\x96\x88\xc2\xa3"}, {219, 156}},
-        {"no code: euro sign dropped", {"\xe2\x82\xac" "a"}, {'a'}},
-        {"no code: four-byte emoji dropped", {"\xf0\x9f\x98\x80" "b"}, {'b'}},
-        {"stray continuation byte", {"\xa9" "c"}, {'c'}},
-        {"not UTF-8 at all", {"\xff" "d"}, {'d'}},
-        {"broken off by a letter", {"\xc3" "e"}, {'e'}},
-        {"cut off by a pause", {"\xe2\x95", PAUSE, "f"}, {'f'}},
-        {"overlong ASCII is no character", {"\xc1\x81"}, {}},
+        {"no code: the euro sign", {"\xe2\x82\xac" "a"}, {ext(0), 'a'}},
+        {"no code: a four-byte emoji", {"\xf0\x9f\x98\x80" "b"}, {ext(0), 'b'}},
+        {"stray continuation byte", {"\xa9" "c"}, {ext(0), 'c'}},
+        {"not UTF-8 at all", {"\xff" "d"}, {ext(0), 'd'}},
+        {"broken off by a letter", {"\xc3" "e"}, {ext(0), 'e'}},
+        {"cut off by a pause", {"\xe2\x95", PAUSE, "f"}, {ext(0), 'f'}},
+        {"overlong ASCII is no character", {"\xc1\x81"}, {ext(0), ext(0)}},
     });
     // clang-format on
 }
@@ -171,15 +218,54 @@ TEST(KeyDecoder, WaitsOnlyWhileAKeyCanStillGrow)
     const unsigned char esc[] = {27};
     const unsigned char csi[] = {27, '[', '1', ';'};
     const unsigned char half[] = {0xc3};
+    key_decoder decoder;
     size_t used = 0;
-    EXPECT_EQ(key_decode(esc, 1, false, &used), KEY_INCOMPLETE);
-    EXPECT_EQ(key_decode(esc, 1, true, &used), 27);
+    EXPECT_EQ(key_decode(&decoder, esc, 1, false, &used), KEY_INCOMPLETE);
+    EXPECT_EQ(used, 0u);
+    EXPECT_EQ(key_decode(&decoder, esc, 1, true, &used), 27);
     EXPECT_EQ(used, 1u);
-    EXPECT_EQ(key_decode(csi, 4, false, &used), KEY_INCOMPLETE);
-    EXPECT_EQ(key_decode(csi, 4, true, &used), KEY_NONE);
+    EXPECT_EQ(key_decode(&decoder, csi, 4, false, &used), KEY_INCOMPLETE);
+    EXPECT_EQ(key_decode(&decoder, csi, 4, true, &used), KEY_UNKNOWN);
     EXPECT_EQ(used, 4u);
-    EXPECT_EQ(key_decode(half, 1, false, &used), KEY_INCOMPLETE);
-    EXPECT_EQ(key_decode(half, 1, true, &used), KEY_NONE);
+    EXPECT_EQ(key_decode(&decoder, half, 1, false, &used), KEY_INCOMPLETE);
+    EXPECT_EQ(key_decode(&decoder, half, 1, true, &used), KEY_UNKNOWN);
+    EXPECT_FALSE(decoder.discarding);
+}
+
+// The key reader on a pipe: bytes written at once, read back as the reads come (the reader
+// takes at most 128 bytes a read), until the end of input.
+std::vector<int> read_keys(const std::string &bytes)
+{
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fds[1]);
+    int saved_in = tty_in, saved_wake = tty_wake_fd;
+    tty_in = fds[0];
+    tty_wake_fd = -1;
+    std::vector<int> keys;
+    for (int key; (key = term_read_key()) != KEY_HANGUP && keys.size() < 100;)
+        keys.push_back(key);
+    tty_hangup = 0;
+    tty_in = saved_in;
+    tty_wake_fd = saved_wake;
+    close(fds[0]);
+    return keys;
+}
+
+TEST(KeyReader, DecodesWhatTheTerminalsSendAcrossReads)
+{
+    const std::string nul(1, '\0');
+    // clang-format off
+    const std::vector<std::pair<std::string, std::vector<int>>> cases = {
+        {"AB" + nul + "CD", {'A', 'B', ext(3), 'C', 'D'}},
+        {"\x1b[" + std::string(200, '1') + "~x", {'x'}}, // over two reads of the reader
+        {"\x1b\x1b[A\x1b\x1b[11~y", {ext(152), ext(104), 'y'}},
+        {"\x1b[Z\xe2\x82\xac\n\r\x1bq", {ext(15), ext(0), 10, 13, ext(0)}},
+    };
+    // clang-format on
+    for (const auto &[bytes, keys] : cases)
+        EXPECT_EQ(read_keys(bytes), keys) << testing::PrintToString(bytes);
 }
 
 } // namespace

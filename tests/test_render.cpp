@@ -1,6 +1,8 @@
 // test_render.cpp — what the renderer sends to the terminal: only the cells that changed,
 // a cursor move only where the next cell is not adjacent, a colour only where it changes,
-// the DOS colours as ANSI ones (bold on 8-colour terminals), CP437 as UTF-8, the cursor.
+// the DOS colours as ANSI ones (bold on 8-colour terminals), CP437 as UTF-8 or in the
+// locale's own character set, the cursor.
+#include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -33,6 +35,7 @@ class Render : public testing::Test {
         tty_cols = SCREEN_WIDTH;
         tty_eight_colours = false;
         tty_linux_console = false;
+        cp437_use_charset("UTF-8");
         render_invalidate();
         term_refresh();
         sent();
@@ -41,6 +44,7 @@ class Render : public testing::Test {
     void TearDown() override
     {
         tty_out = -1;
+        cp437_use_charset("UTF-8");
         close(pipe_fds[0]);
         close(pipe_fds[1]);
         render_invalidate();
@@ -60,6 +64,20 @@ class Render : public testing::Test {
     {
         term_refresh();
         return sent();
+    }
+
+    // Every code page 437 code, one a cell, as the terminal is sent them.
+    std::string every_code()
+    {
+        unsigned char cells[2 * 256];
+        for (int code = 0; code < 256; code++) {
+            cells[2 * code] = static_cast<unsigned char>(code);
+            cells[2 * code + 1] = 0x1F; // every cell changes, the blanks too
+        }
+        puttext(1, 3, 80, 5, cells);
+        puttext(1, 6, 16, 6, cells + 2 * 240);
+        gotoxy(1, 1);
+        return refresh();
     }
 
     static void put(int x, int y, const char *text, int attr)
@@ -147,6 +165,67 @@ TEST_F(Render, CodePage437AsUtf8)
     EXPECT_NE(refresh().find(
                   "\xe2\x95\x94\xe2\x95\x90\xc3\xa9 \xe2\x96\x88\xe2\x98\xba\xe2\x8c\x82\xc2\xa0"),
               std::string::npos);
+}
+
+// Outside UTF-8 every glyph is one printable byte of the set, never a control (C0, DEL, or
+// C1, which xterm takes as controls in an eight-bit set), and the line-drawing set is
+// entered only around the box pieces and always left again.
+void expect_one_byte_a_cell(const std::string &frame, const char *label)
+{
+    std::string text;
+    bool line_set = false;
+    for (size_t i = 0; i < frame.size(); i++) {
+        if (frame.compare(i, 3, "\x1b(0") == 0 || frame.compare(i, 3, "\x1b(B") == 0) {
+            line_set = frame[i + 2] == '0';
+            i += 2;
+        } else if (frame[i] == '\x1b') {
+            i = frame.find_first_of("HJmlhq", i + 2); // a move, a colour or the cursor
+        } else {
+            auto b = static_cast<unsigned char>(frame[i]);
+            EXPECT_TRUE((b >= 0x20 && b < 0x7F) || b >= 0xA0) << label << ": byte " << int(b);
+            text += frame[i];
+        }
+    }
+    EXPECT_FALSE(line_set) << label << ": the line-drawing set left on";
+    EXPECT_EQ(text.size(), 256u) << label << ": one byte a cell";
+}
+
+TEST_F(Render, PlainAsciiInTheCLocale)
+{
+    const char *saved = getenv("LC_ALL");
+    std::string was = saved != nullptr ? saved : "";
+    setenv("LC_ALL", "C", 1);
+    cp437_use_charset(cp437_locale_codeset());
+    saved != nullptr ? setenv("LC_ALL", was.c_str(), 1) : unsetenv("LC_ALL");
+
+    std::string frame = every_code();
+    expect_one_byte_a_cell(frame, "C locale");
+    for (unsigned char b : frame)
+        EXPECT_LT(b, 0x80) << "C locale: byte " << int(b);
+    // ╔═╗ ║ ▒ with ─ and ┼ from the line-drawing set; é, ½, █ and ☺ as plain characters
+    const unsigned char row[] = {201, 7,   205, 7,   187, 7,   186, 7,   177, 7, 196,
+                                 7,   197, 7,   130, 7,   171, 7,   219, 7,   1, 7};
+    puttext(1, 8, 11, 8, row);
+    gotoxy(1, 1);
+    EXPECT_NE(refresh().find("\x1b(0lqkxaqn\x1b(Be?#o"), std::string::npos);
+}
+
+TEST_F(Render, EightBitSetsWhereTheyHaveTheGlyph)
+{
+    // CP1252 has ƒ and • at C1 places, KOI8-R its box pieces: neither may be sent
+    for (const char *codeset : {"ISO-8859-1", "CP1252", "KOI8-R", "no such set"}) {
+        fresh();
+        cp437_use_charset(codeset);
+        expect_one_byte_a_cell(every_code(), codeset);
+    }
+    fresh();
+    cp437_use_charset("ISO-8859-1");
+    // é ½ £ ¶ Ç ± from the set itself; ╥ and ╙ as their single-line pieces; Γ plain
+    const unsigned char row[] = {130, 7,   171, 7,   156, 7,   20, 7,   128,
+                                 7,   241, 7,   210, 7,   211, 7,  226, 7};
+    puttext(1, 8, 9, 8, row);
+    gotoxy(1, 1);
+    EXPECT_NE(refresh().find("\xe9\xbd\xa3\xb6\xc7\xb1\x1b(0wm\x1b(BG"), std::string::npos);
 }
 
 TEST_F(Render, CursorPlaceAndShape)

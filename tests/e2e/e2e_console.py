@@ -1,16 +1,23 @@
 """e2e_console.py — the console on a real terminal, through the console demo program: the
-drawing at the right cells in the right colours at 80x25, 80x24 and larger; keys as DOS
-codes; the terminal as it was after a normal end, exit(), signals, a stop; redraws after a
-stop and a resize; refusal of a terminal too small or of input or output that is not one.
+drawing at the right cells in the right colours at 80x25, 80x24 and larger, and in a
+locale that is not UTF-8; keys as DOS codes; the terminal as it was after a normal end,
+exit(), signals, a stop; redraws after a stop, a stop that the system discards, and a
+resize; xterm's Alt mode set and put back on the wire; refusal of a terminal too small or
+of input or output that is not one.
 
     python3 e2e_console.py BINDIR
 """
 
+import fcntl
 import os
+import pty
+import select
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -127,6 +134,30 @@ def test_eight_colours():
     t.close()
 
 
+# In the C locale: ASCII, with the boxes from the terminal's line-drawing set.
+PLAIN_DRAWING = [
+    (10, 3, "┌", 15, 1), (25, 3, "─", 15, 1), (40, 3, "┐", 15, 1), (10, 5, "│", 15, 1),
+    (40, 5, "│", 15, 1), (10, 8, "└", 15, 1), (40, 8, "┘", 15, 1), (12, 5, "B", 14, 4),
+    (50, 3, "A", 14, 2), (59, 3, "J", 14, 2), (1, 12, "▒", 7, 0), (3, 12, "▒", 7, 0),
+    (4, 12, "#", 7, 0), (5, 12, "e", 7, 0), (6, 12, "u", 7, 0), (8, 12, "o", 7, 0),
+    (10, 12, ">", 7, 0), (11, 12, " ", 7, 0), (1, 24, "R", 7, 0),
+]
+
+
+def test_drawing_without_utf8():
+    t = demo(env={"LC_ALL": "C", "LANG": "C"})
+    check(t.wait_for("ready"), "C locale: the demo drew its screen")
+    cells = t.cells()
+    for x, y, ch, fg, bg in PLAIN_DRAWING:
+        got = cells[y - 1][x - 1][:3]
+        check(got == (ch, fg, bg), "C locale: cell %d,%d is %r, not %r" % (x, y, got, (ch, fg, bg)))
+    raw = t._capture()
+    check(all(ord(c) < 0x80 for c in raw), "C locale: nothing but ASCII reached the terminal")
+    t.send("C-x")
+    check(t.wait_exit() == 0, "C locale: normal end")
+    t.close()
+
+
 # What each key sends, by tmux key name or literal text or raw bytes, and the codes getch gives.
 KEYS = [
     ("type", "ab", [97, 98]),
@@ -149,13 +180,19 @@ KEYS = [
     ("send", "F12", [0, 134]),
     ("send", "Escape", [27]),
     ("type", "é", [130]),
-    ("type", "€", []),                 # no code-page-437 code: dropped
+    ("type", "€", [0, 0]),             # no code-page-437 code: a key without a character
     ("send", "C-c", [3]),              # a key, not a signal
+    ("send", "C-Space", [0, 3]),       # NUL, and it swallows nothing
+    ("bytes", b"\n", [10]),            # Ctrl+J, not Enter
+    ("send", "BTab", [0, 15]),         # Shift+Tab
+    ("bytes", b"\x1b\x1b[A", [0, 152]),  # rxvt's Alt+Up, not ESC
+    ("bytes", b"\x1b\x1b[11~", [0, 104]),  # rxvt's Alt+F1
+    ("bytes", b"\x1ba", [0, 0]),       # xterm's Alt+a with metaSendsEscape
     ("send", "C-Up", [0, 72]),
     ("bytes", b"\x1b[7~", [0, 71]),    # rxvt Home
     ("bytes", b"\x1b[[A", [0, 59]),    # Linux console F1
     ("bytes", b"\x1b[11~", [0, 59]),   # VT220 F1
-    ("bytes", b"\x1b[99~", []),        # unknown: swallowed whole
+    ("bytes", b"\x1b[99~", [0, 0]),    # unknown: one key without a character
     ("type", "z", [122]),
 ]
 
@@ -208,20 +245,21 @@ def test_terminal_restored():
         t.close()
 
 
+# A shell with job control around the demo: the stop really stops it, and fg, at Enter,
+# brings it back.
+JOB_CONTROL = 'set -m; "$0"; stty -a > stopped.txt; printf "shell was here"; read line; fg'
+
+
 def test_stop_resume_resize():
-    t = demo()
+    t = demo(argv=["sh", "-c", JOB_CONTROL, DEMO])
     check(t.wait_for("ready"), "stop: the demo drew its screen")
     time.sleep(0.2)
     raw = stty_of(t)
-    pid = t.pid()
-    os.kill(pid, signal.SIGTSTP)
-    time.sleep(0.3)
-    given_back = stty_of(t)
+    os.kill(child_of(t.pid()), signal.SIGTSTP)
+    check(t.wait_for("shell was here"), "stop: the shell has the terminal")
+    given_back = open(os.path.join(t.place, "stopped.txt")).read()
     check(" icanon" in given_back and " echo" in given_back, "stop: the terminal given back")
-    check(given_back != raw, "stop: raw mode left")
-    with open(t.tty(), "w") as tty:  # the shell would draw here while we are stopped
-        tty.write("\x1b[H\x1b[2Jshell was here")
-    os.kill(pid, signal.SIGCONT)
+    t.send("Enter")
     check(t.wait_for("CONSOLE DEMO"), "resume: the screen drawn again")
     check(not t.wait_for("shell was here", 0.3), "resume: the whole screen drawn again")
     check(stty_of(t) == raw, "resume: raw mode again")
@@ -236,6 +274,84 @@ def test_stop_resume_resize():
     t.send("C-x")
     check(t.wait_exit() == 0, "resize: normal end")
     t.close()
+
+
+def test_stop_that_the_system_discards():
+    # Started straight from tmux, the demo's process group has no shell to stop it for:
+    # the system discards the stop, and the demo must not go on in the shell's modes.
+    t = demo()
+    check(t.wait_for("ready"), "discarded stop: the demo drew its screen")
+    time.sleep(0.2)
+    raw = stty_of(t)
+    with open(t.tty(), "w") as tty:
+        tty.write("\x1b[H\x1b[2Jshell was here")
+    os.kill(t.pid(), signal.SIGTSTP)
+    check(t.wait_for("CONSOLE DEMO"), "discarded stop: the screen drawn again")
+    check(not t.wait_for("shell was here", 0.3), "discarded stop: the whole screen drawn again")
+    check(stty_of(t) == raw, "discarded stop: raw mode at once")
+    t.type("k")
+    check(keys_logged(t, 1) == [107], "discarded stop: keys read")
+    t.send("C-x")
+    check(t.wait_exit() == 0, "discarded stop: normal end")
+    t.close()
+
+
+# xterm's metaSendsEscape: saved and set at the start, and again after a stop; switched off
+# and put back on every way out.
+META_ON, META_AGAIN, META_BACK = b"\x1b[?1036s\x1b[?1036h", b"\x1b[?1036h", b"\x1b[?1036l\x1b[?1036r"
+
+
+def read_pty(fd, until=None, timeout=5):
+    """What the program wrote, up to `until` or to its end."""
+    out, end = b"", time.monotonic() + timeout
+    while time.monotonic() < end and not (until and until(out)):
+        if not select.select([fd], [], [], 0.1)[0]:
+            continue
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break  # the program has ended: the terminal is gone
+        if not chunk:
+            break
+        out += chunk
+    return out
+
+
+def run_on_pty(ending):
+    """The demo's bytes on a terminal of its own, ended by a key or a signal."""
+    place = folder()
+    pid, fd = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.chdir(place)
+        os.environ["TERM"] = "xterm"
+        os.execv(DEMO, [DEMO])
+    out = read_pty(fd, lambda o: b"ready" in o)
+    if isinstance(ending, bytes):
+        os.write(fd, ending)
+    else:
+        os.kill(pid, ending)
+        if ending == signal.SIGTSTP:  # discarded: the demo goes on, and ends at Ctrl-X
+            out += read_pty(fd, lambda o: o.count(b"\x1b[2J") >= 2)
+            os.write(fd, b"\x18")
+    out += read_pty(fd)
+    os.close(fd)
+    os.waitpid(pid, 0)
+    return out
+
+
+def test_modes_on_every_way_out():
+    for name, ending in [("normal end", b"\x18"), ("exit()", b"!"), ("SIGTERM", signal.SIGTERM),
+                         ("SIGHUP", signal.SIGHUP), ("discarded stop", signal.SIGTSTP)]:
+        out = run_on_pty(ending)
+        first = out.find(b"\x1b[2J")
+        check(0 <= out.find(META_ON) < first, name + ": Alt as ESC before the first frame")
+        last_on = out.rfind(META_AGAIN)
+        check(out.rfind(META_BACK) > last_on >= 0, name + ": Alt put back at the end")
+        if ending == signal.SIGTSTP:
+            back = out.find(META_BACK)
+            check(first < back < out.find(META_ON, back) < out.rfind(b"\x1b[2J"),
+                  name + ": put back, then set again before the screen is drawn again")
 
 
 def test_refusals():
@@ -261,8 +377,9 @@ def main():
     if not os.path.exists(DEMO):
         print("no console_demo in", os.path.dirname(DEMO))
         return 1
-    for test in [test_drawing, test_eight_colours, test_keys, test_terminal_restored,
-                 test_stop_resume_resize, test_refusals]:
+    for test in [test_drawing, test_eight_colours, test_drawing_without_utf8, test_keys, test_terminal_restored,
+                 test_stop_resume_resize, test_stop_that_the_system_discards, test_modes_on_every_way_out,
+                 test_refusals]:
         print("--", test.__name__)
         test()
     print("%d failure(s)" % len(failures))

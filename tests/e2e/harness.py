@@ -95,9 +95,8 @@ class Term:
         return self._tmux("capture-pane", "-p", "-e", "-N", "-t", self.target)
 
     def screen(self):
-        """The rows as text, trailing blanks kept."""
-        rows = [_strip_sgr(line) for line in self._capture().split("\n")[: self.rows]]
-        return [r.ljust(self.cols) for r in rows] + [" " * self.cols] * (self.rows - len(rows))
+        """The rows as text, trailing blanks kept; the line-drawing set as its pieces."""
+        return ["".join(cell[0] for cell in row) for row in self.cells()]
 
     def cells(self):
         """Every row as a list of (ch, fg, bg, blink), colours as DOS numbers."""
@@ -195,8 +194,8 @@ _SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 _OTHER_ESC = re.compile(r"\x1b(\[[0-9;?]*[A-Za-z]|\][^\x07\x1b]*(\x07|\x1b\\)|[()][0-9A-Za-z])")
 
 
-def _strip_sgr(line):
-    return _OTHER_ESC.sub("", _SGR.sub("", line))
+# The VT100 line-drawing set, which capture-pane shows between SO and SI.
+_LINE_SET = dict(zip("jklmnqtuvwxa", "┘┐┌└┼─├┤┴┬│▒"))
 
 
 def _ansi_colour(n):
@@ -206,6 +205,7 @@ def _ansi_colour(n):
 
 class _Pen:
     def __init__(self):
+        self.line_set = False  # SO .. SI; not a colour, so SGR 0 keeps it
         self.reset()
 
     def reset(self):
@@ -248,6 +248,8 @@ class _Pen:
             i += 1
 
     def cell(self, ch):
+        if self.line_set:
+            ch = _LINE_SET.get(ch, ch)
         fg = 7 if self.fg is None else self.fg
         if self.bold and fg < 8:
             fg += 8  # on an 8-colour terminal bold is how a bright text colour shows
@@ -266,6 +268,10 @@ def _parse_line(line, cols, pen=None):
                 continue
             m = _OTHER_ESC.match(line, i)
             i = m.end() if m else i + 1
+            continue
+        if line[i] in "\x0e\x0f":
+            pen.line_set = line[i] == "\x0e"
+            i += 1
             continue
         out.append(pen.cell(line[i]))
         i += 1
