@@ -11,6 +11,7 @@
 #include <strings.h>
 
 #include "console_tty.h"
+#include "cp437.h"
 
 // Code 0 shows blank, as on the DOS screen; 1-31 and 127 are the screen's picture glyphs.
 // clang-format off
@@ -115,6 +116,8 @@ void cp437_use_charset(const char *codeset)
     if (convert != reinterpret_cast<iconv_t>(-1))
         iconv_close(convert);
 }
+
+const char *cp437_utf8(unsigned char code) { return glyphs[code]; }
 
 const char *cp437_glyph(unsigned char code, bool *line_set)
 {
