@@ -28,6 +28,12 @@ static const char modes_on[] = "\x1b[?1036s\x1b[?1036h";
 static const char modes_again[] = "\x1b[?1036h";
 static const char modes_off[] = "\x1b(B\x1b[?1036l\x1b[?1036r";
 
+const char *term_modes(bool on, size_t *length)
+{
+    *length = (on ? sizeof modes_on : sizeof modes_off) - 1;
+    return on ? modes_on : modes_off;
+}
+
 static struct termios original; // the terminal as the user had it
 static struct termios raw_mode;
 static volatile sig_atomic_t in_use = 0; // attached and not yet given back for good

@@ -31,6 +31,10 @@ extern int tty_wake_fd;                  // readable when a handler has set a fl
 void tty_install_signals(void);
 bool tty_handle_events(void); // redraws when asked; true when the terminal is gone
 
+// What the program sets in the terminal when it takes it, and puts back when it gives it back
+// (after the renderer's restore sequence).
+const char *term_modes(bool on, size_t *length);
+
 // The renderer.
 void render_invalidate(void); // next refresh clears and draws everything
 const char *

@@ -98,7 +98,8 @@ class Refresh:
 
 
 def parse_record(blob):
-    refreshes, at = [], 0
+    """The refreshes, and the bytes that take the terminal before them and give it back after."""
+    refreshes, attach, at = [], b"", 0
 
     def line():
         nonlocal at
@@ -112,8 +113,11 @@ def parse_record(blob):
         length = int(head[-1])
         data = blob[at:at + length]
         at += length
+        if head[0] == "attach":
+            attach = data
+            continue
         if head[0] == "restore":
-            return refreshes, data
+            return refreshes, attach, data
         _, x, y, shape = line().split()
         cells = []
         for _ in range(ROWS):
@@ -459,9 +463,9 @@ def main(argv):
     binary = os.path.join(build, "veldran")
     keys = session_keys()
 
-    refreshes, restore = record(build, keys)
+    refreshes, attach, restore = record(build, keys)
     frames = b"".join(r.data for r in refreshes)
-    expected = frames + restore
+    expected = attach + frames + restore
     bounds = lower_bounds(refreshes)
     mandated = sum(r.ms for r in refreshes if r.kind == "delay") / 1000
 
@@ -506,6 +510,7 @@ def main(argv):
         lb = sum(bounds[i] for i in which)
         print("  %-22s %6d %9d %9d %7s" % (name, len(which), b, lb,
                                             "%.2f" % (b / lb) if lb else "-"))
+    print("  %-22s %6s %9d" % ("taking the terminal", "", len(attach)))
     print("  %-22s %6s %9d" % ("giving back", "", len(restore)))
     echo_bytes = [len(refreshes[i].data) for i in echoes]
     if echo_bytes:

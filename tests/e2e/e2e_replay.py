@@ -31,7 +31,7 @@ def replay(refreshes, eight, skip=None):
 
 def test_every_refresh_shows_the_model():
     for eight in (False, True):
-        refreshes, restore = bench.record(BUILD, bench.session_keys(), eight)
+        refreshes, _, restore = bench.record(BUILD, bench.session_keys(), eight)
         kinds = {r.kind for r in refreshes}
         assert kinds == {"key", "delay", "exit"}, kinds
         at, result = replay(refreshes, eight)
@@ -46,7 +46,7 @@ def test_every_refresh_shows_the_model():
 
 # The comparison has teeth: one echoed key lost on the way is seen at once.
 def test_a_lost_refresh_is_seen():
-    refreshes, _ = bench.record(BUILD, bench.session_keys())
+    refreshes, _, _ = bench.record(BUILD, bench.session_keys())
     echo = next(i for i in range(1, len(refreshes))
                 if bench.is_echo(refreshes[i - 1], refreshes[i]))
     at, wrong = replay(refreshes, False, skip=echo)
@@ -55,7 +55,7 @@ def test_a_lost_refresh_is_seen():
 
 def test_the_real_program_sends_the_recorded_bytes():
     keys = bench.session_keys()
-    refreshes, restore = bench.record(BUILD, keys)
+    refreshes, attach, restore = bench.record(BUILD, keys)
     folder = bench.session_folder()
     try:
         out, _, _, _ = bench.run_on_pty(os.path.join(BUILD, "veldran"), folder, keys)
@@ -63,7 +63,7 @@ def test_the_real_program_sends_the_recorded_bytes():
             assert f.read().count(b"\r\n") == 3
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    expected = b"".join(r.data for r in refreshes) + restore
+    expected = attach + b"".join(r.data for r in refreshes) + restore
     if out != expected:
         at = next((i for i, (a, b) in enumerate(zip(out, expected)) if a != b),
                   min(len(out), len(expected)))

@@ -12,7 +12,8 @@
 //   "refresh KIND MS LENGTH\n", LENGTH bytes sent, "cursor X Y SHAPE\n" (0-based, the
 //   terminal's cursor), then 25 lines, each 80 UTF-8 glyphs, a tab, 160 hex digits of
 //   attributes. KIND is key, delay or exit; MS is the delay's length, else 0.
-// and last "restore LENGTH\n" with the bytes that give the terminal back.
+// first "attach LENGTH\n" with the bytes that take the terminal, and last "restore LENGTH\n"
+// with the bytes that give it back.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,7 +74,10 @@ static void at_end(void)
     record("exit", 0);
     size_t length;
     const char *restore = render_restore_sequence(&length);
-    out += "restore " + std::to_string(length) + "\n" + std::string(restore, length);
+    std::string back(restore, length);
+    const char *modes = term_modes(false, &length);
+    back.append(modes, length);
+    out += "restore " + std::to_string(back.size()) + "\n" + back;
     for (size_t done = 0; done < out.size();) {
         ssize_t n = write(out_fd, out.data() + done, out.size() - done);
         if (n <= 0)
@@ -101,6 +105,9 @@ int main(int argc, char *argv[])
     tty_eight_colours = eight;
     tty_linux_console = false;
     render_invalidate();
+    size_t length;
+    const char *modes = term_modes(true, &length);
+    out += "attach " + std::to_string(length) + "\n" + std::string(modes, length);
     console_type(keys);
     console_on_delay([](unsigned ms) { record("delay", ms); });
     console_on_key([] { record("key", 0); });
