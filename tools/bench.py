@@ -148,6 +148,10 @@ class UnknownSequence(Exception):
     pass
 
 
+# The VT100 line-drawing set's pieces, as the screen shows them.
+LINE_SET = dict(zip("aqxjklmntuvw", "▒─│┘┐┌└┼├┤┴┬"))
+
+
 class Terminal:
     """Cells of (glyph, fg, bg, bold, blink); colours 0-15 or None for the terminal's own
     default. Erasing fills with blanks in the current background (as xterm and tmux do)."""
@@ -161,6 +165,7 @@ class Terminal:
         self.visible = True
         self.shape = None  # unknown until set: a DECSCUSR number, or ("linux", n)
         self.bells = 0
+        self.line_set = False  # G0 is the VT100 line-drawing set
         self._state, self._buf, self._utf8, self._last = "text", b"", b"", None
 
     def feed(self, data):
@@ -172,7 +177,15 @@ class Terminal:
             if b == 0x5B:
                 self._state, self._buf = "csi", b""
                 return
+            if b == 0x28:  # ESC ( : which set G0 is, the line-drawing one or ASCII
+                self._state = "g0"
+                return
             raise UnknownSequence("ESC %r" % chr(b))
+        if self._state == "g0":
+            if b not in (0x30, 0x42):
+                raise UnknownSequence("ESC ( %r" % chr(b))
+            self._state, self.line_set = "text", b == 0x30
+            return
         if self._state == "csi":
             self._buf += bytes([b])
             if 0x40 <= b <= 0x7E:
@@ -203,7 +216,8 @@ class Terminal:
         elif b < 0x20 or b == 0x7F:
             raise UnknownSequence("control byte %d" % b)
         else:
-            self._print(chr(b))
+            ch = chr(b)
+            self._print(LINE_SET.get(ch, ch) if self.line_set else ch)
 
     def _line_feed(self):
         if self.y == self.rows - 1:
@@ -289,6 +303,8 @@ class Terminal:
         elif key in ("?h", "?l") and nums == [25]:
             self.visible = final == "h"
             return
+        elif key in ("?h", "?l", "?s", "?r") and nums == [1036]:
+            return  # Alt sent as an ESC prefix: nothing on the screen
         elif key == " q":
             self.shape = n(0, 0)
             return
