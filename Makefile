@@ -2,9 +2,10 @@
 PREFIX ?= /usr/local
 BUILD  := build
 SAN    := build-san
+FUZZ   := build-fuzz
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test install clean deps
+.PHONY: all run test fuzz install clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -24,8 +25,16 @@ test: deps
 	cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
 
+# The fuzz targets (clang, libFuzzer, ASan and UBSan): each runs its seeds once, or
+# fuzzes for SECONDS seconds with make fuzz SECONDS=N.
+fuzz:
+	@sh tools/deps.sh fuzz
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DVELDRAN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(FUZZ) -j$(JOBS)
+	sh tests/fuzz/run.sh $(FUZZ) $(SECONDS)
+
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD) $(SAN)
+	rm -rf $(BUILD) $(SAN) $(FUZZ)

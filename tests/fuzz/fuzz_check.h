@@ -1,0 +1,53 @@
+// fuzz_check.h — what the fuzz targets share: a property that must hold, reported with
+// the input's bytes and ended with abort() so that libFuzzer keeps the input, and a
+// scratch folder for the targets that read files.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+inline const uint8_t *fuzz_input = nullptr;
+inline size_t fuzz_input_size = 0;
+
+[[noreturn]] inline void fuzz_fail(const char *file, int line, const char *what)
+{
+    fprintf(stderr, "%s:%d: property failed: %s\ninput (%zu bytes):", file, line, what,
+            fuzz_input_size);
+    for (size_t i = 0; i < fuzz_input_size && i < 512; i++)
+        fprintf(stderr, " %02x", fuzz_input[i]);
+    fprintf(stderr, "\n");
+    abort();
+}
+
+#define FUZZ_CHECK(condition)                                                                 \
+    do {                                                                                      \
+        if (!(condition))                                                                     \
+            fuzz_fail(__FILE__, __LINE__, #condition);                                        \
+    } while (0)
+
+// Remembers the input for the report of a failed property.
+inline void fuzz_begin(const uint8_t *data, size_t size)
+{
+    fuzz_input = data;
+    fuzz_input_size = size;
+}
+
+// The files a target writes go to a folder of its own, in memory where there is one (the
+// text files are synced to the disk at every close), removed at the end of the run.
+inline std::string fuzz_scratch_folder;
+
+inline void fuzz_enter_scratch_folder(void)
+{
+    fuzz_scratch_folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    fuzz_scratch_folder += "/veldran-fuzz-XXXXXX";
+    if (mkdtemp(fuzz_scratch_folder.data()) == nullptr || chdir(fuzz_scratch_folder.c_str())) {
+        perror("veldran fuzz: scratch folder");
+        exit(2);
+    }
+    atexit([] { std::filesystem::remove_all(fuzz_scratch_folder); });
+}
