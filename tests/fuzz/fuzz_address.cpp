@@ -120,7 +120,6 @@ static void typed(const std::string &keys)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    fuzz_enter_scratch_folder();
     console_headless();
     return 0;
 }
@@ -131,10 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1 || size > 1024)
         return 0;
     fuzz_begin(data, size);
+    fuzz_enter_scratch_folder();
     std::string rest(reinterpret_cast<const char *>(data) + 1, size - 1);
     if (data[0] % 2 == 0)
         from_file(rest);
     else
         typed(rest);
+    fuzz_leave_scratch_folder();
     return 0;
 }

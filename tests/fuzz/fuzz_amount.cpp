@@ -32,7 +32,7 @@ static long dollars_of(const std::string &text)
     return v;
 }
 
-static const char *const units[] = {"ONE", "TWO", "THREE", "FOUR", "FIVE",
+static const char *const units[] = {"ONE", "TWO",   "THREE", "FOUR", "FIVE",
                                     "SIX", "SEVEN", "EIGHT", "NINE"};
 static const char *const teens[] = {"TEN",     "ELEVEN",  "TWELVE",    "THIRTEEN", "FOURTEEN",
                                     "FIFTEEN", "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};

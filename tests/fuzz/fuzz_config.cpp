@@ -50,15 +50,10 @@ static int numbers_of(const uint8_t *data, size_t size, expected_value *out)
     return count;
 }
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
-{
-    fuzz_enter_scratch_folder();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz_begin(data, size);
+    fuzz_enter_scratch_folder();
     FILE *file = fopen("VELDRAN.CFG", "wb");
     FUZZ_CHECK(file != nullptr);
     FUZZ_CHECK(fwrite(data, 1, size, file) == size);
@@ -77,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else if (expected[i].known)
             FUZZ_CHECK(*slots[i] == expected[i].value);
     }
+    fuzz_leave_scratch_folder();
     return 0;
 }

@@ -7,6 +7,9 @@ seconds=${2:-0}
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd) || exit 1 # whole paths: some targets work in a folder of their own
 mkdir -p "$build/fuzz-corpus" "$build/fuzz-findings" "$build/fuzz-logs"
+# A smaller quarantine than ASan's 256 MB keeps all the targets side by side in memory.
+ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32}
+export ASAN_OPTIONS
 
 run_one() {
   name=$1
