@@ -3,13 +3,14 @@ PREFIX ?= /usr/local
 BUILD  := build
 SAN    := build-san
 PKG    := build-pkg
+FUZZ   := build-fuzz
 WERROR ?= OFF
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 # A package is built as Debian builds one: with the distribution's compiler and linker flags.
 PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
 PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all run test bench install uninstall package clean deps
+.PHONY: all run test bench fuzz install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -21,7 +22,8 @@ deps:
 run: all
 	@sh tools/demo.sh $(BUILD)
 
-test: deps
+test:
+	@sh tools/deps.sh test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -34,13 +36,22 @@ test: deps
 bench: all
 	python3 tools/bench.py $(BUILD)
 
+# The fuzz targets (clang, libFuzzer, ASan and UBSan): each runs its seeds once, or
+# fuzzes for SECONDS seconds with make fuzz SECONDS=N.
+fuzz:
+	@sh tools/deps.sh fuzz
+	cmake -S . -B $(FUZZ) -DCMAKE_CXX_COMPILER=clang++ -DVELDRAN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(FUZZ) -j$(JOBS)
+	sh tests/fuzz/run.sh $(FUZZ) $(SECONDS)
+
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 uninstall:
 	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
 
-package: deps
+package:
+	@sh tools/deps.sh package
 	cmake -S . -B $(PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" \
 	  -DBUILD_TESTING=OFF -DVELDRAN_DEBIAN=ON -DVELDRAN_WERROR=$(WERROR) >/dev/null
@@ -48,4 +59,4 @@ package: deps
 	cd $(PKG) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SAN) $(PKG)
+	rm -rf $(BUILD) $(SAN) $(PKG) $(FUZZ)

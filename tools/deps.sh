@@ -1,5 +1,9 @@
 #!/bin/sh
-# Installs what a fresh Debian machine lacks for the build; without root it names the command.
+# Installs what a fresh Debian machine lacks; without root it names the one command to run.
+#   deps.sh           what the programs and their tests build with (make, make run)
+#   deps.sh test      and what the tests read the programs' output with (make test)
+#   deps.sh package   and what a Debian package is built and checked with (make package)
+#   deps.sh fuzz      and clang with its fuzzer runtime (make fuzz)
 missing=""
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
@@ -11,11 +15,22 @@ pkg-config --exists cairo 2>/dev/null || missing="$missing libcairo2-dev"
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || missing="$missing fonts-dejavu-core"
 # The PDF bridge's Courier-metric face, like the printer's own.
 [ -f /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf ] || missing="$missing fonts-urw-base35"
-command -v hledger >/dev/null 2>&1 || missing="$missing hledger"
-# The manual pages' check, and make package with its checks.
-command -v groff >/dev/null 2>&1 || missing="$missing groff"
-command -v dpkg-buildflags >/dev/null 2>&1 || missing="$missing dpkg-dev"
-command -v lintian >/dev/null 2>&1 || missing="$missing lintian"
+case "$1" in
+test | package)
+  # The register's journal read back, the manual pages checked, the package built and checked.
+  command -v hledger >/dev/null 2>&1 || missing="$missing hledger"
+  command -v groff >/dev/null 2>&1 || missing="$missing groff"
+  command -v dpkg-buildflags >/dev/null 2>&1 || missing="$missing dpkg-dev"
+  command -v lintian >/dev/null 2>&1 || missing="$missing lintian"
+  ;;
+fuzz)
+  # Debian 12's clang is 14.
+  command -v clang++ >/dev/null 2>&1 || missing="$missing clang"
+  major=$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p')
+  clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a" 2>/dev/null | grep -q / ||
+    missing="$missing libclang-rt-${major:-14}-dev"
+  ;;
+esac
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" = 0 ]; then
   echo "Installing:$missing"
