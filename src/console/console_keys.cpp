@@ -181,8 +181,11 @@ static int sequence_key(key_decoder *d, const unsigned char *b, size_t n, bool t
         d->discarding = !timed_out;
         return timed_out ? KEY_NONE : KEY_INCOMPLETE;
     }
+    // Cut short by a byte that cannot be in it, it has no final byte: noise once it fills
+    // MAX_SEQUENCE bytes, as it is when those bytes come before the one that cuts it.
+    size_t longest = is_final(b[length - 1]) ? MAX_SEQUENCE : MAX_SEQUENCE - 1;
     *used = length;
-    return length > MAX_SEQUENCE ? KEY_NONE : lookup(plain_form(b, length));
+    return length > longest ? KEY_NONE : lookup(plain_form(b, length));
 }
 
 // The rest of a sequence too long for any key, up to its final byte.

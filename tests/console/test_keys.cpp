@@ -190,6 +190,9 @@ TEST(KeyDecoder, NoiseLongerThanAnyKeyIsThrownAwayWhole)
         {"behind rxvt's Alt", {"\x1b\x1b[" + ones, "~q"}, {'q'}},
         {"31 bytes are still a key", {"\x1b[" + std::string(29, '1'), "~"}, {ext(0)}},
         {"32 bytes without an end are noise", {"\x1b[" + std::string(30, '1'), "~"}, {}},
+        {"31 bytes cut short are still a key", {"\x1b[" + std::string(29, '1') + "\r"}, {ext(0), 13}},
+        {"32 bytes cut short are noise, in one read", {"\x1b[" + std::string(30, '1') + "\r"}, {13}},
+        {"32 bytes cut short are noise, in two", {"\x1b[" + std::string(30, '1'), "\r"}, {13}},
     });
     // clang-format on
 }

@@ -1,8 +1,8 @@
 // fuzz_address.cpp — the return address, read from any RETURN.ADR or typed at the
-// first-use prompt with any keys. Each of the three lines holds what the text stream
-// gives (CR dropped, nothing after a Ctrl-Z) up to its newline or its 39th character,
-// the rest of the line spilling into the next, and nothing is written past that; a
-// typed address is saved so that it reads back as it was typed.
+// first-use prompt with any keys, up to one that ends the run. Each of the three lines
+// holds what the text stream gives (CR dropped, nothing after a Ctrl-Z) up to its newline
+// or its 39th character, the rest of the line spilling into the next, and nothing is
+// written past that; a typed address is saved so that it reads back as it was typed.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +94,27 @@ static std::string typed_text(const std::string &keys)
     return text;
 }
 
+// Ctrl-C, or Ctrl-D on an empty line, at the prompt ends the run as an interrupt, and the
+// fuzzer with it: the keys are typed up to there.
+static std::string keys_before_interrupt(const std::string &keys)
+{
+    size_t line = 0;
+    for (size_t i = 0; i < keys.size(); i++) {
+        unsigned char key = static_cast<unsigned char>(keys[i]);
+        if (key == 3 || (key == 4 && line == 0))
+            return keys.substr(0, i);
+        if (key == 13)
+            line = 0;
+        else if (key == 0)
+            i++; // the second code of an extended key
+        else if (key == 8)
+            line -= line > 0 ? 1 : 0;
+        else if (key >= 32 && line < LONGEST_TYPED)
+            line++;
+    }
+    return keys;
+}
+
 static void typed(const std::string &keys)
 {
     remove("RETURN.ADR");
@@ -135,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (data[0] % 2 == 0)
         from_file(rest);
     else
-        typed(rest);
+        typed(keys_before_interrupt(rest));
     fuzz_leave_scratch_folder();
     return 0;
 }

@@ -1,6 +1,7 @@
 // fuzz_key_loop.cpp — the key reader over a pipe that holds the bytes and then ends: it
-// gives the keys that the decoder finds in the bytes taken whole, in order, however its
-// own buffer splits them between reads, and ends with the hang-up once the bytes are gone.
+// gives the keys that one decoder finds in the whole stream, in order, however its own
+// buffer splits them between reads, and ends with the hang-up once the bytes are gone. What
+// it was in the middle of at the hang-up it keeps for the next read, as the decoder would.
 #include <cstdint>
 #include <unistd.h>
 #include <vector>
@@ -12,23 +13,30 @@
 
 enum { LONGEST_INPUT = 16384 }; // well inside a pipe's buffer, so one write holds it all
 
-// The keys of the whole stream; false when it ends inside a key.
-static bool keys_of(const uint8_t *data, size_t size, std::vector<int> &keys)
+// The keys of the whole stream from decoder, before the wait runs out; returns the bytes
+// taken (fewer than size when the stream ends inside a key, which waits for more).
+static size_t keys_of(key_decoder &decoder, const uint8_t *data, size_t size,
+                      std::vector<int> &keys)
 {
-    for (size_t at = 0; at < size;) {
+    size_t at = 0;
+    while (at < size || decoder.discarding) {
         size_t used = 0;
-        int key = key_decode(data + at, size - at, false, &used);
+        bool was_discarding = decoder.discarding;
+        int key = key_decode(&decoder, data + at, size - at, false, &used);
+        FUZZ_CHECK(used <= size - at);
+        at += used;
         if (key == KEY_INCOMPLETE)
-            return false;
+            break;
+        FUZZ_CHECK(used >= 1 || (was_discarding && !decoder.discarding));
         if (key != KEY_NONE)
             keys.push_back(key);
-        at += used;
     }
-    return true;
+    return at;
 }
 
-// Reads keys from a pipe holding bytes, until the hang-up at its end.
-static std::vector<int> read_keys(const uint8_t *bytes, size_t size)
+// Reads keys from a pipe holding bytes, until the hang-up at its end; the reader holds
+// at most `held` bytes in all, what it kept from before among them.
+static std::vector<int> read_keys(const uint8_t *bytes, size_t size, size_t held)
 {
     int fds[2];
     FUZZ_CHECK(pipe(fds) == 0);
@@ -43,7 +51,7 @@ static std::vector<int> read_keys(const uint8_t *bytes, size_t size)
             break;
         FUZZ_CHECK(key >= 0);
         keys.push_back(key);
-        FUZZ_CHECK(keys.size() <= size); // every key takes a byte at least
+        FUZZ_CHECK(keys.size() <= held); // every key takes a byte at least
     }
     close(fds[0]);
     tty_in = -1;
@@ -56,14 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size > LONGEST_INPUT)
         return 0;
     fuzz_begin(data, size);
+    key_decoder decoder;
     std::vector<int> expected;
-    bool whole = keys_of(data, size, expected);
-    FUZZ_CHECK(read_keys(data, size) == expected);
-    if (!whole) {
-        // The reader keeps the unfinished key for its next read: carriage returns end any
-        // key, so that the next input starts from nothing.
+    size_t taken = keys_of(decoder, data, size, expected);
+    FUZZ_CHECK(read_keys(data, size, size) == expected);
+    if (taken < size || decoder.discarding) {
+        // The reader kept the unfinished key, or the throwing away, for its next read: the
+        // next input is read on from there, and carriage returns end any key, so that the
+        // input after it starts from nothing.
+        std::vector<uint8_t> next(data + taken, data + size);
         std::vector<uint8_t> returns(64, '\r');
-        read_keys(returns.data(), returns.size());
+        next.insert(next.end(), returns.begin(), returns.end());
+        std::vector<int> after;
+        FUZZ_CHECK(keys_of(decoder, next.data(), next.size(), after) == next.size());
+        FUZZ_CHECK(!decoder.discarding);
+        FUZZ_CHECK(read_keys(returns.data(), returns.size(), next.size()) == after);
     }
     return 0;
 }
