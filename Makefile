@@ -4,13 +4,14 @@ BUILD  := build
 SAN    := build-san
 PKG    := build-pkg
 FUZZ   := build-fuzz
+STRICT := build-strict
 WERROR ?= OFF
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 # A package is built as Debian builds one: with the distribution's compiler and linker flags.
 PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
 PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all run test bench fuzz install uninstall package clean deps
+.PHONY: all run test check check-style check-strict bench fuzz install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -30,6 +31,22 @@ test:
 	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
+
+# What CI checks besides the tests: the sources laid out as clang-format lays them out with
+# the tree's .clang-format (clang-format 14, Debian 12's; hand-laid tables sit between
+# "clang-format off" and "on" comments), and one build, the tests' too, with the stricter
+# warnings as errors. That build optimises as the plain one does: GCC sees null
+# dereferences only then.
+check: check-style check-strict
+
+check-style:
+	@sh tools/deps.sh check
+	find src tests tools \( -name '*.cpp' -o -name '*.h' \) | sort | xargs clang-format --dry-run -Werror
+
+check-strict:
+	@sh tools/deps.sh
+	cmake -S . -B $(STRICT) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRAN_STRICT=ON -DVELDRAN_WERROR=ON >/dev/null
+	cmake --build $(STRICT) -j$(JOBS)
 
 # What a scripted whole session costs: bytes against the changed-cell bound, line time at
 # 9600 baud, wall time against the waits, first screen, CPU. Printed, never asserted.
@@ -59,4 +76,4 @@ package:
 	cd $(PKG) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SAN) $(PKG) $(FUZZ)
+	rm -rf $(BUILD) $(SAN) $(PKG) $(FUZZ) $(STRICT)

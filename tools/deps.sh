@@ -4,6 +4,7 @@
 #   deps.sh test      and what the tests read the programs' output with (make test)
 #   deps.sh package   and what a Debian package is built and checked with (make package)
 #   deps.sh fuzz      and clang with its fuzzer runtime (make fuzz)
+#   deps.sh check     and clang-format (make check)
 missing=""
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
@@ -29,6 +30,9 @@ fuzz)
   major=$(clang++ --version 2>/dev/null | sed -n 's/.*clang version \([0-9]*\).*/\1/p')
   clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a" 2>/dev/null | grep -q / ||
     missing="$missing libclang-rt-${major:-14}-dev"
+  ;;
+check)
+  command -v clang-format >/dev/null 2>&1 || missing="$missing clang-format"
   ;;
 esac
 [ -z "$missing" ] && exit 0

@@ -215,8 +215,8 @@ int change_dollars(const char *dollars)
         message(fault);
         return 1;
     }
-    struct words_out words = {"", 0};
-    compose(&words, u, dollars, length);
-    memcpy(dollar_word, words.text, sizeof dollar_word);
+    struct words_out out = {"", 0};
+    compose(&out, u, dollars, length);
+    memcpy(dollar_word, out.text, sizeof dollar_word);
     return 0;
 }

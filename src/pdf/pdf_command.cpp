@@ -1,4 +1,6 @@
 // pdf_command.cpp — running the user's command on the PDF of each job.
+#include "pdf_command.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -6,8 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-#include "pdf_run.h"
 
 extern char **environ;
 

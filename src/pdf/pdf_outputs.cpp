@@ -12,7 +12,7 @@
 #include <ctime>
 #include <vector>
 
-#include "pdf_run.h"
+#include "pdf_command.h"
 
 static bool fail(const std::string &what)
 {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "pdf_printer.h"
+#include "pdf_pcl.h"
 
 static const unsigned char esc = 27;
 static const size_t longest_value = 32;
@@ -15,12 +15,12 @@ static const size_t longest_value = 32;
 void pdf_reader_init(pdf_reader &r, const pdf_paper &paper)
 {
     r = pdf_reader{};
-    r.paper = paper;
     r.scan = scan_text;
-    pdf_reset(r);
+    pdf_printer_init(r.printer, paper);
 }
 
-void pdf_fail(pdf_reader &r, size_t at, const std::string &what)
+// Records the first error, at the offset of the escape sequence or byte being read.
+static void pdf_fail(pdf_reader &r, size_t at, const std::string &what)
 {
     if (r.error.empty())
         r.error = "at byte " + std::to_string(at) + ": " + what;
@@ -46,9 +46,9 @@ static void text_byte(pdf_reader &r, unsigned char c)
         r.scan = scan_escape;
         r.start = r.offset;
     } else if (c >= 32 && c != 127) {
-        pdf_character(r, c);
+        pdf_character(r.printer, c);
     } else if (is_text_control(c)) {
-        pdf_control(r, c);
+        pdf_control(r.printer, c);
     } else {
         pdf_fail(r, r.offset, "control byte " + hex(c) + ": this is not a PCL print stream");
     }
@@ -58,7 +58,7 @@ static void escape_byte(pdf_reader &r, unsigned char c)
 {
     if (c >= '0' && c <= '~') { // a two-character command
         if (c == 'E')
-            pdf_reset(r);
+            pdf_reset(r.printer);
         r.scan = scan_text;
     } else if (c >= '!' && c <= '/') {
         r.param = static_cast<char>(c);
@@ -110,7 +110,7 @@ static void parameter(pdf_reader &r, unsigned char c)
     bool last = c <= '^';
     char name = static_cast<char>(last ? c : c - 32);
     if (is_exit_language(r, name, last)) {
-        pdf_reset(r);
+        pdf_reset(r.printer);
         r.pjl_seen = 0;
         r.scan = scan_pjl;
         return;
@@ -126,7 +126,7 @@ static void parameter(pdf_reader &r, unsigned char c)
             after_data(r);
         return;
     }
-    pdf_command(r, r.param, r.group, name, v);
+    pdf_command(r.printer, r.param, r.group, name, v);
     if (last)
         r.scan = scan_text;
 }
@@ -266,7 +266,7 @@ bool pdf_finish(pdf_reader &r)
     else if (r.scan != scan_text && r.scan != scan_pjl_line)
         pdf_fail(r, r.start, "the input ends inside an escape sequence");
     else
-        pdf_end_job(r);
+        pdf_end_job(r.printer);
     return r.error.empty();
 }
 
@@ -277,7 +277,7 @@ pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper)
     pdf_feed(r, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
     pdf_finish(r);
     pdf_result result;
-    result.pages = std::move(r.done); // with an error: the pages finished before it
+    result.pages = std::move(r.printer.done); // with an error: the pages finished before it
     result.error = r.error;
     return result;
 }

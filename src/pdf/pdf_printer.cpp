@@ -14,18 +14,25 @@ static const double bottom_margin = 0.5; // where perforation skip breaks the pa
 static const double slack = 1e-9;        // so that 0.25 + 80 * 0.1 counts as 8.25
 
 // Row 0's baseline sits three quarters of a line below the top margin.
-static double row_baseline(const pdf_reader &r, double row)
+static double row_baseline(const pdf_printer &p, double row)
 {
-    return top_margin + 0.75 * r.vmi + row * r.vmi;
+    return top_margin + 0.75 * p.vmi + row * p.vmi;
 }
 
-void pdf_end_page(pdf_reader &r)
+void pdf_printer_init(pdf_printer &p, const pdf_paper &paper)
 {
-    r.cells.clear();
-    if (r.page.glyphs.empty())
+    p = pdf_printer{};
+    p.paper = paper;
+    pdf_reset(p);
+}
+
+void pdf_end_page(pdf_printer &p)
+{
+    p.cells.clear();
+    if (p.page.glyphs.empty())
         return;
-    r.done.push_back(std::move(r.page));
-    r.page = pdf_page{};
+    p.done.push_back(std::move(p.page));
+    p.page = pdf_page{};
 }
 
 static void add_note(std::string &notes, const std::string &seq, const char *what)
@@ -37,9 +44,9 @@ static void add_note(std::string &notes, const std::string &seq, const char *wha
 }
 
 // One warning for the whole job, naming it by its number and saying what the printer did.
-static void warn_of_clamps(pdf_reader &r)
+static void warn_of_clamps(pdf_printer &p)
 {
-    const pdf_clamps &c = r.clamps;
+    const pdf_clamps &c = p.clamps;
     std::string notes;
     add_note(notes, c.below, " is below the page: moved up to its bottom edge");
     add_note(notes, c.above, " is above the page: moved down to its top edge");
@@ -50,46 +57,46 @@ static void warn_of_clamps(pdf_reader &r)
                  c.dropped == 1 ? " character at the right edge not printed"
                                 : " characters at the right edge not printed");
     if (!notes.empty())
-        r.warnings.push_back("job " + std::to_string(r.jobs) + ": " + notes);
+        p.warnings.push_back("job " + std::to_string(p.jobs) + ": " + notes);
 }
 
-void pdf_end_job(pdf_reader &r)
+void pdf_end_job(pdf_printer &p)
 {
-    pdf_end_page(r);
-    if (r.job_marked) {
-        r.jobs++;
-        warn_of_clamps(r);
+    pdf_end_page(p);
+    if (p.job_marked) {
+        p.jobs++;
+        warn_of_clamps(p);
     }
-    r.job_marked = false;
-    r.clamps = pdf_clamps{};
+    p.job_marked = false;
+    p.clamps = pdf_clamps{};
 }
 
-void pdf_reset(pdf_reader &r)
+void pdf_reset(pdf_printer &p)
 {
-    pdf_end_job(r);
-    r.vmi = 1.0 / 6;
-    r.pitch = 10;
-    r.hmi = 0.1;
-    r.perforation_skip = true;
-    r.x = r.paper.left;
-    r.y = row_baseline(r, 0);
+    pdf_end_job(p);
+    p.vmi = 1.0 / 6;
+    p.pitch = 10;
+    p.hmi = 0.1;
+    p.perforation_skip = true;
+    p.x = p.paper.left;
+    p.y = row_baseline(p, 0);
 }
 
 // Only the spacings a PCL printer accepts; it ignores any other.
-static void set_line_spacing(pdf_reader &r, double lines_per_inch)
+static void set_line_spacing(pdf_printer &p, double lines_per_inch)
 {
     static const int accepted[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 48};
     for (int lpi : accepted)
         if (lines_per_inch == lpi)
-            r.vmi = 1.0 / lpi;
+            p.vmi = 1.0 / lpi;
 }
 
-static void set_pitch(pdf_reader &r, const pdf_value &v)
+static void set_pitch(pdf_printer &p, const pdf_value &v)
 {
     if (v.huge || v.number < 1 || v.number > 100)
         return; // no font of that pitch: the printer keeps its font
-    r.pitch = v.number;
-    r.hmi = 1 / v.number;
+    p.pitch = v.number;
+    p.hmi = 1 / v.number;
 }
 
 static std::string sequence(char param, char group, char name, const pdf_value &v)
@@ -103,7 +110,7 @@ static std::string sequence(char param, char group, char name, const pdf_value &
 
 // A place off the logical page is taken as the printer takes it: the cursor goes to the
 // page's limit on that side, and the job is warned of.
-static double clamp(pdf_reader &r, double at, double low, double high, std::string &low_note,
+static double clamp(pdf_printer &p, double at, double low, double high, std::string &low_note,
                     std::string &high_note, const std::string &seq)
 {
     if (at >= low - slack && at <= high + slack)
@@ -111,7 +118,7 @@ static double clamp(pdf_reader &r, double at, double low, double high, std::stri
     std::string &note = at < low ? low_note : high_note;
     if (note.empty())
         note = seq;
-    r.job_marked = true;
+    p.job_marked = true;
     return at < low ? low : high;
 }
 
@@ -121,33 +128,33 @@ static double bounded(const pdf_value &v)
     return v.huge ? (v.number < 0 ? -32767 : 32767) : v.number;
 }
 
-static void move_row(pdf_reader &r, const pdf_value &v, const std::string &seq)
+static void move_row(pdf_printer &p, const pdf_value &v, const std::string &seq)
 {
     double rows = bounded(v);
-    double y = v.sign ? r.y + rows * r.vmi : row_baseline(r, rows);
-    r.y = clamp(r, y, 0, r.paper.height, r.clamps.above, r.clamps.below, seq);
+    double y = v.sign ? p.y + rows * p.vmi : row_baseline(p, rows);
+    p.y = clamp(p, y, 0, p.paper.height, p.clamps.above, p.clamps.below, seq);
 }
 
-static void move_column(pdf_reader &r, const pdf_value &v, const std::string &seq)
+static void move_column(pdf_printer &p, const pdf_value &v, const std::string &seq)
 {
     double columns = bounded(v);
-    double x = v.sign ? r.x + columns * r.hmi : r.paper.left + columns * r.hmi;
-    r.x = clamp(r, x, r.paper.left, r.paper.right_limit, r.clamps.left, r.clamps.right, seq);
+    double x = v.sign ? p.x + columns * p.hmi : p.paper.left + columns * p.hmi;
+    p.x = clamp(p, x, p.paper.left, p.paper.right_limit, p.clamps.left, p.clamps.right, seq);
 }
 
-void pdf_command(pdf_reader &r, char param, char group, char name, const pdf_value &v)
+void pdf_command(pdf_printer &p, char param, char group, char name, const pdf_value &v)
 {
     std::string seq = sequence(param, group, name, v);
     if (param == '&' && group == 'l' && name == 'D')
-        set_line_spacing(r, v.number);
+        set_line_spacing(p, v.number);
     else if (param == '&' && group == 'l' && name == 'L' && (v.number == 0 || v.number == 1))
-        r.perforation_skip = v.number == 1;
+        p.perforation_skip = v.number == 1;
     else if (param == '&' && group == 'a' && name == 'R')
-        move_row(r, v, seq);
+        move_row(p, v, seq);
     else if (param == '&' && group == 'a' && name == 'C')
-        move_column(r, v, seq);
+        move_column(p, v, seq);
     else if (param == '(' && group == 's' && name == 'H')
-        set_pitch(r, v);
+        set_pitch(p, v);
     // Any other command changes nothing that this bridge draws.
 }
 
@@ -161,60 +168,60 @@ static uint64_t cell_key(double x, double y)
     return dots(x) << 32 | dots(y);
 }
 
-static void put_glyph(pdf_reader &r, unsigned char byte)
+static void put_glyph(pdf_printer &p, unsigned char byte)
 {
-    pdf_glyph g = {r.x, r.y, 120 / r.pitch, byte};
-    auto [cell, fresh] = r.cells.try_emplace(cell_key(r.x, r.y), r.page.glyphs.size());
+    pdf_glyph g = {p.x, p.y, 120 / p.pitch, byte};
+    auto [cell, fresh] = p.cells.try_emplace(cell_key(p.x, p.y), p.page.glyphs.size());
     if (fresh)
-        r.page.glyphs.push_back(g);
+        p.page.glyphs.push_back(g);
     else
-        r.page.glyphs[cell->second] = g;
+        p.page.glyphs[cell->second] = g;
 }
 
 // Every character has its own cell. One whose cell starts at the right edge of the
 // logical page is not printed, and the cursor stays at the edge.
-void pdf_character(pdf_reader &r, unsigned char byte)
+void pdf_character(pdf_printer &p, unsigned char byte)
 {
     bool ink = byte != ' ';
-    r.job_marked = r.job_marked || ink;
-    if (r.x >= r.paper.right_limit - slack) {
-        r.clamps.dropped += ink ? 1 : 0;
+    p.job_marked = p.job_marked || ink;
+    if (p.x >= p.paper.right_limit - slack) {
+        p.clamps.dropped += ink ? 1 : 0;
         return;
     }
     if (ink)
-        put_glyph(r, byte);
-    r.x = std::fmin(r.x + r.hmi, r.paper.right_limit);
+        put_glyph(p, byte);
+    p.x = std::fmin(p.x + p.hmi, p.paper.right_limit);
 }
 
-static void new_page(pdf_reader &r)
+static void new_page(pdf_printer &p)
 {
-    pdf_end_page(r);
-    r.y = row_baseline(r, 0);
+    pdf_end_page(p);
+    p.y = row_baseline(p, 0);
 }
 
 // A line feed that leaves the text area starts a new page, at the same column.
-static void line_feed(pdf_reader &r)
+static void line_feed(pdf_printer &p)
 {
-    r.y += r.vmi;
-    double bottom = r.paper.height - (r.perforation_skip ? bottom_margin : 0);
-    if (r.y - 0.75 * r.vmi >= bottom - slack)
-        new_page(r);
+    p.y += p.vmi;
+    double bottom = p.paper.height - (p.perforation_skip ? bottom_margin : 0);
+    if (p.y - 0.75 * p.vmi >= bottom - slack)
+        new_page(p);
 }
 
-static void tab(pdf_reader &r)
+static void tab(pdf_printer &p)
 {
-    double stop = 8 * r.hmi;
-    r.x = r.paper.left + (std::floor((r.x - r.paper.left) / stop + slack) + 1) * stop;
+    double stop = 8 * p.hmi;
+    p.x = p.paper.left + (std::floor((p.x - p.paper.left) / stop + slack) + 1) * stop;
 }
 
-void pdf_control(pdf_reader &r, unsigned char byte)
+void pdf_control(pdf_printer &p, unsigned char byte)
 {
     switch (byte) {
-    case '\r': r.x = r.paper.left; break;
-    case '\n': line_feed(r); break;
-    case '\f': new_page(r); break;
-    case '\b': r.x = std::fmax(r.paper.left, r.x - r.hmi); break;
-    case '\t': tab(r); break;
+    case '\r': p.x = p.paper.left; break;
+    case '\n': line_feed(p); break;
+    case '\f': new_page(p); break;
+    case '\b': p.x = std::fmax(p.paper.left, p.x - p.hmi); break;
+    case '\t': tab(p); break;
     default: break; // SO, SI and DEL print nothing here
     }
 }

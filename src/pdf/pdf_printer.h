@@ -2,9 +2,38 @@
 // and character does to the cursor and the page. Only the reader calls these.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
-#include "pdf_pcl.h"
+#include "pdf_page.h"
+
+// What a job asked for off the page: the printer moved the cursor to the page's limit, or
+// did not print a character there. The first such sequence of each kind is kept.
+struct pdf_clamps {
+    std::string below, above, left, right;
+    size_t dropped; // characters not printed at the right edge
+};
+
+// The printer's state, and what it has printed for the caller to take; pdf_printer_init
+// sets it up.
+struct pdf_printer {
+    pdf_paper paper;
+    double x, y;     // the cursor: left edge of the next cell and its baseline
+    double vmi, hmi; // line height and character width, inches
+    double pitch;    // characters per inch of the primary font
+    bool perforation_skip;
+    pdf_page page;                              // the page being printed
+    std::unordered_map<uint64_t, size_t> cells; // a cell's place -> its glyph on the page
+    pdf_clamps clamps;                          // of the job being read
+    bool job_marked; // the job has printed something, or asked for a place off the page
+    int jobs;        // jobs read so far that printed something or were clamped
+
+    std::vector<pdf_page> done;        // finished pages, in order, for the caller to take
+    std::vector<std::string> warnings; // one per job that went off the page, ditto
+};
 
 // The value field of one parameter, as read.
 struct pdf_value {
@@ -14,11 +43,10 @@ struct pdf_value {
     std::string text;
 };
 
-void pdf_reset(pdf_reader &r); // ESC E: the page is printed, the defaults come back
-void pdf_end_page(pdf_reader &r);
-void pdf_end_job(pdf_reader &r); // counts the job, and warns when it went off the page
-void pdf_command(pdf_reader &r, char param, char group, char name, const pdf_value &v);
-void pdf_character(pdf_reader &r, unsigned char byte);
-void pdf_control(pdf_reader &r, unsigned char byte);
-// Records the first error, at the offset of the escape sequence or byte being read.
-void pdf_fail(pdf_reader &r, size_t at, const std::string &what);
+void pdf_printer_init(pdf_printer &p, const pdf_paper &paper);
+void pdf_reset(pdf_printer &p); // ESC E: the page is printed, the defaults come back
+void pdf_end_page(pdf_printer &p);
+void pdf_end_job(pdf_printer &p); // counts the job, and warns when it went off the page
+void pdf_command(pdf_printer &p, char param, char group, char name, const pdf_value &v);
+void pdf_character(pdf_printer &p, unsigned char byte);
+void pdf_control(pdf_printer &p, unsigned char byte);

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pdf_pcl.h"
+#include "pdf_page.h"
 
 // How a page goes onto paper: its size, and the shift the user asked for (inches).
 struct pdf_look {

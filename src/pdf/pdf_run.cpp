@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "pdf_outputs.h"
+#include "pdf_pcl.h"
 #include "pdf_take.h"
 
 static volatile sig_atomic_t stop_signal = 0;
@@ -85,17 +86,17 @@ static bool wait_for_input(int fd)
     return stop_signal == 0;
 }
 
-// Hands every page the reader has finished to the outputs, and says what it had to clamp;
+// Hands every page the printer has finished to the outputs, and says what it had to clamp;
 // false when an output failed.
-static bool pass_pages(pdf_reader &r, pdf_outputs &out, const std::string &name)
+static bool pass_pages(pdf_printer &p, pdf_outputs &out, const std::string &name)
 {
-    for (const std::string &warning : r.warnings)
+    for (const std::string &warning : p.warnings)
         complain(name + ": " + warning);
-    r.warnings.clear();
-    for (const pdf_page &page : r.done)
+    p.warnings.clear();
+    for (const pdf_page &page : p.done)
         if (!pdf_outputs_page(out, page))
             return false;
-    r.done.clear();
+    p.done.clear();
     return true;
 }
 
@@ -118,7 +119,7 @@ static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_
             return input_failed;
         }
         bool good = pdf_feed(r, buffer, static_cast<size_t>(n));
-        if (!pass_pages(r, out, name))
+        if (!pass_pages(r.printer, out, name))
             return input_failed;
         if (!good) {
             complain(name + ": " + r.error);
@@ -152,7 +153,7 @@ static bool read_stream(const std::string &name, pdf_reader &r, pdf_outputs &out
     if (read_all(name, is_named_pipe(name), r, out) != input_ended)
         return false;
     bool good = pdf_finish(r); // the job in hand comes out as the printer ejects it
-    if (!pass_pages(r, out, name))
+    if (!pass_pages(r.printer, out, name))
         return false;
     if (!good)
         complain(name + ": " + r.error);
@@ -165,12 +166,12 @@ static std::string count_of(int n, const char *what)
 }
 
 // How many jobs went where, so that the user can tell the PDF holds what was meant.
-static void report(const pdf_reader &r, const pdf_outputs &out, const pdf_options &o)
+static void report(const pdf_printer &p, const pdf_outputs &out, const pdf_options &o)
 {
-    std::string text = count_of(r.jobs, "job") + " converted";
+    std::string text = count_of(p.jobs, "job") + " converted";
     if (out.placed)
         text += " into " + o.output;
-    if (out.pages != r.jobs)
+    if (out.pages != p.jobs)
         text += " (" + count_of(out.pages, "page") + ")";
     complain(text);
 }
@@ -216,7 +217,7 @@ int pdf_run(const pdf_options &o)
                                 : "the " + std::to_string(out.pages) +
                                       " pages finished before that are in " + o.output);
     if (good && closed)
-        report(r, out, o);
+        report(r.printer, out, o);
     if (o.take && !put_away(o, taken, read && closed))
         good = false;
     if (out.kept > 0)

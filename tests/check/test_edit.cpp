@@ -109,7 +109,7 @@ const key_case key_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, EditKeys, testing::ValuesIn(key_cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &c) { return std::string(c.param.name); });
 
 // ---- colours ----
 
@@ -165,7 +165,7 @@ const colour_case colour_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Editors, EditColours, testing::ValuesIn(colour_cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &c) { return std::string(c.param.name); });
 
 // ---- window, cursor and odd limits ----
 

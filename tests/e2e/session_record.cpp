@@ -17,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -94,7 +94,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    std::string keys((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string keys = (std::ostringstream() << in.rdbuf()).str();
     out_fd = dup(STDOUT_FILENO);
     console_headless();
     tty_out = memfd_create("terminal", 0);

@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool finished = pdf_finish(r);
     FUZZ_CHECK(finished == r.error.empty());
     FUZZ_CHECK(r.error == whole.error);
-    check_same(r.done, whole.pages);
+    check_same(r.printer.done, whole.pages);
     return 0;
 }

@@ -156,21 +156,22 @@ TEST(PdfReader, PlacesOffThePageAreClampedToItsEdges)
         pdf_reader_init(r, pdf_letter());
         pdf_feed(r, reinterpret_cast<const unsigned char *>(c.bytes.data()), c.bytes.size());
         ASSERT_TRUE(pdf_finish(r)) << r.error;
-        ASSERT_FALSE(r.done.empty());
-        const pdf_page &last = r.done.back();
+        ASSERT_FALSE(r.printer.done.empty());
+        const pdf_page &last = r.printer.done.back();
         ASSERT_FALSE(last.glyphs.empty());
         EXPECT_NEAR(last.glyphs[0].x, c.x, near);
         EXPECT_NEAR(last.glyphs[0].y, c.y, near);
-        ASSERT_EQ(r.warnings.size(), 1u);
-        EXPECT_NE(r.warnings[0].find(c.warning), std::string::npos) << r.warnings[0];
+        ASSERT_EQ(r.printer.warnings.size(), 1u);
+        EXPECT_NE(r.printer.warnings[0].find(c.warning), std::string::npos)
+            << r.printer.warnings[0];
     }
     pdf_reader r;
     pdf_reader_init(r, pdf_letter());
     std::string fine = job_bytes(sample_check()) + job_bytes(sample_check());
     pdf_feed(r, reinterpret_cast<const unsigned char *>(fine.data()), fine.size());
     ASSERT_TRUE(pdf_finish(r));
-    EXPECT_EQ(r.jobs, 2);
-    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(r.printer.jobs, 2);
+    EXPECT_TRUE(r.printer.warnings.empty());
 }
 
 // However long a stream writes over the same cells, the page keeps one glyph a cell: the
@@ -185,9 +186,10 @@ TEST(PdfReader, OverprintingReplacesAndNeverGrows)
     const std::string last = "\rZ   \b\bY";
     pdf_feed(r, reinterpret_cast<const unsigned char *>(last.data()), last.size());
     ASSERT_TRUE(pdf_finish(r)) << r.error;
-    ASSERT_EQ(r.done.size(), 1u);
-    EXPECT_EQ(page_text(r.done[0]), "ZBYDEFGH") << "blanks print nothing and replace nothing";
-    EXPECT_LE(r.cells.size(), 8u);
+    ASSERT_EQ(r.printer.done.size(), 1u);
+    EXPECT_EQ(page_text(r.printer.done[0]), "ZBYDEFGH")
+        << "blanks print nothing and replace nothing";
+    EXPECT_LE(r.printer.cells.size(), 8u);
 }
 
 TEST(PdfReader, JobsAreSeparatedByResetAndEmptyJobsMakeNoPage)
@@ -308,7 +310,7 @@ TEST(PdfReader, AForeignHeadIsRefusedHoweverItArrives)
             pdf_feed(r, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
         EXPECT_FALSE(pdf_finish(r));
         EXPECT_NE(r.error.find("not a PCL print stream"), std::string::npos) << r.error;
-        EXPECT_TRUE(r.done.empty());
+        EXPECT_TRUE(r.printer.done.empty());
     }
     for (const std::string short_stream : {"AB", "%!", "%PDF"}) {
         pdf_reader r;
@@ -316,8 +318,8 @@ TEST(PdfReader, AForeignHeadIsRefusedHoweverItArrives)
         pdf_feed(r, reinterpret_cast<const unsigned char *>(short_stream.data()),
                  short_stream.size());
         ASSERT_TRUE(pdf_finish(r)) << r.error;
-        ASSERT_EQ(r.done.size(), 1u);
-        EXPECT_EQ(page_text(r.done[0]), short_stream);
+        ASSERT_EQ(r.printer.done.size(), 1u);
+        EXPECT_EQ(page_text(r.printer.done[0]), short_stream);
     }
 }
 
@@ -338,12 +340,12 @@ TEST(PdfReader, AStreamFedInPiecesReadsAsAWhole)
     for (unsigned char c : job)
         pdf_feed(r, &c, 1);
     ASSERT_TRUE(pdf_finish(r));
-    ASSERT_EQ(r.done.size(), 1u);
+    ASSERT_EQ(r.printer.done.size(), 1u);
     ASSERT_EQ(whole.pages.size(), 1u);
-    ASSERT_EQ(r.done[0].glyphs.size(), whole.pages[0].glyphs.size());
+    ASSERT_EQ(r.printer.done[0].glyphs.size(), whole.pages[0].glyphs.size());
     for (size_t i = 0; i < whole.pages[0].glyphs.size(); i++) {
-        EXPECT_EQ(r.done[0].glyphs[i].x, whole.pages[0].glyphs[i].x);
-        EXPECT_EQ(r.done[0].glyphs[i].y, whole.pages[0].glyphs[i].y);
+        EXPECT_EQ(r.printer.done[0].glyphs[i].x, whole.pages[0].glyphs[i].x);
+        EXPECT_EQ(r.printer.done[0].glyphs[i].y, whole.pages[0].glyphs[i].y);
     }
 }
 
@@ -375,8 +377,8 @@ TEST(PdfReader, BinaryDataIsNeverText)
         for (unsigned char c : job)
             pdf_feed(r, &c, 1);
         ASSERT_TRUE(pdf_finish(r)) << r.error;
-        ASSERT_EQ(r.done.size(), 1u);
-        EXPECT_EQ(page_text(r.done[0]), "AB");
+        ASSERT_EQ(r.printer.done.size(), 1u);
+        EXPECT_EQ(page_text(r.printer.done[0]), "AB");
     }
 }
 
