@@ -22,9 +22,9 @@ static void keep_in_list(struct form *record, const struct form *c)
 static int write_log_line(const struct form *c)
 {
     char line[160]; // the longest fields give 124 characters with the CR LF
-    int n = snprintf(line, sizeof line, "%-*s %-*s %-*s %*s %-*s\r\n", LOG_NUMBER_WIDTH,
-                     c->number, LOG_DATE_WIDTH, c->date, LOG_PAYEE_WIDTH, c->payee,
-                     LOG_AMOUNT_WIDTH, c->dollars, LOG_MEMO_WIDTH, c->item);
+    int n = snprintf(line, sizeof line, "%-*s %-*s %-*s %*s %-*s\r\n", LOG_NUMBER_WIDTH, c->number,
+                     LOG_DATE_WIDTH, c->date, LOG_PAYEE_WIDTH, c->payee, LOG_AMOUNT_WIDTH,
+                     c->dollars, LOG_MEMO_WIDTH, c->item);
     if (n < 0 || static_cast<size_t>(n) >= sizeof line)
         return EOVERFLOW;
     return append_record("CHECK.LOG", line, static_cast<size_t>(n));

@@ -22,8 +22,8 @@ static void note_number(struct log_summary *summary, const struct log_check *che
 {
     long long value = number_value(check->number);
     // A number is keyed by its value, so that 0101 repeats 101; any other text as it is.
-    std::string key = value >= 0 ? std::string("#").append(std::to_string(value))
-                                 : std::string(check->number);
+    std::string key =
+        value >= 0 ? std::string("#").append(std::to_string(value)) : std::string(check->number);
     auto seen = summary->first_line.find(key);
     if (seen == summary->first_line.end()) {
         summary->first_line[key] = check->line;
