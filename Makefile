@@ -10,7 +10,7 @@ JOBS   := $(shell nproc 2>/dev/null || echo 2)
 PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
 PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all run test bench fuzz install uninstall package clean deps
+.PHONY: all run test screens bench fuzz install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -30,6 +30,11 @@ test:
 	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
+
+# The golden screens of tests/e2e/screens/ written again from what the program shows now
+# (the e2e_screens test with VELDRAN_UPDATE_SCREENS=1): read the diff before committing it.
+screens: all
+	cd $(BUILD) && VELDRAN_UPDATE_SCREENS=1 ctest -R e2e_screens --output-on-failure
 
 # What a scripted whole session costs: bytes against the changed-cell bound, line time at
 # 9600 baud, wall time against the waits, first screen, CPU. Printed, never asserted.
