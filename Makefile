@@ -11,7 +11,7 @@ JOBS   := $(shell nproc 2>/dev/null || echo 2)
 PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
 PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all run test check check-style check-strict bench fuzz install uninstall package clean deps
+.PHONY: all run test check check-style check-strict screens bench fuzz install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -47,6 +47,11 @@ check-strict:
 	@sh tools/deps.sh
 	cmake -S . -B $(STRICT) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRAN_STRICT=ON -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(STRICT) -j$(JOBS)
+
+# The golden screens of tests/e2e/screens/ written again from what the program shows now
+# (the e2e_screens test with VELDRAN_UPDATE_SCREENS=1): read the diff before committing it.
+screens: all
+	cd $(BUILD) && VELDRAN_UPDATE_SCREENS=1 ctest -R e2e_screens --output-on-failure
 
 # What a scripted whole session costs: bytes against the changed-cell bound, line time at
 # 9600 baud, wall time against the waits, first screen, CPU. Printed, never asserted.

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console_test.h"
 #include "edit.h"
+#include "screen_probe.h"
 
 namespace {
 
@@ -212,10 +212,8 @@ char open_file_path[512];
 // What is wrong with the state the editor left the program in, or nullptr.
 const char *fault_left_behind(void)
 {
-    for (int y = 1; y <= SCREEN_HEIGHT; y++)
-        for (int x = 1; x <= SCREEN_WIDTH; x++)
-            if (console_cell(x, y).ch != ' ' || console_cell(x, y).attr != 0x07)
-                return "screen not cleared to light grey on black\n";
+    if (!screen_blank(0x07))
+        return "screen not cleared to light grey on black\n";
     text_info info;
     gettextinfo(&info);
     if (info.winleft != 1 || info.wintop != 1 || info.winright != SCREEN_WIDTH ||

@@ -10,33 +10,18 @@
 #include <vector>
 
 #include "check.h"
-#include "console_test.h"
+#include "screen_probe.h"
 
 namespace {
 
-struct win {
-    int left, top, right, bottom;
-    bool operator==(const win &) const = default;
-};
-
-void PrintTo(const win &w, std::ostream *os)
-{
-    *os << "(" << w.left << "," << w.top << ")-(" << w.right << "," << w.bottom << ")";
-}
-
-win current_window()
-{
-    text_info t;
-    gettextinfo(&t);
-    return {t.winleft, t.wintop, t.winright, t.winbottom};
-}
+using win = screen_window;
 
 // What the screen looked like at one wait of the panel.
 struct moment {
     win w;
     int shape;
     unsigned char attribute;
-    std::vector<screen_cell> cells; // the whole screen, row by row
+    screen_copy screen;
 };
 
 struct Panel : testing::Test {
@@ -58,25 +43,16 @@ struct Panel : testing::Test {
         console_on_delay([this](unsigned) {
             text_info t;
             gettextinfo(&t);
-            moment m{current_window(), console_cursor_shape(), t.attribute, {}};
-            for (int y = 1; y <= SCREEN_HEIGHT; y++)
-                for (int x = 1; x <= SCREEN_WIDTH; x++)
-                    m.cells.push_back(console_cell(x, y));
-            waits.push_back(m);
+            waits.push_back(
+                {current_window(), console_cursor_shape(), t.attribute, screen_copy::take()});
         });
     }
 
-    static screen_cell at(const moment &m, int x, int y)
-    {
-        return m.cells[(y - 1) * SCREEN_WIDTH + (x - 1)];
-    }
+    static screen_cell at(const moment &m, int x, int y) { return m.screen.at(x, y); }
 
     static std::string row(const moment &m, int y, int from, int to)
     {
-        std::string s;
-        for (int x = from; x <= to; x++)
-            s += static_cast<char>(at(m, x, y).ch);
-        return s;
+        return m.screen.row(y, from, to);
     }
 
     screen_cell original(int x, int y) const
@@ -202,11 +178,7 @@ void report_screen_at_exit()
 {
     text_info t;
     gettextinfo(&t);
-    bool blank = true;
-    for (int y = 1; y <= SCREEN_HEIGHT; y++)
-        for (int x = 1; x <= SCREEN_WIDTH; x++)
-            if (console_cell(x, y).ch != ' ' || console_cell(x, y).attr != 0x07)
-                blank = false;
+    bool blank = screen_blank(0x07);
     fprintf(stderr, "window %d,%d-%d,%d attribute %02X shape %d blank %d\n", t.winleft, t.wintop,
             t.winright, t.winbottom, t.attribute, console_cursor_shape(), blank);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "check.h"
-#include "console_test.h"
+#include "screen_probe.h"
 
 namespace {
 
@@ -15,16 +15,6 @@ enum : unsigned char {
     BLACK_ON_GREY = 0x70,
     YELLOW_ON_RED = 0x4E,
 };
-
-int background(int x, int y) { return (console_cell(x, y).attr >> 4) & 7; }
-
-std::string attrs(int y, int from, int to)
-{
-    std::string out;
-    for (int x = from; x <= to; x++)
-        out += static_cast<char>(console_cell(x, y).attr);
-    return out;
-}
 
 struct state {
     int left, top, right, bottom, attribute, x, y;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "check.h"
-#include "console_test.h"
+#include "screen_probe.h"
 #include "test_support.h"
 
 namespace {
@@ -165,14 +165,6 @@ void blue_screen(void)
     cprintf("#");
 }
 
-std::string attrs(int y, int from, int to)
-{
-    std::string out;
-    for (int x = from; x <= to; x++)
-        out += static_cast<char>(console_cell(x, y).attr);
-    return out;
-}
-
 struct typing_case {
     const char *what;
     std::string keys; // the lines as typed, each ended with Enter
@@ -283,11 +275,7 @@ TEST_F(StartUp, AddressThatCannotBeSavedIsKeptForTheRunAndThePanelSaysSo)
 // grey on black, with the normal cursor.
 void screen_at_the_interrupt(int)
 {
-    bool cleared = true;
-    for (int y = 1; y <= SCREEN_HEIGHT; y++)
-        cleared = cleared && attrs(y, 1, 80) == std::string(80, '\x07') &&
-                  console_row_text(y) == std::string(80, ' ');
-    _exit(cleared && console_cursor_shape() == CURSOR_NORMAL ? 0 : 1);
+    _exit(screen_blank(0x07) && console_cursor_shape() == CURSOR_NORMAL ? 0 : 1);
 }
 
 TEST_F(StartUp, CtrlCOrEndOfInputAtTheAddressPromptEndsTheRunAsAnInterrupt)
