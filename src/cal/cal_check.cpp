@@ -7,7 +7,11 @@
 #include <cstring>
 
 #include "cal_page.h"
-#include "check.h"
+#include "check_print.h"
+#include "check_session.h"
+#include "check_start.h"
+#include "check_strings.h"
+#include "console.h"
 #include "convdoll.h"
 
 static const char config_name[] = "VELDRAN.CFG";
@@ -28,11 +32,11 @@ static void specimen(struct form *c)
     copy_field(c->item, sizeof c->item, "ALIGNMENT SAMPLE");
 }
 
-int cal_specimen(struct form *c)
+int cal_specimen(const struct check_layout *layout, struct form *c)
 {
     specimen(c);
     errno = 0;
-    bool failed = write_check_job(c) || fflush(stdprn) != 0 || ferror(stdprn);
+    bool failed = write_check_job(layout, c) || fflush(stdprn) != 0 || ferror(stdprn);
     int error = errno != 0 ? errno : EIO;
     clearerr(stdprn);
     return failed ? error : 0;
@@ -45,9 +49,10 @@ int cal_print_specimen(void)
         fprintf(stderr, "veldran-cal: no %s in this folder: %s\n", config_name, strerror(errno));
         return 1;
     }
-    read_config();
+    struct check_layout layout = {};
+    read_config(&layout);
     struct form c;
-    int error = cal_specimen(&c);
+    int error = cal_specimen(&layout, &c);
     if (error != 0) {
         fprintf(stderr, "veldran-cal: the specimen check did not reach PRN: %s\n", strerror(error));
         return 1;

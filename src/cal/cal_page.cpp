@@ -39,60 +39,56 @@ static char cell_mark(int row, int column)
 
 // The marks of one row from the first grid column to the last; at 10 characters per inch
 // each character moves the cursor one column, so only the first column needs setting.
-static int grid_marks(FILE *prn, int row)
+static void grid_marks(struct pcl_job *job, int row)
 {
     char line[CAL_LAST_COL - CAL_FIRST_COL + 2];
     int n = 0;
     for (int column = CAL_FIRST_COL; column <= CAL_LAST_COL; column++)
         line[n++] = cell_mark(row, column);
     line[n] = '\0';
-    if (pcl_column(prn, static_cast<uint16_t>(CAL_FIRST_COL)) < 0)
-        return -1;
-    return fprintf(prn, "%s", line);
+    job_column(job, static_cast<uint16_t>(CAL_FIRST_COL));
+    job_text(job, line);
 }
 
-static int row_label(FILE *prn, int row, int column)
+static void row_label(struct pcl_job *job, int row, int column)
 {
-    if (pcl_column(prn, static_cast<uint16_t>(column)) < 0)
-        return -1;
-    return fprintf(prn, "%2d", row);
+    job_column(job, static_cast<uint16_t>(column));
+    job_printf(job, "%2d", row);
 }
 
 // A grid row with its number at both ends.
-static int numbered_row(FILE *prn, int row)
+static void numbered_row(struct pcl_job *job, int row)
 {
     bool even = row % 2 == 0;
-    if (pcl_row(prn, static_cast<uint16_t>(row)) < 0 ||
-        row_label(prn, row, even ? CAL_LEFT_EVEN : CAL_LEFT_ODD) < 0 || grid_marks(prn, row) < 0)
-        return -1;
-    return row_label(prn, row, even ? CAL_RIGHT_EVEN : CAL_RIGHT_ODD);
+    job_row(job, static_cast<uint16_t>(row));
+    row_label(job, row, even ? CAL_LEFT_EVEN : CAL_LEFT_ODD);
+    grid_marks(job, row);
+    row_label(job, row, even ? CAL_RIGHT_EVEN : CAL_RIGHT_ODD);
 }
 
 // Two rows apart: at 12 lines per inch text on neighbouring rows would run together.
-static int print_legend(FILE *prn)
+static void print_legend(struct pcl_job *job)
 {
     int row = CAL_LEGEND_ROW;
     for (const char *text : legend) {
-        if (pcl_row(prn, static_cast<uint16_t>(row)) < 0 ||
-            pcl_column(prn, static_cast<uint16_t>(CAL_FIRST_COL)) < 0 ||
-            fprintf(prn, "%s", text) < 0)
-            return -1;
+        job_row(job, static_cast<uint16_t>(row));
+        job_column(job, static_cast<uint16_t>(CAL_FIRST_COL));
+        job_text(job, text);
         row += 2;
     }
-    return 0;
 }
 
 int cal_page(FILE *prn)
 {
-    if (pcl_begin_job(prn) < 0)
-        return -1;
+    struct pcl_job job = pcl_job_on(prn);
+    job_begin(&job);
     for (int row = CAL_FIRST_ROW; row <= CAL_LAST_ROW; row++)
-        if (numbered_row(prn, row) < 0)
-            return -1;
-    if (pcl_row(prn, static_cast<uint16_t>(CAL_BOTTOM_UNITS_ROW)) < 0 ||
-        grid_marks(prn, CAL_BOTTOM_UNITS_ROW) < 0 || print_legend(prn) < 0)
-        return -1;
-    return pcl_reset(prn);
+        numbered_row(&job, row);
+    job_row(&job, static_cast<uint16_t>(CAL_BOTTOM_UNITS_ROW));
+    grid_marks(&job, CAL_BOTTOM_UNITS_ROW);
+    print_legend(&job);
+    job_reset(&job);
+    return job.failed ? -1 : 0;
 }
 
 int cal_print(const char *path)

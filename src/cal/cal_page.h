@@ -20,18 +20,19 @@ enum {
     CAL_LEGEND_ROW = 40,
 };
 
-// Writes one calibration job to prn; negative when a write failed.
+// Writes one calibration job to prn; negative when a write failed, else 0.
 int cal_page(FILE *prn);
 
 // Appends one calibration job to the file at path (PRN for the program). 0 when the job
 // was written and closed; 1, with a message on the standard error, when it was not.
 int cal_print(const char *path);
 
+struct check_layout;
 struct form;
 
-// Writes the specimen check's job to stdprn (PRN in the current folder) at the layout read
-// last, leaving its texts in c. 0 when every byte went out, else the errno of the failure.
-int cal_specimen(struct form *c);
+// Writes the specimen check's job to stdprn (PRN in the current folder) at the layout
+// given, leaving its texts in c. 0 when every byte went out, else the errno of the failure.
+int cal_specimen(const struct check_layout *layout, struct form *c);
 
 // Reads VELDRAN.CFG of the current folder and appends the specimen check to PRN. 0 when
 // it went out; 1, with a message on the standard error, when it did not.

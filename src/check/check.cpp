@@ -1,15 +1,7 @@
 // check.cpp — the run from its first line to its last: start-up, the check entry cycle,
 // and the end of the run.
-#include <cstring>
-
-#include "check.h"
-
-void copy_field(char *field, size_t size, const char *text)
-{
-    size_t n = strnlen(text, size - 1);
-    memcpy(field, text, n);
-    field[n] = '\0';
-}
+#include "check_session.h"
+#include "check_start.h"
 
 int check_main(void)
 {

@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "check.h"
+#include "check_panel.h"
+#include "check_print.h"
+#include "check_screen.h"
+#include "check_session.h"
+#include "check_start.h"
+#include "check_strings.h"
 #include "convdoll.h"
 #include "edit.h"
 
@@ -26,8 +31,8 @@ static void append_blanks(char *field, size_t size, int count)
 
 static void field_colours(void)
 {
-    textcolor(4);
-    textbackground(15);
+    textcolor(RED);
+    textbackground(WHITE);
 }
 
 static void draw_screen(struct session *s)
@@ -39,16 +44,30 @@ static void draw_screen(struct session *s)
     draw_check();
 }
 
+static void go_to(enum face_field_name name) { gotoxy(face_fields[name].x, face_fields[name].y); }
+
+// The field's prompt in the message bar, the typing colours and the cursor at the field.
+static void ask(enum face_field_name name)
+{
+    message(face_fields[name].prompt);
+    field_colours();
+    go_to(name);
+}
+
+// Reads the field at its place into the buffer, as much as the field takes.
+static void type_field(struct session *s, enum face_field_name name)
+{
+    go_to(name);
+    read_line(s->buffer, face_fields[name].width);
+}
+
 // The number shown is the default that Enter accepts; the next default is whatever
 // number the typed text starts with, plus one, in 16 bits.
 static void enter_number(struct session *s)
 {
-    message("ENTER CHECK NUMBER FOR RECORDS (PRESS ENTER TO ACCEPT NUMBER SHOWING)");
-    field_colours();
-    gotoxy(58, 2);
+    ask(FIELD_NUMBER);
     cprintf("%d", s->number);
-    gotoxy(58, 2);
-    read_line(s->buffer, 8);
+    type_field(s, FIELD_NUMBER);
     if (s->buffer[0] == '\0')
         snprintf(s->check.number, sizeof s->check.number, "%d", s->number);
     else
@@ -58,15 +77,14 @@ static void enter_number(struct session *s)
 }
 
 // Month and day as typed, padded to ten characters, then the two-digit year as typed.
+// The "__" after "19" is the year's place.
 static void typed_date(struct session *s)
 {
     cprintf("%8s, 19__", s->buffer);
     COPY(s->check.date, s->buffer);
     append_blanks(s->check.date, sizeof s->check.date, 10 - static_cast<int>(strlen(s->buffer)));
-    message(" TYPE THE YEAR (EXAMPLE: 92 FOR 1992), THEN PRESS ENTER ");
-    field_colours();
-    gotoxy(65, 4);
-    read_line(s->buffer, 2);
+    ask(FIELD_YEAR);
+    type_field(s, FIELD_YEAR);
     APPEND(s->check.date, s->buffer);
 }
 
@@ -88,11 +106,9 @@ static void system_date(struct session *s)
 
 static void enter_date(struct session *s)
 {
-    message("TYPE MONTH & DAY (UP TO 8 CHARACTERS) OR PRESS ENTER FOR SYSTEM DATE ");
-    field_colours();
-    gotoxy(53, 4);
-    read_line(s->buffer, 8);
-    gotoxy(53, 4);
+    ask(FIELD_DATE);
+    type_field(s, FIELD_DATE);
+    go_to(FIELD_DATE);
     if (s->buffer[0] != '\0')
         typed_date(s);
     else
@@ -101,26 +117,23 @@ static void enter_date(struct session *s)
 
 static void enter_payee(struct session *s)
 {
-    message(" PLEASE ENTER PAYEE ");
-    gotoxy(12, 7);
-    field_colours();
-    read_line(s->buffer, 34);
+    ask(FIELD_PAYEE);
+    type_field(s, FIELD_PAYEE);
     COPY(s->check.payee, s->buffer);
 }
 
-// Asked again until it is accepted; a rejection leaves its message in the bar.
+// Asked again until it is accepted; a rejection leaves its message in the bar. Each try
+// starts on a blank rule in the face's black.
 static void enter_amount(struct session *s)
 {
-    message(" PLEASE ENTER DOLLAR AMOUNT INCLUDING CENTS [Ex. 46.52] ");
+    message(face_fields[FIELD_AMOUNT].prompt);
     int result;
     do {
-        gotoxy(58, 7);
-        textcolor(0);
-        textbackground(15);
-        cprintf("_________");
-        gotoxy(58, 7);
-        textcolor(4);
-        read_line(s->buffer, 9);
+        textcolor(BLACK);
+        textbackground(WHITE);
+        draw_rule(&face_fields[FIELD_AMOUNT]);
+        textcolor(RED);
+        type_field(s, FIELD_AMOUNT);
         COPY(s->check.dollars, s->buffer);
         result = change_dollars(s->buffer);
     } while (result != 0);
@@ -128,21 +141,19 @@ static void enter_amount(struct session *s)
     COPY(s->check.amount, dollar_word);
 }
 
-// The amount line of the check face holds 55 characters; the check itself gets them all.
+// The amount line of the check face shows as much as its width; the check gets it all.
 static void show_words(void)
 {
-    gotoxy(3, 9);
+    go_to(FIELD_WORDS);
     field_colours();
-    for (int i = 0; i < 55 && dollar_word[i] != '\0'; i++)
+    for (int i = 0; i < face_fields[FIELD_WORDS].width && dollar_word[i] != '\0'; i++)
         cprintf("%c", dollar_word[i]);
 }
 
 static void enter_memo(struct session *s)
 {
-    message(" PLEASE ENTER \"For\" ITEM. (OPTIONAL) ");
-    gotoxy(7, 12);
-    field_colours();
-    read_line(s->buffer, 25);
+    ask(FIELD_MEMO);
+    type_field(s, FIELD_MEMO);
     COPY(s->check.item, s->buffer);
 }
 
@@ -161,7 +172,7 @@ static void enter_fields(struct session *s)
 
 int enter_checks(struct session *s)
 {
-    s->balance = open_window(10, 12, 70, 15, 15, 4, 2, 0);
+    s->balance = open_window(10, 12, 70, 15, WHITE, RED, 2, 0);
     for (;;) {
         enter_fields(s);
 

@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "check.h"
 #include "check_log.h"
+#include "check_print.h"
+#include "check_session.h"
+#include "check_strings.h"
+#include "console.h"
 #include "credits.h"
 #include "pcl.h"
 
@@ -49,10 +52,10 @@ void record_check(struct session *s)
         s->check_counter++;
 }
 
-static int print_list_line(const struct form *r)
+static void print_list_line(struct pcl_job *job, const struct form *r)
 {
-    return fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n", r->number, r->date, r->payee,
-                   r->dollars, r->item);
+    job_printf(job, "%8s   %-15s   %-35s %12s   %-25s\r\n", r->number, r->date, r->payee,
+               r->dollars, r->item);
 }
 
 // The list job; it stops at the first write that fails. 0, or the errno of the failure.
@@ -61,19 +64,18 @@ static int send_list(const struct session *s)
     if (!printer_begin(false))
         return printer_end(true);
     int kept = s->check_counter < MAX_CHECKS ? s->check_counter : int{MAX_CHECKS};
-    bool failed =
-        pcl_compressed(stdprn) < 0 || fprintf(stdprn, "%8s   %-15s   %-35s %12s   %-25s\r\n\n",
-                                              "NUMBER", "DATE", "PAYEE", "AMOUNT", "FOR") < 0;
-    for (int i = 0; i < kept && !failed; i++)
-        failed = print_list_line(&s->multichecks[i]) < 0;
-    if (!failed && s->check_counter > MAX_CHECKS)
-        failed = fprintf(stdprn, "(%d MORE CHECKS ARE IN CHECK.LOG)\r\n",
-                         s->check_counter - MAX_CHECKS) < 0;
-    failed = failed ||
-             fprintf(stdprn, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%.2f",
-                     s->check_counter, static_cast<double>(s->sub_total)) < 0 ||
-             pcl_reset(stdprn) < 0;
-    return printer_end(failed);
+    struct pcl_job job = pcl_job_on(stdprn);
+    job_compressed(&job);
+    job_printf(&job, "%8s   %-15s   %-35s %12s   %-25s\r\n\n", "NUMBER", "DATE", "PAYEE", "AMOUNT",
+               "FOR");
+    for (int i = 0; i < kept; i++)
+        print_list_line(&job, &s->multichecks[i]);
+    if (s->check_counter > MAX_CHECKS)
+        job_printf(&job, "(%d MORE CHECKS ARE IN CHECK.LOG)\r\n", s->check_counter - MAX_CHECKS);
+    job_printf(&job, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%.2f",
+               s->check_counter, static_cast<double>(s->sub_total));
+    job_reset(&job);
+    return printer_end(job.failed);
 }
 
 void end_run(struct session *s, int list_wanted)
@@ -85,8 +87,8 @@ void end_run(struct session *s, int list_wanted)
     }
     printer_settle(); // a reset still owed: the next run's first check must not land on it
     window(1, 1, 80, 25);
-    textcolor(7);
-    textbackground(0);
+    textcolor(LIGHT_GREY);
+    textbackground(BLACK);
     _setcursortype(CURSOR_NORMAL);
     clrscr();
     goodbye();

@@ -1,5 +1,5 @@
 // check_main.cpp — the program's entry. Arguments are ignored.
-#include "check.h"
+#include "check_session.h"
 
 int main(int argc, char *argv[])
 {

@@ -3,7 +3,8 @@
 // the screen under it back as it was.
 #include <cstdlib>
 
-#include "check.h"
+#include "check_panel.h"
+#include "console.h"
 #include "convdoll.h"
 #include "edit.h"
 
@@ -25,8 +26,8 @@ static void sweep_from_centre(int left, int top, int right, int bottom)
 static void leave_from_panel(void)
 {
     _setcursortype(CURSOR_NORMAL);
-    textcolor(7);
-    textbackground(0);
+    textcolor(LIGHT_GREY);
+    textbackground(BLACK);
     window(1, 1, 80, 25);
     clrscr();
     exit(1);
@@ -51,7 +52,7 @@ float open_window(int left, int top, int right, int bottom, int tcolor, int bcol
 
     if (flag3 == 1) {
         char character = static_cast<char>(getch());
-        if (character == 27)
+        if (character == KEY_ESCAPE)
             leave_from_panel();
     }
 

@@ -4,7 +4,12 @@
 #include <cerrno>
 #include <cstring>
 
-#include "check.h"
+#include "check_panel.h"
+#include "check_print.h"
+#include "check_screen.h"
+#include "check_session.h"
+#include "check_start.h"
+#include "console.h"
 #include "pcl.h"
 
 enum { BAR_WIDTH = 71 }; // columns of the message bar: a longer text would wrap
@@ -98,35 +103,40 @@ int printer_end(bool failed)
     return error;
 }
 
-static int print_text(const char *text) { return fprintf(stdprn, "%s", text); }
-
 // The amount in words, switched to 16.66 characters per inch when it is too long for the
 // line at 10; its column is set before, so it starts at the same place either way.
-static int print_amount(const char *amount)
+static void print_amount(struct pcl_job *job, const char *amount)
 {
-    if (strnlen(amount, sizeof(form::amount)) < 43)
-        return print_text(amount);
-    if (pcl_compressed(stdprn) < 0 || print_text(amount) < 0)
-        return -1;
-    return pcl_normal_pitch(stdprn);
+    bool compressed = strnlen(amount, sizeof(form::amount)) >= 43;
+    if (compressed)
+        job_compressed(job);
+    job_text(job, amount);
+    if (compressed)
+        job_normal_pitch(job);
 }
 
 // One text at its row and column.
-static int place(uint16_t row, uint16_t column, const char *text)
+static void place(struct pcl_job *job, uint16_t row, uint16_t column, const char *text)
 {
-    if (pcl_row(stdprn, row) < 0 || pcl_column(stdprn, column) < 0)
-        return -1;
-    return print_text(text);
+    job_row(job, row);
+    job_column(job, column);
+    job_text(job, text);
 }
 
-bool write_check_job(const struct form *c)
+bool write_check_job(const struct check_layout *layout, const struct form *c)
 {
-    return pcl_begin_job(stdprn) < 0 || place(date_row, date_col, c->date) < 0 ||
-           place(pay_row, pay_col, c->payee) < 0 ||
-           pcl_column(stdprn, num_col) < 0 || // the figures share the payee's row
-           print_text(c->dollars) < 0 || pcl_row(stdprn, eng_row) < 0 ||
-           pcl_column(stdprn, eng_col) < 0 || print_amount(c->amount) < 0 ||
-           place(memo_row, memo_col, c->item) < 0 || pcl_reset(stdprn) < 0;
+    struct pcl_job job = pcl_job_on(stdprn);
+    job_begin(&job);
+    place(&job, layout->date_row, layout->date_col, c->date);
+    place(&job, layout->pay_row, layout->pay_col, c->payee);
+    job_column(&job, layout->num_col); // the figures share the payee's row
+    job_text(&job, c->dollars);
+    job_row(&job, layout->eng_row);
+    job_column(&job, layout->eng_col);
+    print_amount(&job, c->amount);
+    place(&job, layout->memo_row, layout->memo_col, c->item);
+    job_reset(&job);
+    return job.failed;
 }
 
 // The job of one check. 0 when every byte went out, else the errno of the failure.
@@ -134,7 +144,7 @@ static int send_job(const struct form *c)
 {
     if (!printer_begin(true))
         return printer_end(true);
-    return printer_end(write_check_job(c));
+    return printer_end(write_check_job(&printer_layout, c));
 }
 
 int print_check(struct session *s)
@@ -145,7 +155,7 @@ int print_check(struct session *s)
     s->balance = s->balance - s->dollars;
     s->sub_total = s->sub_total + s->dollars;
     print_balance(s->balance);
-    open_window(10, 12, 70, 15, 15, 4, 1, 1);
+    open_window(10, 12, 70, 15, WHITE, RED, 1, 1);
     for (;;) {
         int error = send_job(&s->check);
         if (error == 0)

@@ -1,8 +1,38 @@
-// check_screen.cpp — the main screen: the title banner, the check face, the balance
-// indicator and the message bar.
+// check_screen.cpp — the main screen: the title banner, the check face and its fields, the
+// balance indicator and the message bar.
+#include <algorithm>
 #include <cstring>
 
-#include "check.h"
+#include "check_screen.h"
+#include "check_start.h"
+
+// One row per field, in the order of face_field_name.
+// clang-format off
+const struct face_field face_fields[FACE_FIELDS] = {
+    // x,  y, width, rule, prompt
+    {58,  2,  8,  9, "ENTER CHECK NUMBER FOR RECORDS (PRESS ENTER TO ACCEPT NUMBER SHOWING)"},
+    {53,  4,  8,  8, "TYPE MONTH & DAY (UP TO 8 CHARACTERS) OR PRESS ENTER FOR SYSTEM DATE "},
+    {65,  4,  2,  0, " TYPE THE YEAR (EXAMPLE: 92 FOR 1992), THEN PRESS ENTER "},
+    {12,  7, 34, 34, " PLEASE ENTER PAYEE "},
+    {58,  7,  9,  9, " PLEASE ENTER DOLLAR AMOUNT INCLUDING CENTS [Ex. 46.52] "},
+    { 3,  9, 55, 57, ""},
+    { 7, 12, 25, 23, " PLEASE ENTER \"For\" ITEM. (OPTIONAL) "},
+};
+
+// The printed words of the face between the fields' rules, each with the blanks that
+// part it from the next rule, and the signature line.
+static const struct {
+    int x, y;
+    const char *text;
+} face_labels[] = {
+    { 3,  6, "Pay to the"},
+    { 3,  7, "Order of "},
+    {46,  7, "          $ "},
+    {60,  9, "DOLLARS"},
+    { 3, 12, "For "},
+    {30, 12, "       ______________________________"},
+};
+// clang-format on
 
 // The name in block letters, code page 437, 45 characters a row:
 //   ╥   ╥ ╓──── ╥     ╥───╖ ╓───╖ ╓───╖ ╥╖  ╥
@@ -20,8 +50,8 @@ static_assert(sizeof banner_1 == 46 && sizeof banner_2 == 46 && sizeof banner_3 
 int title(void)
 {
     window(15, 2, 65, 5);
-    textcolor(14);
-    textbackground(1);
+    textcolor(YELLOW);
+    textbackground(BLUE);
     clrscr();
     gotoxy(4, 1);
     cprintf("%s", banner_1);
@@ -29,7 +59,7 @@ int title(void)
     cprintf("%s", banner_2);
     gotoxy(4, 3);
     cprintf("%s", banner_3);
-    textcolor(7);
+    textcolor(LIGHT_GREY);
     gotoxy(4, 4);
     cprintf("Version 2.1             Press ESCAPE to exit.");
     return 0;
@@ -40,17 +70,29 @@ int title(void)
 static void draw_face(void)
 {
     window(6, 7, 75, 19);
-    textbackground(1);
+    textbackground(BLUE);
     clrscr();
     window(7, 7, 75, 19);
-    textbackground(0);
+    textbackground(BLACK);
     clrscr();
     window(6, 6, 74, 18);
-    textbackground(15);
+    textbackground(WHITE);
     clrscr();
-    textcolor(0);
+    textcolor(BLACK);
 }
 
+void draw_rule(const struct face_field *field)
+{
+    char rule[SCREEN_WIDTH + 1];
+    int n = std::clamp(field->rule, 0, int{SCREEN_WIDTH});
+    memset(rule, '_', static_cast<size_t>(n));
+    rule[n] = '\0';
+    gotoxy(field->x, field->y);
+    cprintf("%s", rule);
+}
+
+// The rules first, the date's with the year after it, then the words around them: the
+// cursor stays after the signature line.
 int draw_check(void)
 {
     draw_face();
@@ -60,18 +102,16 @@ int draw_check(void)
     cprintf("%s", ret_address.line2);
     gotoxy(3, 4);
     cprintf("%s", ret_address.line3);
-    gotoxy(58, 2);
-    cprintf("_________");
-    gotoxy(53, 4);
-    cprintf("________  %d", d.da_year);
-    gotoxy(3, 6);
-    cprintf("Pay to the");
-    gotoxy(3, 7);
-    cprintf("Order of __________________________________          $ _________");
-    gotoxy(3, 9);
-    cprintf("_________________________________________________________DOLLARS");
-    gotoxy(3, 12);
-    cprintf("For _______________________       ______________________________");
+    for (int i = 0; i < FACE_FIELDS; i++) {
+        if (face_fields[i].rule > 0)
+            draw_rule(&face_fields[i]);
+        if (i == FIELD_DATE)
+            cprintf("  %d", d.da_year);
+    }
+    for (const auto &label : face_labels) {
+        gotoxy(label.x, label.y);
+        cprintf("%s", label.text);
+    }
     return 0;
 }
 
@@ -82,8 +122,8 @@ void print_balance(float balance)
     struct text_info t_info;
     gettextinfo(&t_info);
     window(32, 20, 52, 21);
-    textcolor(0);
-    textbackground(7);
+    textcolor(BLACK);
+    textbackground(LIGHT_GREY);
     char amount[64];
     snprintf(amount, sizeof amount, "%.2f", static_cast<double>(balance));
     cprintf(" Balance: $%s ", strcmp(amount, "-0.00") == 0 ? amount + 1 : amount);
@@ -94,11 +134,11 @@ void print_balance(float balance)
 int message(const char *words)
 {
     window(6, 22, 76, 24); // the bar's shadow
-    textbackground(0);
+    textbackground(BLACK);
     clrscr();
     window(5, 21, 75, 23);
-    textcolor(14);
-    textbackground(4);
+    textcolor(YELLOW);
+    textbackground(RED);
     clrscr();
     int n = static_cast<int>(strlen(words));
     gotoxy(36 - n / 2, 2); // ignored for texts too long to centre: they start top left

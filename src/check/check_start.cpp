@@ -5,10 +5,10 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "check.h"
+#include "check_screen.h"
+#include "check_start.h"
 
-uint16_t date_row, date_col, pay_row, pay_col, num_row, num_col;
-uint16_t eng_row, eng_col, memo_row, memo_col;
+struct check_layout printer_layout;
 FILE *finput;
 
 struct date d;
@@ -40,7 +40,7 @@ static bool is_regular(const char *path)
 // the values after it keep what they had. Without a file that can be read there is
 // nothing to print with, so the user is sent to the read-me and the run ends before the
 // screen is touched.
-int read_config(void)
+int read_config(struct check_layout *layout)
 {
     finput = is_regular(config_name) ? fopen(config_name, "rb") : NULL;
     if (finput == NULL)
@@ -50,8 +50,10 @@ int read_config(void)
                      &v[5], &v[6], &v[7], &v[8], &v[9]);
     fclose(finput);
     finput = NULL;
-    uint16_t *const slots[LAYOUT_VALUES] = {&date_row, &date_col, &pay_row, &pay_col,  &num_row,
-                                            &num_col,  &eng_row,  &eng_col, &memo_row, &memo_col};
+    uint16_t *const slots[LAYOUT_VALUES] = {&layout->date_row, &layout->date_col, &layout->pay_row,
+                                            &layout->pay_col,  &layout->num_row,  &layout->num_col,
+                                            &layout->eng_row,  &layout->eng_col,  &layout->memo_row,
+                                            &layout->memo_col};
     for (int i = 0; i < got && i < LAYOUT_VALUES; i++)
         *slots[i] = static_cast<uint16_t>(v[i]); // -1 stores 65535, as the 16-bit field holds it
     return 0;
@@ -59,10 +61,10 @@ int read_config(void)
 
 void start_up(void)
 {
-    read_config();
+    read_config(&printer_layout);
     window(1, 1, 80, 25);
-    textcolor(7);
-    textbackground(1);
+    textcolor(LIGHT_GREY);
+    textbackground(BLUE);
     clrscr();
     getdate(&d);
     convert_month(d.da_mon);
@@ -111,13 +113,13 @@ static void ask_address(void)
     static char win_buffer[4096];
     gettext(10, 10, 70, 15, win_buffer);
     window(10, 10, 70, 15);
-    textbackground(4);
-    textcolor(15);
+    textbackground(RED);
+    textcolor(WHITE);
     clrscr();
     gotoxy(5, 2);
     cprintf("Please enter your name and address on three lines.");
     window(20, 12, 60, 14);
-    textbackground(0);
+    textbackground(BLACK);
     clrscr();
     char *const lines[3] = {ret_address.line1, ret_address.line2, ret_address.line3};
     for (int k = 1; k <= 3; k++) {
@@ -131,13 +133,13 @@ static void ask_address(void)
     window(10, 10, 70, 15);
     if (!saved) {
         gotoxy(2, 1);
-        textbackground(4);
-        textcolor(15);
+        textbackground(RED);
+        textcolor(WHITE);
         cprintf("Could not save RETURN.ADR: address kept for this run only.");
     }
     gotoxy(10, 6);
-    textbackground(4);
-    textcolor(15);
+    textbackground(RED);
+    textcolor(WHITE);
     cprintf("Thank you.  Press any key . . .");
     getch();
     puttext(10, 10, 70, 15, win_buffer);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "check.h"
+#include "check_screen.h"
 #include "convdoll.h"
 
 char dollar_word[80];

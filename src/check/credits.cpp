@@ -8,8 +8,8 @@ int log_incomplete = 0;
 
 int goodbye(void)
 {
-    textbackground(0);
-    textcolor(15);
+    textbackground(BLACK);
+    textcolor(WHITE);
     gotoxy(21, 2);
     cprintf("DID YOU REMEMBER TO SIGN YOUR CHECKS?");
     gotoxy(14, 3);
@@ -18,7 +18,7 @@ int goodbye(void)
     else
         cprintf("Current entries have been written to CHECK.LOG file.");
     window(1, 1, 80, 24); // the whole screen but its last row
-    textcolor(7);
+    textcolor(LIGHT_GREY);
     gotoxy(1, 22);
     return 0;
 }

@@ -10,10 +10,6 @@
 #include "console.h"
 
 enum {
-    EXTENDED_PREFIX = 0,
-    KEY_BACKSPACE = 8,
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
     FIRST_PRINTABLE = 32,
     TONE_HZ = 523,
     TONE_MS = 50,
@@ -27,17 +23,17 @@ struct edit_colours {
 };
 
 // Red on the field's light grey; the "_" is the black of the check face's placeholders.
-static const edit_colours check_face_colours = {4, 15, 0, 15};
+static const edit_colours check_face_colours = {RED, WHITE, BLACK, WHITE};
 // White on the panel's red, the "_" included: the balance field has no placeholder.
-static const edit_colours panel_colours = {15, 4, 15, 4};
+static const edit_colours panel_colours = {WHITE, RED, WHITE, RED};
 
 // ESC leaves the whole program from any field: what was typed is dropped.
 [[noreturn]] static void leave_program(void)
 {
     fcloseall();
     window(1, 1, SCREEN_WIDTH, SCREEN_HEIGHT);
-    textcolor(7);
-    textbackground(0);
+    textcolor(LIGHT_GREY);
+    textbackground(BLACK);
     _setcursortype(CURSOR_NORMAL);
     clrscr();
     exit(0);
@@ -78,7 +74,7 @@ static int16_t edit_field(char *buffer, int16_t n, const edit_colours &colours)
         textcolor(colours.text);
         textbackground(colours.background);
         character = static_cast<unsigned char>(getch());
-        if (character == KEY_ESC) {
+        if (character == KEY_ESCAPE) {
             leave_program();
         } else if (character == KEY_ENTER || character >= FIRST_PRINTABLE) {
             cprintf("%c", character);
@@ -91,7 +87,7 @@ static int16_t edit_field(char *buffer, int16_t n, const edit_colours &colours)
                 rub_out(colours);
                 i--;
             }
-        } else if (character == EXTENDED_PREFIX) {
+        } else if (character == KEY_SCAN_PREFIX) {
             // Arrows, function keys and the like: their second byte is no character.
             [[maybe_unused]] unsigned char ch = static_cast<unsigned char>(getch());
         }

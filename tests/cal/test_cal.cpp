@@ -16,7 +16,9 @@
 #include <utility>
 
 #include "cal_page.h"
-#include "check.h"
+#include "check_print.h"
+#include "check_session.h"
+#include "check_start.h"
 #include "console.h"
 #include "test_support.h"
 
@@ -214,10 +216,10 @@ TEST_F(CalProgram, CheckWritesOneSpecimenJobAtTheConfiguredPositions)
     EXPECT_EQ(r.out, "The specimen check went to PRN.\n");
     std::string job = slurp("PRN").substr(strlen("earlier job\033E"));
 
-    read_config();
+    read_config(&printer_layout);
     struct form c;
     spill("PRN", "");
-    ASSERT_EQ(cal_specimen(&c), 0);
+    ASSERT_EQ(cal_specimen(&printer_layout, &c), 0);
     EXPECT_NE(std::string(c.date).find("SAMPLE"), std::string::npos);
     EXPECT_NE(std::string(c.amount).find("SAMPLE"), std::string::npos);
     EXPECT_GE(strlen(c.amount), 43u) << "the words need the compressed pitch";

@@ -9,7 +9,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "check.h"
+#include "check_print.h"
+#include "check_screen.h"
+#include "check_session.h"
+#include "check_start.h"
 #include "console_test.h"
 #include "credits.h"
 #include "test_support.h"
@@ -37,11 +40,12 @@ class PrintFolder : public InFreshFolder {
     {
         InFreshFolder::SetUp();
         log_incomplete = 0;
-        date_row = 5, date_col = 10;
-        pay_row = 12, pay_col = 8;
-        num_row = 12, num_col = 60;
-        eng_row = 17, eng_col = 3;
-        memo_row = 29, memo_col = 6;
+        check_layout &l = printer_layout;
+        l.date_row = 5, l.date_col = 10;
+        l.pay_row = 12, l.pay_col = 8;
+        l.num_row = 12, l.num_col = 60;
+        l.eng_row = 17, l.eng_col = 3;
+        l.memo_row = 29, l.memo_col = 6;
         s = session{};
         s.number = 1;
         s.balance = 100.00f;

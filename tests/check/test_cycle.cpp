@@ -11,7 +11,9 @@
 
 #include <unistd.h>
 
-#include "check.h"
+#include "check_screen.h"
+#include "check_session.h"
+#include "check_start.h"
 #include "console_test.h"
 #include "convdoll.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "check_panel.h"
 #include "screen_probe.h"
 
 namespace {

@@ -50,8 +50,8 @@ TEST_F(Print, RowsAndColumnsAreSentAsSigned16BitValues)
     enter("1", "1.00", "ONE AND 00/100 DOLLARS");
     for (const auto &c : cases) {
         clear_prn();
-        date_row = c.row;
-        date_col = c.col;
+        printer_layout.date_row = c.row;
+        printer_layout.date_col = c.col;
         console_type(" ");
         ASSERT_EQ(print_check(&s), 0);
         std::string start = std::string("\033&l0L\033&l12D") + c.sent + "Jan. 5    92\033&a12R";
@@ -65,11 +65,11 @@ TEST_F(Print, TheNumberRowIsNeverSent)
     console_type(" ");
     ASSERT_EQ(print_check(&s), 0);
     std::string first = slurp("PRN");
-    num_row = 40;
+    printer_layout.num_row = 40;
     console_type(" ");
     ASSERT_EQ(print_check(&s), 0);
     EXPECT_EQ(slurp("PRN"), first + first);
-    num_row = 65535;
+    printer_layout.num_row = 65535;
     console_type(" ");
     ASSERT_EQ(print_check(&s), 0);
     EXPECT_EQ(slurp("PRN"), first + first + first);

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "check_screen.h"
+#include "check_start.h"
 #include "screen_probe.h"
 
 namespace {

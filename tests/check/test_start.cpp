@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "check.h"
+#include "check_start.h"
 #include "screen_probe.h"
 #include "test_support.h"
 
@@ -18,15 +18,12 @@ namespace {
 
 std::vector<unsigned> layout(void)
 {
-    return {date_row, date_col, pay_row, pay_col,  num_row,
-            num_col,  eng_row,  eng_col, memo_row, memo_col};
+    const check_layout &l = printer_layout;
+    return {l.date_row, l.date_col, l.pay_row, l.pay_col,  l.num_row,
+            l.num_col,  l.eng_row,  l.eng_col, l.memo_row, l.memo_col};
 }
 
-void clear_layout(void)
-{
-    date_row = date_col = pay_row = pay_col = num_row = 0;
-    num_col = eng_row = eng_col = memo_row = memo_col = 0;
-}
+void clear_layout(void) { printer_layout = check_layout{}; }
 
 // Every test runs headless in a fresh folder of its own, with the start-up records empty.
 class StartUp : public InFreshFolder {
@@ -64,7 +61,7 @@ TEST_F(StartUp, LayoutFileIsScannedUpToTheFirstItemThatIsNotANumber)
     for (const auto &c : cases) {
         clear_layout();
         spill("VELDRAN.CFG", c.file);
-        EXPECT_EQ(read_config(), 0) << c.what;
+        EXPECT_EQ(read_config(&printer_layout), 0) << c.what;
         EXPECT_EQ(layout(), c.want) << c.what;
     }
 }
@@ -348,7 +345,7 @@ TEST_F(StartUp, StartUpLeavesTheCheckFaceWindowInBlackOnLightGrey)
     EXPECT_EQ(std::vector<int>({t.winleft, t.wintop, t.winright, t.winbottom}),
               std::vector<int>({6, 6, 74, 18}));
     EXPECT_EQ(t.attribute, 0x70);
-    EXPECT_EQ(date_col, 10);
+    EXPECT_EQ(printer_layout.date_col, 10);
     EXPECT_EQ(console_row_text(7, 8, 13), "Jo Doe");
 }
 

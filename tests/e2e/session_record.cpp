@@ -22,7 +22,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "check.h"
+#include "check_session.h"
 #include "console_internal.h"
 #include "console_test.h"
 #include "console_tty.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "check_start.h"
 #include "console_test.h"
 #include "fuzz_check.h"
 

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <string>
 
-#include "check.h"
+#include "check_start.h"
 #include "fuzz_check.h"
 
 enum { VALUES = 10, KEPT = 0xBEEF };
 
-static uint16_t *const slots[VALUES] = {&date_row, &date_col, &pay_row, &pay_col,  &num_row,
-                                        &num_col,  &eng_row,  &eng_col, &memo_row, &memo_col};
+static check_layout layout;
+static uint16_t *const slots[VALUES] = {
+    &layout.date_row, &layout.date_col, &layout.pay_row, &layout.pay_col,  &layout.num_row,
+    &layout.num_col,  &layout.eng_row,  &layout.eng_col, &layout.memo_row, &layout.memo_col};
 
 static bool is_space(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 static bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (uint16_t *slot : slots)
         *slot = KEPT;
 
-    read_config();
+    read_config(&layout);
 
     FUZZ_CHECK(finput == nullptr);
     expected_value expected[VALUES];

@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
-#include "check.h"
+#include "check_screen.h"
+#include "check_session.h"
+#include "check_start.h"
 #include "console_test.h"
 
 namespace {
@@ -62,8 +64,9 @@ int main(int argc, char **argv)
         return 2;
     }
     console_headless();
-    date_row = 5, date_col = 10, pay_row = 12, pay_col = 8, num_row = 12, num_col = 60;
-    eng_row = 17, eng_col = 3, memo_row = 29, memo_col = 6;
+    check_layout &l = printer_layout;
+    l.date_row = 5, l.date_col = 10, l.pay_row = 12, l.pay_col = 8, l.num_row = 12, l.num_col = 60;
+    l.eng_row = 17, l.eng_col = 3, l.memo_row = 29, l.memo_col = 6;
     // 0x82 is e acute, 0x81 u umlaut, 0xA4 n tilde, 0x8A e grave in code page 437.
     run_session(date{1992, 22, 12}, "Dec.",
                 {{"101", "12/25", "92", "CITY WATER", "20.50", "WATER BILL"},

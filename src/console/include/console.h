@@ -80,3 +80,32 @@ unsigned long printer_bytes_sent(void);
 // A pipe with no reader fails at once rather than hang the program, and a link (to a
 // device) is followed but never made into a new file.
 int open_printer_device(const char *path);
+
+// The names of the 16 text colours and of the keys the programs test for. A background
+// keeps only the low three bits of its colour: WHITE shows as LIGHT_GREY there.
+enum text_colour {
+    BLACK = 0,
+    BLUE = 1,
+    GREEN = 2,
+    CYAN = 3,
+    RED = 4,
+    MAGENTA = 5,
+    BROWN = 6,
+    LIGHT_GREY = 7,
+    DARK_GREY = 8,
+    LIGHT_BLUE = 9,
+    LIGHT_GREEN = 10,
+    LIGHT_CYAN = 11,
+    LIGHT_RED = 12,
+    LIGHT_MAGENTA = 13,
+    YELLOW = 14,
+    WHITE = 15,
+};
+
+// What getch gives for these keys; KEY_SCAN_PREFIX comes first of an extended key's two.
+enum {
+    KEY_SCAN_PREFIX = 0,
+    KEY_BACKSPACE = 8,
+    KEY_ENTER = 13,
+    KEY_ESCAPE = 27,
+};

@@ -1,0 +1,36 @@
+// check_screen.h — the main screen: the title banner, the check face with the table of
+// its fields, the balance indicator and the message bar.
+#pragma once
+
+#include <cstdint>
+
+// The fields typed on the check face, in the order the entry cycle takes them.
+enum face_field_name {
+    FIELD_NUMBER,
+    FIELD_DATE, // month and day, or Enter for the system date
+    FIELD_YEAR, // only after a typed month and day
+    FIELD_PAYEE,
+    FIELD_AMOUNT, // in figures
+    FIELD_WORDS,  // the amount in words: shown, not typed
+    FIELD_MEMO,
+    FACE_FIELDS,
+};
+
+// One field of the check face: its place in the face's window, the characters the line
+// editor takes there (for the words: the characters shown), the underscores of its rule
+// that draw_check draws there (0: none), and the prompt that asks for it.
+struct face_field {
+    int x, y;
+    int16_t width;
+    int rule;
+    const char *prompt;
+};
+
+extern const struct face_field face_fields[FACE_FIELDS];
+
+int title(void);
+int draw_check(void);
+// A field's rule at its place, in the colours in force; the cursor stays after it.
+void draw_rule(const struct face_field *field);
+void print_balance(float balance);
+int message(const char *words);

@@ -1,0 +1,44 @@
+// check_session.h — the run of the check writer: the check record, what the run keeps from
+// its first key to its last, and the steps that work on it: the entry cycle, the record of
+// a printed check and the end of the run.
+#pragma once
+
+#include <cstdint>
+
+// One check: every field a NUL-terminated text.
+struct form {
+    char number[10];
+    char date[20];
+    char payee[50];
+    char dollars[10]; // the amount in figures, as typed
+    char amount[100]; // the amount in words
+    char item[30];    // the memo
+};
+
+enum { MAX_CHECKS = 100 };
+
+// What the run keeps from its first key to its last; check_main owns the one instance.
+struct session {
+    float balance;         // running account balance
+    float sub_total;       // sum of the checks printed in this run
+    float dollars;         // amount of the check being entered
+    int16_t number;        // check number offered as the default
+    int16_t check_counter; // checks printed in this run
+    struct form check;     // the check being entered
+    struct form multichecks[MAX_CHECKS];
+    char buffer[100]; // the field being typed
+    char temp[10];    // decimal text while the date is composed
+};
+
+// The whole run; the program's main only calls it.
+int check_main(void);
+
+// The beginning balance, then check after check until the user wants no other;
+// returns the key that answered whether to print the list of checks.
+int enter_checks(struct session *s);
+
+// Keeps a printed check in the session list and appends it to CHECK.LOG.
+void record_check(struct session *s);
+
+// Prints the list when asked for, resets the screen and shows the closing screen.
+void end_run(struct session *s, int list_wanted);
