@@ -1,10 +1,7 @@
 // console_internal.h — what the console's own files share: the one record of the console
 // (the screen model that is the truth of what the screen shows, the device it is shown on),
-// the seam between the services and the device, and the hooks between the model and the
-// terminal.
+// the services' steps, and the hooks between the model and the terminal.
 #pragma once
-
-#include <exception>
 
 #include "console.h"
 #include "console_keys.h"
@@ -12,11 +9,6 @@
 
 // Puts the model in its start state: blank light-grey-on-black screen, whole-screen window.
 void model_reset(void);
-
-// Starts the console afresh on a device: not attached yet, no half-read key. The real
-// terminal is the device unless this chose another before the program's first call; the
-// headless console of the tests chooses its own before each test.
-void console_start(const console_device *device);
 
 // Called at the top of every console service: the first call attaches the device and makes
 // stdin the console's line input.
@@ -28,12 +20,6 @@ void console_waits(void);
 
 // One beep: the terminal's bell, or an event in the headless log.
 void console_bell(void);
-
-// Thrown by a device's read_key when its keys have run out for good (a test's script): it
-// unwinds the program to whoever drove it, and ends the line input there.
-struct console_keys_ended : std::exception {
-    const char *what() const noexcept override { return "the keys ran out"; }
-};
 
 // The terminal side (console_term.cpp, console_render.cpp, console_input.cpp).
 void term_attach(void);  // raw mode, size check, signals, exit hook; exits 2 when unusable

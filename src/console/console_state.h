@@ -10,22 +10,8 @@
 #include <termios.h>
 
 #include "console.h"
+#include "console_device.h"
 #include "console_keys.h"
-
-struct console_device;
-extern const console_device terminal_device; // console_term.cpp
-
-// The services that differ between the real terminal and a test's headless screen; chosen
-// once, before the program's first call (console_start).
-struct console_device {
-    void (*attach)(void);      // at the first console call
-    int (*read_key)(void);     // blocking: a key code, or KEY_HANGUP
-    void (*wait)(unsigned ms); // the time of a delay
-    void (*sound)(unsigned hz);
-    void (*nosound)(void);
-    void (*bell)(void);
-    void (*refresh)(void); // show the model: the cells that changed since the last refresh
-};
 
 // The terminal: our own copies of its descriptors (the program may close stdin and stdout
 // with fcloseall before it exits, and the terminal must still be put back after that), its

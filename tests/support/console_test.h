@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console.h"
-#include "console_internal.h"
+#include "console_device.h"
 
 // Thrown by getch when the scripted keys have run out: the test has seen what it drove.
 struct keys_exhausted : console_keys_ended {
