@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console_tty.h"
 
@@ -50,10 +51,10 @@ static int file_colours(const std::string &path)
     FILE *file = fopen(path.c_str(), "rb");
     if (file == nullptr)
         return 0; // not here: look in the next place
-    static unsigned char entry[ENTRY_LIMIT];
-    size_t size = fread(entry, 1, sizeof entry, file);
+    std::vector<unsigned char> entry(ENTRY_LIMIT);
+    size_t size = fread(entry.data(), 1, entry.size(), file);
     fclose(file);
-    return entry_colours(entry, size);
+    return entry_colours(entry.data(), size);
 }
 
 // An entry lives under its first letter, or (on some systems) that letter's hex code.

@@ -59,10 +59,6 @@ static const char plain_high[] =
 static_assert(sizeof line_pieces == 219 - 176 + 1 && sizeof plain_low == 33 &&
               sizeof plain_high == 129);
 
-static bool utf8_terminal = true;
-static char local_glyphs[256][2]; // the glyphs in the locale's single-byte character set
-static bool from_line_set[256];
-
 static bool is_utf8(const char *codeset)
 {
     return strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
@@ -88,9 +84,9 @@ static bool one_byte(iconv_t convert, const char *glyph, char *byte)
 
 static void choose_local_glyph(int code, iconv_t convert)
 {
-    char *glyph = local_glyphs[code];
+    char *glyph = con.glyphs.local[code];
     glyph[1] = '\0';
-    from_line_set[code] = false;
+    con.glyphs.from_line_set[code] = false;
     if (code >= 32 && code < 127)
         glyph[0] = static_cast<char>(code);
     else if (code == 0)
@@ -99,7 +95,7 @@ static void choose_local_glyph(int code, iconv_t convert)
         return;
     else if (code >= 176 && code <= 218) {
         glyph[0] = line_pieces[code - 176];
-        from_line_set[code] = true;
+        con.glyphs.from_line_set[code] = true;
     } else {
         glyph[0] = code < 32 ? plain_low[code] : code == 127 ? '^' : plain_high[code - 128];
     }
@@ -107,8 +103,8 @@ static void choose_local_glyph(int code, iconv_t convert)
 
 void cp437_use_charset(const char *codeset)
 {
-    utf8_terminal = is_utf8(codeset);
-    if (utf8_terminal)
+    con.glyphs.utf8 = is_utf8(codeset);
+    if (con.glyphs.utf8)
         return;
     iconv_t convert = iconv_open(codeset, "UTF-8");
     for (int code = 0; code < 256; code++)
@@ -121,17 +117,18 @@ const char *cp437_utf8(unsigned char code) { return glyphs[code]; }
 
 const char *cp437_glyph(unsigned char code, bool *line_set)
 {
-    *line_set = !utf8_terminal && from_line_set[code];
-    return utf8_terminal ? glyphs[code] : local_glyphs[code];
+    *line_set = !con.glyphs.utf8 && con.glyphs.from_line_set[code];
+    return con.glyphs.utf8 ? glyphs[code] : con.glyphs.local[code];
 }
 
 // The user's locale is only asked, never made the program's own: the program's text
 // stays in the C locale. A locale that is not installed still names its set.
 const char *cp437_locale_codeset(void)
 {
-    static char codeset[64];
+    char *codeset = con.glyphs.locale_codeset;
+    size_t size = sizeof con.glyphs.locale_codeset;
     if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
-        snprintf(codeset, sizeof codeset, "%s", nl_langinfo_l(CODESET, user));
+        snprintf(codeset, size, "%s", nl_langinfo_l(CODESET, user));
         freelocale(user);
         return codeset;
     }
@@ -142,7 +139,7 @@ const char *cp437_locale_codeset(void)
     const char *dot = name != nullptr ? strchr(name, '.') : nullptr;
     if (dot == nullptr)
         return "ANSI_X3.4-1968";
-    snprintf(codeset, sizeof codeset, "%.*s", static_cast<int>(strcspn(dot + 1, "@")), dot + 1);
+    snprintf(codeset, size, "%.*s", static_cast<int>(strcspn(dot + 1, "@")), dot + 1);
     return codeset;
 }
 

@@ -9,28 +9,26 @@
 #include "console_keys.h"
 #include "console_tty.h"
 
-static unsigned char pending[128]; // bytes read, not yet decoded
-static size_t pending_length = 0;
-static key_decoder decoder;
-
 enum { GOT_BYTES, TIMED_OUT, INTERRUPTED, GONE };
 
 // Waits at most timeout_ms (-1: for ever) for bytes, or for a signal handler's wake-up.
 static int read_more(int timeout_ms)
 {
-    if (pending_length == sizeof pending) // cannot happen: the decoder never waits that long
+    key_input &in = con.keys;
+    if (in.pending_length == sizeof in.pending) // cannot happen: the decoder never waits so long
         return TIMED_OUT;
-    struct pollfd fds[2] = {{tty_in, POLLIN, 0}, {tty_wake_fd, POLLIN, 0}};
-    int ready = poll(fds, tty_wake_fd >= 0 ? 2 : 1, timeout_ms);
+    struct pollfd fds[2] = {{con.tty.in, POLLIN, 0}, {con.tty.wake_fd, POLLIN, 0}};
+    int ready = poll(fds, con.tty.wake_fd >= 0 ? 2 : 1, timeout_ms);
     if (ready < 0)
         return errno == EINTR ? INTERRUPTED : GONE;
     if (ready == 0)
         return TIMED_OUT;
     if (fds[1].revents & POLLIN)
         return INTERRUPTED;
-    ssize_t got = read(tty_in, pending + pending_length, sizeof pending - pending_length);
+    ssize_t got =
+        read(con.tty.in, in.pending + in.pending_length, sizeof in.pending - in.pending_length);
     if (got > 0) {
-        pending_length += static_cast<size_t>(got);
+        in.pending_length += static_cast<size_t>(got);
         return GOT_BYTES;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN))
@@ -40,16 +38,18 @@ static int read_more(int timeout_ms)
 
 static void consume(size_t used)
 {
-    memmove(pending, pending + used, pending_length - used);
-    pending_length -= used;
+    key_input &in = con.keys;
+    memmove(in.pending, in.pending + used, in.pending_length - used);
+    in.pending_length -= used;
 }
 
 // The next key from the bytes already read: a key, KEY_NONE when bytes were dropped,
 // KEY_INCOMPLETE when more must come (and did not within the wait), or KEY_HANGUP.
 static int decode_pending(void)
 {
+    key_input &in = con.keys;
     size_t used = 0;
-    int key = key_decode(&decoder, pending, pending_length, false, &used);
+    int key = key_decode(&in.decoder, in.pending, in.pending_length, false, &used);
     consume(used);
     if (key == KEY_INCOMPLETE) {
         int got = read_more(ESC_WAIT_MS);
@@ -57,25 +57,25 @@ static int decode_pending(void)
             return KEY_HANGUP;
         if (got != TIMED_OUT)
             return KEY_INCOMPLETE; // decode again with what came
-        key = key_decode(&decoder, pending, pending_length, true, &used);
+        key = key_decode(&in.decoder, in.pending, in.pending_length, true, &used);
         consume(used);
     }
     return key;
 }
 
+// The screen is up to date already: the program waits (console_waits) before it reads.
 int term_read_key(void)
 {
-    term_refresh();
     for (;;) {
         if (tty_handle_events())
             return KEY_HANGUP;
         int key = KEY_NONE;
-        if (pending_length > 0 || decoder.discarding)
+        if (con.keys.pending_length > 0 || con.keys.decoder.discarding)
             key = decode_pending();
         else if (read_more(-1) == GONE)
             key = KEY_HANGUP;
         if (key == KEY_HANGUP)
-            tty_hangup = 1; // and for every read after this one
+            con.tty.hangup = 1; // and for every read after this one
         if (key >= 0 || key == KEY_HANGUP)
             return key;
     }

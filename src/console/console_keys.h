@@ -4,9 +4,11 @@
 
 #include <cstddef>
 
-#include "console_internal.h"
+// Keys: what getch reads. Plain keys 0-255, extended keys KEY_EXTENDED + scan code,
+// KEY_HANGUP when the terminal is gone.
+enum { KEY_EXTENDED = 0x100, KEY_HANGUP = -1 };
 
-// Besides the key codes of console_internal.h (0-255, KEY_EXTENDED + scan code):
+// Besides those, what the decoder may say:
 enum {
     KEY_INCOMPLETE = -2, // the bytes may begin a longer key: wait (at most the ESC wait) for more
     KEY_NONE = -3,       // the bytes make no key: noise longer than any key, thrown away

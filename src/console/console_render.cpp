@@ -2,23 +2,11 @@
 // of what the terminal shows and sends only the cells that differ from the model, as one
 // frame in one write: a cursor move only where the next changed cell is not the adjacent
 // one, a colour sequence only where the colour changes, the line-drawing set only around
-// the pieces that need it.
+// the pieces that need it. What it remembers is con.render.
 #include <string>
 
 #include "console_internal.h"
 #include "console_tty.h"
-
-static screen_cell shown[SCREEN_HEIGHT][SCREEN_WIDTH]; // what the terminal shows
-static bool shown_unknown = true;                      // after attach, resize or resume
-static int shown_x = -1, shown_y = -1;                 // where the cursor was left, 0-based
-static int shown_shape = -1;
-
-// The way out, ready for a signal handler: two buffers, so that a handler never sees one
-// half rewritten.
-enum { RESTORE_SIZE = 64 };
-static char restore[2][RESTORE_SIZE];
-static size_t restore_length[2];
-static volatile sig_atomic_t restore_current = 0;
 
 // DOS colour numbers 0-7 as ANSI colour numbers: blue and red, cyan and brown swap places.
 static const int ansi_of_dos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -27,9 +15,9 @@ static void set_restore(bool move, int x, int y);
 
 void render_invalidate(void)
 {
-    shown_unknown = true;
-    shown_shape = -1;
-    if (shown_x < 0)
+    con.render.shown_unknown = true;
+    con.render.shown_shape = -1;
+    if (con.render.shown_x < 0)
         set_restore(false, 0, 0);
 }
 
@@ -44,7 +32,7 @@ static void append_colour(std::string &frame, unsigned char attr)
 {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     frame += "\x1b[0";
-    if (tty_eight_colours) {
+    if (con.tty.eight_colours) {
         frame += fg >= 8 ? ";1;" : ";";
         frame += std::to_string(30 + ansi_of_dos[fg & 7]);
     } else {
@@ -68,10 +56,10 @@ static bool append_cells(std::string &frame)
 {
     int at_x = -1, at_y = -1, pen = -1; // the terminal's cursor and colour as the frame goes
     bool any = false, in_line_set = false;
-    for (int y = 0; y < tty_rows; y++)
-        for (int x = 0; x < tty_cols; x++) {
+    for (int y = 0; y < con.tty.rows; y++)
+        for (int x = 0; x < con.tty.cols; x++) {
             const screen_cell &cell = con.cells[y][x];
-            if (!shown_unknown && same(cell, shown[y][x]))
+            if (!con.render.shown_unknown && same(cell, con.render.shown[y][x]))
                 continue;
             if (x != at_x || y != at_y)
                 append_move(frame, x, y);
@@ -83,7 +71,7 @@ static bool append_cells(std::string &frame)
                 frame += line_piece ? "\x1b(0" : "\x1b(B";
             in_line_set = line_piece;
             frame += glyph;
-            shown[y][x] = cell;
+            con.render.shown[y][x] = cell;
             at_x = x + 1; // past the last column it is never adjacent: the next cell moves
             at_y = y;
             pen = cell.attr;
@@ -96,7 +84,7 @@ static bool append_cells(std::string &frame)
 
 static const char *shape_sequence(int shape)
 {
-    if (tty_linux_console)
+    if (con.tty.linux_console)
         return shape == CURSOR_SOLID ? "\x1b[?6c" : "\x1b[?2c";
     return shape == CURSOR_SOLID ? "\x1b[1 q" : "\x1b[3 q"; // blinking, as the DOS cursor
 }
@@ -108,18 +96,18 @@ static void set_restore(bool move, int x, int y)
     if (move)
         append_move(seq, x, y);
     seq += "\x1b[0m";
-    seq += tty_linux_console ? "\x1b[?0c" : "\x1b[0 q"; // the user's own cursor shape
+    seq += con.tty.linux_console ? "\x1b[?0c" : "\x1b[0 q"; // the user's own cursor shape
     seq += "\x1b[?25h";
-    int next = 1 - restore_current;
-    restore_length[next] = seq.copy(restore[next], RESTORE_SIZE);
-    restore_current = next;
+    int next = 1 - con.render.restore_current;
+    con.render.restore_length[next] = seq.copy(con.render.restore[next], RESTORE_SIZE);
+    con.render.restore_current = next;
 }
 
 const char *render_restore_sequence(size_t *length)
 {
-    int current = restore_current;
-    *length = restore_length[current];
-    return restore[current];
+    int current = con.render.restore_current;
+    *length = con.render.restore_length[current];
+    return con.render.restore[current];
 }
 
 static int clamp(int value, int low, int high)
@@ -129,24 +117,25 @@ static int clamp(int value, int low, int high)
 
 void term_refresh(void)
 {
-    if (tty_out < 0)
+    if (con.tty.out < 0)
         return;
-    bool everything = shown_unknown;
+    bool everything = con.render.shown_unknown;
     std::string cells = everything ? "\x1b[0m\x1b[H\x1b[2J" : "";
     bool changed = append_cells(cells);
-    shown_unknown = false;
-    int x = clamp(con.winleft + con.curx - 2, 0, tty_cols - 1);
-    int y = clamp(con.wintop + con.cury - 2, 0, tty_rows - 1);
-    if (!everything && !changed && x == shown_x && y == shown_y && con.cursor_shape == shown_shape)
+    con.render.shown_unknown = false;
+    int x = clamp(con.winleft + con.curx - 2, 0, con.tty.cols - 1);
+    int y = clamp(con.wintop + con.cury - 2, 0, con.tty.rows - 1);
+    if (!everything && !changed && x == con.render.shown_x && y == con.render.shown_y &&
+        con.cursor_shape == con.render.shown_shape)
         return;
     std::string frame = changed ? "\x1b[?25l" + cells : cells; // no flicker of the cursor
     append_move(frame, x, y);
-    if (con.cursor_shape != shown_shape && con.cursor_shape != CURSOR_HIDDEN)
+    if (con.cursor_shape != con.render.shown_shape && con.cursor_shape != CURSOR_HIDDEN)
         frame += shape_sequence(con.cursor_shape);
     frame += con.cursor_shape == CURSOR_HIDDEN ? "\x1b[?25l" : "\x1b[?25h";
     tty_write(frame.data(), frame.size());
-    shown_x = x;
-    shown_y = y;
-    shown_shape = con.cursor_shape;
+    con.render.shown_x = x;
+    con.render.shown_y = y;
+    con.render.shown_shape = con.cursor_shape;
     set_restore(true, x, y);
 }

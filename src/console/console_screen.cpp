@@ -6,7 +6,9 @@
 
 #include "console_internal.h"
 
-console_model con;
+// Everything the console keeps, in one record; the model's part is set before the program's
+// first call (model_started), the rest starts from its members' own values.
+constinit console_state con{};
 
 enum { BLANK = ' ', START_ATTRIBUTE = 7 };
 

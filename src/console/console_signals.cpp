@@ -10,15 +10,10 @@
 #include "console_internal.h"
 #include "console_tty.h"
 
-volatile sig_atomic_t tty_hangup = 0;
-volatile sig_atomic_t tty_redraw = 0;
-int tty_wake_fd = -1;
-static int wake_write_fd = -1;
-
 static void wake(void)
 {
     int saved = errno;
-    ssize_t n = write(wake_write_fd, "!", 1); // full pipe: a wake-up is already waiting
+    ssize_t n = write(con.tty.wake_write_fd, "!", 1); // full pipe: a wake-up is already waiting
     (void)n;
     errno = saved;
 }
@@ -43,13 +38,13 @@ static void on_fatal(int sig)
 
 static void on_hangup(int)
 {
-    tty_hangup = 1;
+    con.tty.hangup = 1;
     wake();
 }
 
 static void on_resize(int)
 {
-    tty_redraw = 1;
+    con.tty.redraw = 1;
     wake();
 }
 
@@ -57,7 +52,7 @@ static void on_resize(int)
 static void take_back(void)
 {
     tty_enter_raw();
-    tty_redraw = 1;
+    con.tty.redraw = 1;
     wake();
 }
 
@@ -86,8 +81,8 @@ void tty_install_signals(void)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-        tty_wake_fd = fds[0];
-        wake_write_fd = fds[1];
+        con.tty.wake_fd = fds[0];
+        con.tty.wake_write_fd = fds[1];
     }
     for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGABRT})
         install(sig, on_fatal, SA_RESETHAND);
@@ -100,13 +95,13 @@ void tty_install_signals(void)
 bool tty_handle_events(void)
 {
     char drain[64];
-    while (tty_wake_fd >= 0 && read(tty_wake_fd, drain, sizeof drain) > 0) {
+    while (con.tty.wake_fd >= 0 && read(con.tty.wake_fd, drain, sizeof drain) > 0) {
     }
-    if (tty_redraw) {
-        tty_redraw = 0;
+    if (con.tty.redraw) {
+        con.tty.redraw = 0;
         tty_measure();
         render_invalidate();
         term_refresh();
     }
-    return tty_hangup != 0;
+    return con.tty.hangup != 0;
 }

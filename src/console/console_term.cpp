@@ -1,5 +1,6 @@
 // console_term.cpp — the terminal itself: the checks made before anything is drawn, raw
-// mode, and giving the terminal back exactly as it was on every way out.
+// mode, giving the terminal back exactly as it was on every way out, and the terminal as
+// the console's device.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +13,6 @@
 
 #include "console_internal.h"
 #include "console_tty.h"
-
-int tty_in = -1, tty_out = -1;
-int tty_rows = SCREEN_HEIGHT, tty_cols = SCREEN_WIDTH;
-bool tty_eight_colours = false;
-bool tty_linux_console = false;
 
 enum { MIN_COLS = 80, MIN_ROWS = 24 };
 
@@ -34,15 +30,10 @@ const char *term_modes(bool on, size_t *length)
     return on ? modes_on : modes_off;
 }
 
-static struct termios original; // the terminal as the user had it
-static struct termios raw_mode;
-static volatile sig_atomic_t in_use = 0; // attached and not yet given back for good
-static volatile sig_atomic_t is_raw = 0;
-
 void tty_write(const char *bytes, size_t length)
 {
     while (length > 0) {
-        ssize_t n = write(tty_out, bytes, length);
+        ssize_t n = write(con.tty.out, bytes, length);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -55,7 +46,7 @@ void tty_write(const char *bytes, size_t length)
 static bool read_size(int *cols, int *rows)
 {
     struct winsize ws {};
-    if (ioctl(tty_out, TIOCGWINSZ, &ws) == -1 || ws.ws_col == 0 || ws.ws_row == 0)
+    if (ioctl(con.tty.out, TIOCGWINSZ, &ws) == -1 || ws.ws_col == 0 || ws.ws_row == 0)
         return false;
     *cols = ws.ws_col;
     *rows = ws.ws_row;
@@ -69,22 +60,22 @@ bool tty_measure(void)
     int cols, rows;
     if (!read_size(&cols, &rows))
         return false;
-    tty_cols = cols < SCREEN_WIDTH ? cols : SCREEN_WIDTH;
-    tty_rows = rows < SCREEN_HEIGHT ? rows : SCREEN_HEIGHT;
+    con.tty.cols = cols < SCREEN_WIDTH ? cols : SCREEN_WIDTH;
+    con.tty.rows = rows < SCREEN_HEIGHT ? rows : SCREEN_HEIGHT;
     return true;
 }
 
 void tty_enter_raw(void)
 {
-    if (!in_use)
+    if (!con.tty.in_use)
         return;
     int saved = errno;
-    if (is_raw) // after a stop we did not see: the setting we saved is the user's still
+    if (con.tty.is_raw) // after a stop we did not see: the setting we saved is the user's still
         tty_write(modes_again, sizeof modes_again - 1);
     else
         tty_write(modes_on, sizeof modes_on - 1);
-    tcsetattr(tty_in, TCSADRAIN, &raw_mode);
-    is_raw = 1;
+    tcsetattr(con.tty.in, TCSADRAIN, &con.tty.raw_mode);
+    con.tty.is_raw = 1;
     errno = saved;
 }
 
@@ -92,24 +83,25 @@ void tty_enter_raw(void)
 // that what the program drew stays and the shell's prompt comes after it.
 void tty_give_back(void)
 {
-    if (!is_raw)
+    if (!con.tty.is_raw)
         return;
     int saved = errno;
     size_t length;
     const char *restore = render_restore_sequence(&length);
     tty_write(restore, length);
     tty_write(modes_off, sizeof modes_off - 1);
-    tcsetattr(tty_in, TCSAFLUSH, &original); // keys typed for us do not go to the shell
-    is_raw = 0;
+    // TCSAFLUSH: keys typed for us do not go to the shell.
+    tcsetattr(con.tty.in, TCSAFLUSH, &con.tty.original);
+    con.tty.is_raw = 0;
     errno = saved;
 }
 
 static void at_exit(void)
 {
-    if (!in_use)
+    if (!con.tty.in_use)
         return;
     term_refresh();
-    in_use = 0; // a late SIGCONT must not take the terminal again
+    con.tty.in_use = 0; // a late SIGCONT must not take the terminal again
     tty_give_back();
 }
 
@@ -123,9 +115,9 @@ static void at_exit(void)
 static void learn_colours(void)
 {
     const char *term = getenv("TERM");
-    tty_linux_console = term != nullptr && strcmp(term, "linux") == 0;
+    con.tty.linux_console = term != nullptr && strcmp(term, "linux") == 0;
     int colours = tty_colour_count();
-    tty_eight_colours = tty_linux_console || (colours > 0 && colours < 16);
+    con.tty.eight_colours = con.tty.linux_console || (colours > 0 && colours < 16);
 }
 
 static void check_size(void)
@@ -146,18 +138,19 @@ void term_attach(void)
 {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         unusable("the standard input and the standard output must be a terminal");
-    tty_in = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10);
-    tty_out = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 10);
-    if (tty_in < 0 || tty_out < 0 || tcgetattr(tty_in, &original) == -1)
+    con.tty.in = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 10);
+    con.tty.out = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 10);
+    if (con.tty.in < 0 || con.tty.out < 0 || tcgetattr(con.tty.in, &con.tty.original) == -1)
         unusable("cannot use the terminal");
     check_size();
     learn_colours();
     cp437_use_charset(cp437_locale_codeset());
-    raw_mode = original;
-    cfmakeraw(&raw_mode); // no echo, no lines, no signals from keys, bytes out as they are
-    raw_mode.c_cc[VMIN] = 1;
-    raw_mode.c_cc[VTIME] = 0;
-    in_use = 1;
+    con.tty.raw_mode = con.tty.original;
+    // No echo, no lines, no signals from keys, bytes out as they are.
+    cfmakeraw(&con.tty.raw_mode);
+    con.tty.raw_mode.c_cc[VMIN] = 1;
+    con.tty.raw_mode.c_cc[VTIME] = 0;
+    con.tty.in_use = 1;
     atexit(at_exit);
     tty_install_signals();
     tty_enter_raw();
@@ -166,13 +159,13 @@ void term_attach(void)
 
 void term_bell(void)
 {
-    if (tty_out >= 0)
+    if (con.tty.out >= 0)
         tty_write("\a", 1);
 }
 
 void term_sleep(unsigned ms)
 {
-    if (tty_hangup)
+    if (con.tty.hangup)
         return; // nobody is watching: get to the next key read, which ends the run
     struct timespec left {
         static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L
@@ -181,3 +174,17 @@ void term_sleep(unsigned ms)
         if (tty_handle_events())
             return; // the terminal is gone: the next key read ends the run
 }
+
+// The speaker's tone is the terminal's bell, and the end of a tone nothing to send.
+static void term_sound(unsigned) { term_bell(); }
+static void term_nosound(void) {}
+
+const console_device terminal_device = {
+    .attach = term_attach,
+    .read_key = term_read_key,
+    .wait = term_sleep,
+    .sound = term_sound,
+    .nosound = term_nosound,
+    .bell = term_bell,
+    .refresh = term_refresh,
+};

@@ -243,15 +243,15 @@ std::vector<int> read_keys(const std::string &bytes)
     EXPECT_EQ(pipe(fds), 0);
     EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(fds[1]);
-    int saved_in = tty_in, saved_wake = tty_wake_fd;
-    tty_in = fds[0];
-    tty_wake_fd = -1;
+    int saved_in = con.tty.in, saved_wake = con.tty.wake_fd;
+    con.tty.in = fds[0];
+    con.tty.wake_fd = -1;
     std::vector<int> keys;
     for (int key; (key = term_read_key()) != KEY_HANGUP && keys.size() < 100;)
         keys.push_back(key);
-    tty_hangup = 0;
-    tty_in = saved_in;
-    tty_wake_fd = saved_wake;
+    con.tty.hangup = 0;
+    con.tty.in = saved_in;
+    con.tty.wake_fd = saved_wake;
     close(fds[0]);
     return keys;
 }

@@ -22,7 +22,7 @@ class Render : public testing::Test {
     void SetUp() override
     {
         ASSERT_EQ(pipe2(pipe_fds, O_NONBLOCK), 0);
-        tty_out = pipe_fds[1];
+        con.tty.out = pipe_fds[1];
         fresh();
     }
 
@@ -31,10 +31,10 @@ class Render : public testing::Test {
     void fresh()
     {
         console_headless();
-        tty_rows = SCREEN_HEIGHT;
-        tty_cols = SCREEN_WIDTH;
-        tty_eight_colours = false;
-        tty_linux_console = false;
+        con.tty.rows = SCREEN_HEIGHT;
+        con.tty.cols = SCREEN_WIDTH;
+        con.tty.eight_colours = false;
+        con.tty.linux_console = false;
         cp437_use_charset("UTF-8");
         render_invalidate();
         term_refresh();
@@ -43,7 +43,7 @@ class Render : public testing::Test {
 
     void TearDown() override
     {
-        tty_out = -1;
+        con.tty.out = -1;
         cp437_use_charset("UTF-8");
         close(pipe_fds[0]);
         close(pipe_fds[1]);
@@ -148,7 +148,7 @@ TEST_F(Render, DosColoursAsAnsi)
         {0x0F, true, "0;1;37;40"}, {0x07, true, "0;37;40"},    {0x9C, true, "0;1;31;44;5"},
     };
     for (const auto &c : cases) {
-        tty_eight_colours = c.eight;
+        con.tty.eight_colours = c.eight;
         put(1, 2, "Q", c.attr);
         gotoxy(1, 1);
         std::string want = "\x1b[" + std::string(c.sgr) + "mQ";
@@ -246,7 +246,7 @@ TEST_F(Render, CursorPlaceAndShape)
 
 TEST_F(Render, A24RowTerminalDoesNotShowRow25)
 {
-    tty_rows = 24;
+    con.tty.rows = 24;
     put(1, 25, "Z", 0x07);
     put(1, 24, "Y", 0x07);
     gotoxy(1, 1);

@@ -33,9 +33,9 @@ static int out_fd = -1;
 
 static std::string sent_since(void)
 {
-    off_t end = lseek(tty_out, 0, SEEK_END);
+    off_t end = lseek(con.tty.out, 0, SEEK_END);
     std::string bytes(static_cast<size_t>(end - taken), '\0');
-    if (pread(tty_out, bytes.data(), bytes.size(), taken) != static_cast<ssize_t>(bytes.size()))
+    if (pread(con.tty.out, bytes.data(), bytes.size(), taken) != static_cast<ssize_t>(bytes.size()))
         abort();
     taken = end;
     return bytes;
@@ -52,8 +52,8 @@ static void record(const char *kind, unsigned ms)
     std::string bytes = sent_since();
     out += "refresh " + std::string(kind) + " " + std::to_string(ms) + " " +
            std::to_string(bytes.size()) + "\n" + bytes;
-    int x = clamp(con.winleft + con.curx - 2, 0, tty_cols - 1);
-    int y = clamp(con.wintop + con.cury - 2, 0, tty_rows - 1);
+    int x = clamp(con.winleft + con.curx - 2, 0, con.tty.cols - 1);
+    int y = clamp(con.wintop + con.cury - 2, 0, con.tty.rows - 1);
     out += "cursor " + std::to_string(x) + " " + std::to_string(y) + " " +
            std::to_string(con.cursor_shape) + "\n";
     for (int row = 0; row < SCREEN_HEIGHT; row++) {
@@ -97,13 +97,13 @@ int main(int argc, char *argv[])
     std::string keys = (std::ostringstream() << in.rdbuf()).str();
     out_fd = dup(STDOUT_FILENO);
     console_headless();
-    tty_out = memfd_create("terminal", 0);
-    if (tty_out < 0)
+    con.tty.out = memfd_create("terminal", 0);
+    if (con.tty.out < 0)
         return 2;
-    tty_rows = SCREEN_HEIGHT;
-    tty_cols = SCREEN_WIDTH;
-    tty_eight_colours = eight;
-    tty_linux_console = false;
+    con.tty.rows = SCREEN_HEIGHT;
+    con.tty.cols = SCREEN_WIDTH;
+    con.tty.eight_colours = eight;
+    con.tty.linux_console = false;
     render_invalidate();
     size_t length;
     const char *modes = term_modes(true, &length);

@@ -42,8 +42,8 @@ static std::vector<int> read_keys(const uint8_t *bytes, size_t size, size_t held
     FUZZ_CHECK(pipe(fds) == 0);
     FUZZ_CHECK(write(fds[1], bytes, size) == static_cast<ssize_t>(size));
     close(fds[1]);
-    tty_in = fds[0];
-    tty_hangup = 0;
+    con.tty.in = fds[0];
+    con.tty.hangup = 0;
     std::vector<int> keys;
     for (;;) {
         int key = term_read_key();
@@ -54,8 +54,8 @@ static std::vector<int> read_keys(const uint8_t *bytes, size_t size, size_t held
         FUZZ_CHECK(keys.size() <= held); // every key takes a byte at least
     }
     close(fds[0]);
-    tty_in = -1;
-    tty_hangup = 0;
+    con.tty.in = -1;
+    con.tty.hangup = 0;
     return keys;
 }
 

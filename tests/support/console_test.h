@@ -1,16 +1,17 @@
-// console_test.h — the console's seams for tests: a headless screen that never touches
-// the terminal, scripted keys, a clock that does not sleep, and a log of the device events.
+// console_test.h — the headless console that the tests run the programs on: a device that
+// never touches the terminal, with scripted keys, a clock that does not sleep, and a log of
+// the device events (headless_console.cpp).
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "console_device.h"
 
 // Thrown by getch when the scripted keys have run out: the test has seen what it drove.
-struct keys_exhausted : std::exception {
+struct keys_exhausted : console_keys_ended {
     const char *what() const noexcept override { return "scripted keys ran out"; }
 };
 

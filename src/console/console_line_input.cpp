@@ -1,0 +1,105 @@
+// console_line_input.cpp — the keyboard line input that stands in for stdin: a line typed
+// with echo at the console cursor, edited with Backspace, handed to the stream's reader a
+// piece at a time. It draws only through the screen's own services; its state is con.line.
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console_internal.h"
+
+enum { CTRL_C = 3, CTRL_D = 4, BACKSPACE = 8, ENTER = 13 };
+
+// Steps back over the last character echoed and blanks its cell, up onto the row above
+// when the echo had wrapped there.
+static void rub_out(void)
+{
+    text_info window_now;
+    gettextinfo(&window_now);
+    int x = wherex(), y = wherey();
+    if (x > 1) {
+        x--;
+    } else if (y > 1) {
+        y--;
+        x = window_now.winright - window_now.winleft + 1;
+    } else {
+        return;
+    }
+    int column = window_now.winleft + x - 1, row = window_now.wintop + y - 1;
+    const unsigned char blank[2] = {' ', window_now.attribute};
+    puttext(column, row, column, row, blank);
+    gotoxy(x, y);
+}
+
+// Ctrl-C at the system's line input ends the program as the system ends it, and so does
+// the end of input: the screen cleared to light grey on black with the normal cursor, the
+// terminal given back, and the death by SIGINT that a shell reports as 130.
+[[noreturn]] static void interrupt_program(void)
+{
+    window(1, 1, SCREEN_WIDTH, SCREEN_HEIGHT);
+    textcolor(7);
+    textbackground(0);
+    _setcursortype(CURSOR_NORMAL);
+    clrscr();
+    con.device->refresh(); // the signal's handler only gives the terminal back
+    raise(SIGINT);
+    exit(128 + SIGINT); // reached only when SIGINT is ignored: the same status
+}
+
+// One line typed with echo at the console cursor; Backspace edits it, Enter ends it.
+static std::string type_line(void)
+{
+    std::string line;
+    for (;;) {
+        int key = getch();
+        if (key == CTRL_C || (key == CTRL_D && line.empty()))
+            interrupt_program();
+        if (key == ENTER) {
+            gotoxy(1, wherey() + 1); // next row of the window; never scrolls it
+            return line + '\n';
+        }
+        if (key == 0) {
+            getch(); // the second code of a cursor or function key
+        } else if (key == BACKSPACE && !line.empty()) {
+            line.pop_back();
+            rub_out();
+        } else if (key >= ' ' && line.size() < LONGEST_TYPED_LINE) {
+            line += static_cast<char>(key);
+            cprintf("%c", key);
+        }
+        // ESC and the other control keys do nothing here.
+    }
+}
+
+static ssize_t line_read(void *, char *buf, size_t size)
+{
+    line_input &in = con.line;
+    if (in.ahead_length == 0) {
+        std::string line;
+        try {
+            line = type_line();
+        } catch (const console_keys_ended &) {
+            return 0; // a test's keys ran out: the input ends here
+        }
+        in.ahead_start = 0;
+        in.ahead_length = line.copy(in.ahead, sizeof in.ahead);
+    }
+    size_t n = in.ahead_length < size ? in.ahead_length : size;
+    memcpy(buf, in.ahead + in.ahead_start, n);
+    in.ahead_start += n;
+    in.ahead_length -= n;
+    return static_cast<ssize_t>(n);
+}
+
+FILE *line_input_stream(void)
+{
+    static const cookie_io_functions_t functions = {line_read, nullptr, nullptr, nullptr};
+    line_input &in = con.line;
+    if (in.stream != nullptr && in.stream != stdin)
+        in.stream = nullptr; // closed with the program's other streams
+    if (in.stream != nullptr)
+        fclose(in.stream);
+    in.ahead_start = in.ahead_length = 0;
+    in.stream = fopencookie(nullptr, "r", functions);
+    return in.stream;
+}

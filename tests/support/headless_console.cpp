@@ -1,0 +1,84 @@
+// headless_console.cpp — the console's device for tests: keys from a script, delays that
+// only log, sounds and bells that only log, nothing shown; and the probes that read the
+// screen model.
+#include <deque>
+
+#include "console_internal.h"
+#include "console_test.h"
+
+static std::deque<unsigned char> script;
+static std::vector<std::string> events;
+static std::function<void(unsigned)> delay_hook;
+static std::function<void(void)> key_hook;
+
+static void headless_attach(void) {}
+
+static int headless_read_key(void)
+{
+    if (key_hook)
+        key_hook();
+    if (script.empty())
+        throw keys_exhausted();
+    int key = script.front();
+    script.pop_front();
+    return key;
+}
+
+static void headless_wait(unsigned ms)
+{
+    events.push_back("delay " + std::to_string(ms));
+    if (delay_hook)
+        delay_hook(ms);
+}
+
+static void headless_sound(unsigned hz) { events.push_back("sound " + std::to_string(hz)); }
+static void headless_nosound(void) { events.push_back("nosound"); }
+static void headless_bell(void) { events.push_back("bell"); }
+static void headless_refresh(void) {}
+
+static const console_device headless_device = {
+    .attach = headless_attach,
+    .read_key = headless_read_key,
+    .wait = headless_wait,
+    .sound = headless_sound,
+    .nosound = headless_nosound,
+    .bell = headless_bell,
+    .refresh = headless_refresh,
+};
+
+void console_headless(void)
+{
+    console_start(&headless_device);
+    model_reset();
+    script.clear();
+    events.clear();
+    delay_hook = nullptr;
+    key_hook = nullptr;
+    printer_release();
+}
+
+void console_type(const std::string &keys)
+{
+    for (char k : keys)
+        script.push_back(static_cast<unsigned char>(k));
+}
+
+screen_cell console_cell(int x, int y) { return con.cells[y - 1][x - 1]; }
+
+int console_cursor_shape(void) { return con.cursor_shape; }
+
+std::string console_row_text(int y, int from, int to)
+{
+    std::string text;
+    for (int x = from; x <= to; x++)
+        text += static_cast<char>(con.cells[y - 1][x - 1].ch);
+    return text;
+}
+
+const std::vector<std::string> &console_events(void) { return events; }
+
+void console_clear_events(void) { events.clear(); }
+
+void console_on_delay(std::function<void(unsigned ms)> hook) { delay_hook = std::move(hook); }
+
+void console_on_key(std::function<void(void)> hook) { key_hook = std::move(hook); }
