@@ -24,11 +24,15 @@ What is printed:
   terminal's contents are unknown, so every cell of the first one counts. A cell counts
   when it looks different: another glyph, another background colour, or, unless it is a
   blank (" "), another text colour, brightness or blink. Each counted cell costs the bytes
-  of its glyph in UTF-8 (1 for ASCII, 2 or 3 for the code-page-437 graphics); cursor
-  moves, colour codes, cursor show/hide and shape cost nothing. So the bound is what the
-  refresh would cost if the terminal could be told where and in what colour for free. It
-  is not a proof that no terminal stream is shorter: one erase command can blank many
-  cells, so a refresh that clears much of the screen (the closing screen) can beat it.
+  of its glyph in UTF-8 (1 for ASCII, 2 or 3 for the code-page-437 graphics). Counted
+  cells next to each other in a row form a run; a run that does not start where the one
+  before it ended (or, for the first, where the cursor was left) costs one byte more, the
+  least that any way of getting there costs (a CR, an LF or a BS). Colour codes, cursor
+  show/hide and shape cost nothing, and a move never more than that one byte. So the bound
+  is what the refresh would cost if the terminal could be told where and in what colour
+  almost for free. It is not a proof that no terminal stream is shorter: one erase command
+  can blank many cells, so a refresh that clears much of the screen (the closing screen)
+  can beat it. The glyphs alone, without the runs' bytes, are printed too.
 - An echo: a refresh at a key wait that changed exactly one cell, the one left of the new
   cursor position (a typed character shown and the cursor one on). Its bound is 1 byte.
 - The line time at 9600 baud from the bytes: 10 bits a byte (8N1), 960 bytes a second.
@@ -384,7 +388,7 @@ def differences(term, refresh, eight_colours=False, limit=5):
                 if len(found) >= limit:
                     return found
     x, y, shape = refresh.cursor
-    if (term.x, term.y) != (x, y):
+    if shape != CURSOR_HIDDEN and (term.x, term.y) != (x, y):  # a hidden cursor's place is free
         found.append("cursor at %d,%d, the model's at %d,%d" % (term.x + 1, term.y + 1, x + 1, y + 1))
     if term.visible != (shape != CURSOR_HIDDEN):
         found.append("cursor %s, the model's shape is %d" %
@@ -394,17 +398,20 @@ def differences(term, refresh, eight_colours=False, limit=5):
     return found
 
 
-def lower_bounds(refreshes):
+def lower_bounds(refreshes, runs=True):
     """Per refresh, the bytes of the glyphs of the cells that look different from the
-    refresh before (every cell, for the first)."""
+    refresh before (every cell, for the first), and with runs, a byte for each run of
+    them that does not start where the one before ended."""
     bounds, before = [], None
     for r in refreshes:
         total = 0
+        at = before.cursor[:2] if before is not None else None  # where the cursor was left
         for y in range(ROWS):
             for x in range(COLS):
                 cell = model_cell(r.cells[y][x])
                 if before is None or not looks_same(cell, model_cell(before.cells[y][x])):
-                    total += len(cell[0].encode("utf-8"))
+                    total += len(cell[0].encode("utf-8")) + (runs and at != (x, y))
+                    at = (x + 1, y)
         bounds.append(total)
         before = r
     return bounds
@@ -483,6 +490,7 @@ def main(argv):
     frames = b"".join(r.data for r in refreshes)
     expected = attach + frames + restore
     bounds = lower_bounds(refreshes)
+    glyphs = sum(lower_bounds(refreshes, runs=False))
     mandated = sum(r.ms for r in refreshes if r.kind == "delay") / 1000
 
     walls, cpus, firsts, same_bytes = [], [], [], True
@@ -512,6 +520,7 @@ def main(argv):
     print("Bytes sent (deterministic)")
     print("  in all %10d   lower bound %7d   ratio %5.2f   (target <= 1.10: %s)" %
           (total, bound, total / bound, verdict(total <= 1.1 * bound)))
+    print("  %27s of it glyphs %5d   ratio %5.2f" % ("", glyphs, total / glyphs))
     print("  per refresh %7.1f   lower bound %7.1f" %
           (len(frames) / len(refreshes), bound / len(refreshes)))
     print("  %-22s %6s %9s %9s %7s" % ("", "count", "bytes", "bound", "ratio"))

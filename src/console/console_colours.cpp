@@ -1,6 +1,8 @@
-// console_colours.cpp — how many colours the terminal shows, learnt without starting a
-// child: COLORTERM first, then the max_colors number of TERM's compiled terminfo entry,
-// read straight from the database in the places and the order the terminfo library uses.
+// console_colours.cpp — how the terminal shows colours, learnt without starting a child:
+// how many (COLORTERM first, then the max_colors number of TERM's compiled terminfo entry)
+// and whether it erases in the current background colour (the entry's back_color_erase
+// flag). The entry is read straight from the database in the places and the order the
+// terminfo library uses.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +15,8 @@ enum {
     LEGACY_MAGIC = 0432,    // numbers of 16 bits
     EXTENDED_MAGIC = 01036, // numbers of 32 bits
     HEADER_SIZE = 12,
-    MAX_COLORS = 13, // the index of max_colors among the numbers
+    MAX_COLORS = 13,       // the index of max_colors among the numbers
+    BACK_COLOR_ERASE = 28, // the index of back_color_erase among the flags
     ENTRY_LIMIT = 32768,
 };
 
@@ -46,36 +49,52 @@ static int entry_colours(const unsigned char *entry, size_t size)
     return colours > 0 ? colours : -1; // -1 absent, -2 cancelled
 }
 
-static int file_colours(const std::string &path)
+static bool entry_flag(const unsigned char *entry, size_t size, int index)
+{
+    if (size < HEADER_SIZE)
+        return false;
+    int magic = little16(entry);
+    if (magic != LEGACY_MAGIC && magic != EXTENDED_MAGIC)
+        return false;
+    int names = little16(entry + 2), bools = little16(entry + 4);
+    if (names < 0 || bools <= index)
+        return false;
+    size_t at = HEADER_SIZE + static_cast<size_t>(names) + static_cast<size_t>(index);
+    return at < size && entry[at] == 1;
+}
+
+// The entry in a file; empty when there is none.
+static std::vector<unsigned char> file_entry(const std::string &path)
 {
     FILE *file = fopen(path.c_str(), "rb");
     if (file == nullptr)
-        return 0; // not here: look in the next place
+        return {};
     std::vector<unsigned char> entry(ENTRY_LIMIT);
-    size_t size = fread(entry.data(), 1, entry.size(), file);
+    entry.resize(fread(entry.data(), 1, entry.size(), file));
     fclose(file);
-    return entry_colours(entry.data(), size);
+    return entry;
 }
 
 // An entry lives under its first letter, or (on some systems) that letter's hex code.
-static int folder_colours(const std::string &folder, const char *term, int *found)
+static bool folder_entry(const std::string &folder, const char *term,
+                         std::vector<unsigned char> *entry)
 {
     char hex[3];
     snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
     for (const std::string &sub : {std::string(1, term[0]), std::string(hex)}) {
-        int colours = file_colours(folder + "/" + sub + "/" + term);
-        if (colours != 0) {
-            *found = 1;
-            return colours;
-        }
+        *entry = file_entry(folder + "/" + sub + "/" + term);
+        if (!entry->empty())
+            return true;
     }
-    return -1;
+    return false;
 }
 
-static int terminfo_colours(const char *term)
+// TERM's compiled entry from the first place that has one; empty when none has.
+static std::vector<unsigned char> terminfo_entry(const char *term)
 {
+    std::vector<unsigned char> entry;
     if (term == nullptr || term[0] == '\0' || strchr(term, '/') != nullptr || term[0] == '.')
-        return -1;
+        return entry;
     std::string places;
     if (const char *own = getenv("TERMINFO"))
         places = std::string(own) + ":";
@@ -92,13 +111,11 @@ static int terminfo_colours(const char *term)
         std::string folder = places.substr(from, to - from);
         if (folder.empty())
             folder = "/usr/share/terminfo"; // an empty element names the system's own
-        int found = 0;
-        int colours = folder_colours(folder, term, &found);
-        if (found)
-            return colours;
+        if (folder_entry(folder, term, &entry))
+            return entry;
         from = to + 1;
     }
-    return -1;
+    return entry;
 }
 
 int tty_colour_count(void)
@@ -107,5 +124,12 @@ int tty_colour_count(void)
     if (colorterm != nullptr &&
         (strcmp(colorterm, "truecolor") == 0 || strcmp(colorterm, "24bit") == 0))
         return 1 << 24;
-    return terminfo_colours(getenv("TERM"));
+    std::vector<unsigned char> entry = terminfo_entry(getenv("TERM"));
+    return entry_colours(entry.data(), entry.size());
+}
+
+bool tty_erases_in_colour(void)
+{
+    std::vector<unsigned char> entry = terminfo_entry(getenv("TERM"));
+    return entry_flag(entry.data(), entry.size(), BACK_COLOR_ERASE);
 }

@@ -1,85 +1,228 @@
-// console_render.cpp — drawing the screen model on the terminal. The renderer keeps a copy
-// of what the terminal shows and sends only the cells that differ from the model, as one
-// frame in one write: a cursor move only where the next changed cell is not the adjacent
-// one, a colour sequence only where the colour changes, the line-drawing set only around
-// the pieces that need it. What it remembers is con.render.
+// console_render.cpp — drawing the screen model on the terminal. The renderer remembers what
+// the terminal shows and the state the last frame left it in (cursor place, colour, cursor
+// shown and its shape), and sends only the cells that look different from the model, as
+// one frame in one write: the shortest moves between them (a short gap of unchanged cells
+// is written again instead), a colour change only where the colour must change, and where
+// the terminal erases in the background colour, one erase for a run of blanks, the rest
+// of a row or the whole screen when that is shorter. What it remembers is con.render.
+#include <cstring>
 #include <string>
 
 #include "console_internal.h"
+#include "console_sequences.h"
 #include "console_tty.h"
 
-// DOS colour numbers 0-7 as ANSI colour numbers: blue and red, cyan and brown swap places.
-static const int ansi_of_dos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+enum { CLEAR_COST = 4 }; // CSI 2J: what clearing the screen must save at least
 
 static void set_restore(bool move, int x, int y);
 
 void render_invalidate(void)
 {
     con.render.shown_unknown = true;
+    con.render.at = term_cursor{};
+    con.render.pen = -1;
+    con.render.visible = -1;
     con.render.shown_shape = -1;
-    if (con.render.shown_x < 0)
+    if (con.render.cursor_x < 0)
         set_restore(false, 0, 0);
 }
 
-static void append_move(std::string &frame, int x, int y) // 0-based
-{
-    frame += "\x1b[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
-}
+static bool is_blank(unsigned char ch) { return ch == 0 || ch == ' '; }
+static int background(int attr) { return (attr >> 4) & 7; }
 
-// Each piece is appended on its own: "literal" + std::to_string(...) builds a temporary
-// that g++ 12 at -O3 wrongly reports as an overlapping copy (-Wrestrict).
-static void append_colour(std::string &frame, unsigned char attr)
+// Two cells look alike: the same glyph in the same colours, or blanks on one background.
+static bool looks_alike(const screen_cell &a, const screen_cell &b)
 {
-    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    frame += "\x1b[0";
-    if (con.tty.eight_colours) {
-        frame += fg >= 8 ? ";1;" : ";";
-        frame += std::to_string(30 + ansi_of_dos[fg & 7]);
-    } else {
-        frame += ";";
-        frame += std::to_string((fg >= 8 ? 90 : 30) + ansi_of_dos[fg & 7]);
-    }
-    frame += ";";
-    frame += std::to_string(40 + ansi_of_dos[bg]);
-    if (attr & 0x80)
-        frame += ";5";
-    frame += "m";
-}
-
-static bool same(const screen_cell &a, const screen_cell &b)
-{
+    if (is_blank(a.ch) && is_blank(b.ch))
+        return background(a.attr) == background(b.attr);
     return a.ch == b.ch && a.attr == b.attr;
 }
 
-// Appends the cells that differ from what is shown; true when there were any.
-static bool append_cells(std::string &frame)
+// A frame as it is built; con.render.at and pen follow the terminal as the frame goes.
+struct frame {
+    std::string bytes;
+    bool everything = false; // what the terminal shows is not known: every cell is sent
+    bool line_set = false;   // G0 is the line-drawing set
+    int jumps = 0;           // cursor moves and clears: above one, the cursor hides meanwhile
+};
+
+static bool changed(const frame &f, int x, int y)
 {
-    int at_x = -1, at_y = -1, pen = -1; // the terminal's cursor and colour as the frame goes
-    bool any = false, in_line_set = false;
+    return f.everything || !looks_alike(con.cells[y][x], con.render.shown[y][x]);
+}
+
+// The terminal writes a cell in the current pen when it is the cell's attribute, or for a
+// blank, any attribute on the same background.
+static bool pen_fits(const screen_cell &cell)
+{
+    int pen = con.render.pen;
+    return pen == cell.attr ||
+           (pen >= 0 && is_blank(cell.ch) && background(pen) == background(cell.attr));
+}
+
+static void use_pen_for(frame &f, const screen_cell &cell)
+{
+    if (pen_fits(cell))
+        return;
+    append_pen(f.bytes, con.render.pen, cell.attr, con.tty.eight_colours);
+    con.render.pen = cell.attr;
+}
+
+// One cell written where the cursor is. Past the last column terminals disagree on where
+// the cursor is, so the next move there is an absolute one.
+static void put_here(frame &f, int x, int y)
+{
+    const screen_cell &cell = con.cells[y][x];
+    use_pen_for(f, cell);
+    bool line_piece;
+    const char *glyph = cp437_glyph(cell.ch, &line_piece);
+    if (line_piece != f.line_set)
+        f.bytes += line_piece ? "\x1b(0" : "\x1b(B";
+    f.line_set = line_piece;
+    f.bytes += glyph;
+    con.render.shown[y][x] = screen_cell{cell.ch, static_cast<unsigned char>(con.render.pen)};
+    con.render.at = x + 1 < con.tty.cols ? term_cursor{x + 1, y} : term_cursor{};
+}
+
+// The bytes of writing cells from..to-1 of a row again in the current pen and character
+// set; -1 when one of them needs another.
+static int rewrite_cost(const frame &f, int from, int to, int y)
+{
+    int cost = 0;
+    for (int x = from; x < to; x++) {
+        const screen_cell &cell = con.cells[y][x];
+        bool line_piece;
+        const char *glyph = cp437_glyph(cell.ch, &line_piece);
+        if (!pen_fits(cell) || line_piece != f.line_set)
+            return -1;
+        cost += static_cast<int>(strlen(glyph));
+    }
+    return cost;
+}
+
+static void go_to(frame &f, int x, int y)
+{
+    term_cursor at = con.render.at;
+    if (at.x == x && at.y == y)
+        return;
+    std::string move;
+    append_move(move, at, x, y);
+    if (at.x >= 0 && at.y == y && at.x < x) {
+        int cost = rewrite_cost(f, at.x, x, y);
+        if (cost >= 0 && cost <= static_cast<int>(move.size())) {
+            for (int gap = at.x; gap < x; gap++)
+                put_here(f, gap, y);
+            return;
+        }
+    }
+    f.bytes += move;
+    f.jumps++;
+    con.render.at = term_cursor{x, y};
+}
+
+static int digits(int n) { return static_cast<int>(std::to_string(n).size()); }
+
+// How many cells from x on are blanks on the background of cell x, and about how many
+// bytes writing the changed ones costs: a byte each, and a move or the gap written again
+// between them.
+static int blank_run(const frame &f, int x, int y, int *write_cost)
+{
+    int background_x = background(con.cells[y][x].attr), end = x, last_change = -1;
+    *write_cost = 0;
+    for (; end < con.tty.cols; end++) {
+        const screen_cell &cell = con.cells[y][end];
+        if (!is_blank(cell.ch) || background(cell.attr) != background_x)
+            break;
+        if (!changed(f, end, y))
+            continue;
+        int gap = last_change < 0 ? 0 : end - last_change - 1;
+        *write_cost += 1 + (gap == 0 ? 0 : gap < 3 + digits(gap) ? gap : 3 + digits(gap));
+        last_change = end;
+    }
+    return end - x;
+}
+
+// Erases a run of blanks at x (to the end of the row when it reaches it) if that is
+// shorter than writing them; the length of the run, or 0 when it is better written.
+static int erase_run(frame &f, int x, int y)
+{
+    if (!con.tty.erase_in_colour || !is_blank(con.cells[y][x].ch))
+        return 0;
+    int write_cost;
+    int run = blank_run(f, x, y, &write_cost);
+    bool to_end = x + run == con.tty.cols;
+    // An erase leaves the cursor where it was: a change just past the run costs a move.
+    int erase_cost = to_end ? 3 : 3 + digits(run);
+    if (!to_end && changed(f, x + run, y))
+        erase_cost += 3 + digits(run);
+    if (write_cost <= erase_cost)
+        return 0;
+    go_to(f, x, y);
+    use_pen_for(f, con.cells[y][x]);
+    if (to_end)
+        f.bytes += "\x1b[K";
+    else
+        append_csi(f.bytes, run, 'X');
+    for (int i = x; i < x + run; i++)
+        con.render.shown[y][i] = screen_cell{' ', static_cast<unsigned char>(con.render.pen)};
+    return run;
+}
+
+static void append_row(frame &f, int y)
+{
+    for (int x = 0; x < con.tty.cols; x++) {
+        if (!changed(f, x, y))
+            continue;
+        int erased = erase_run(f, x, y);
+        if (erased > 0) {
+            x += erased - 1;
+            continue;
+        }
+        go_to(f, x, y);
+        put_here(f, x, y);
+    }
+}
+
+// With erasing in colour, the most common background of the blanks, when clearing the
+// screen to it and writing the rest is shorter than writing what changed (always, when
+// what the terminal shows is not known); else -1.
+static int clear_colour(const frame &f)
+{
+    if (!con.tty.erase_in_colour)
+        return -1;
+    int blanks[8] = {}, changes = 0, cells = con.tty.rows * con.tty.cols;
     for (int y = 0; y < con.tty.rows; y++)
         for (int x = 0; x < con.tty.cols; x++) {
             const screen_cell &cell = con.cells[y][x];
-            if (!con.render.shown_unknown && same(cell, con.render.shown[y][x]))
-                continue;
-            if (x != at_x || y != at_y)
-                append_move(frame, x, y);
-            if (cell.attr != pen)
-                append_colour(frame, cell.attr);
-            bool line_piece;
-            const char *glyph = cp437_glyph(cell.ch, &line_piece);
-            if (line_piece != in_line_set)
-                frame += line_piece ? "\x1b(0" : "\x1b(B";
-            in_line_set = line_piece;
-            frame += glyph;
-            con.render.shown[y][x] = cell;
-            at_x = x + 1; // past the last column it is never adjacent: the next cell moves
-            at_y = y;
-            pen = cell.attr;
-            any = true;
+            blanks[background(cell.attr)] += is_blank(cell.ch);
+            changes += changed(f, x, y);
         }
-    if (in_line_set)
-        frame += "\x1b(B";
-    return any;
+    int most = 0;
+    for (int bg = 1; bg < 8; bg++)
+        most = blanks[bg] > blanks[most] ? bg : most;
+    return f.everything || cells - blanks[most] + CLEAR_COST < changes ? most : -1;
+}
+
+// Clears the screen: to one background where that is possible, so that only what is not a
+// blank on it is sent; else to the terminal's own colours, and everything is sent.
+static void clear_first(frame &f)
+{
+    int bg = clear_colour(f);
+    if (bg < 0 && !f.everything)
+        return;
+    f.jumps++;
+    if (bg < 0) {
+        f.bytes += "\x1b[0m\x1b[2J";
+        con.render.pen = -1;
+        return;
+    }
+    if (con.render.pen < 0 || background(con.render.pen) != bg)
+        use_pen_for(f, screen_cell{' ', static_cast<unsigned char>(bg << 4 | LIGHT_GREY)});
+    f.bytes += "\x1b[2J";
+    f.everything = false;
+    for (int y = 0; y < con.tty.rows; y++)
+        for (int x = 0; x < con.tty.cols; x++)
+            con.render.shown[y][x] = screen_cell{' ', static_cast<unsigned char>(con.render.pen)};
 }
 
 static const char *shape_sequence(int shape)
@@ -89,18 +232,47 @@ static const char *shape_sequence(int shape)
     return shape == CURSOR_SOLID ? "\x1b[1 q" : "\x1b[3 q"; // blinking, as the DOS cursor
 }
 
+// The cursor where the model has it, in its shape, shown or hidden.
+static void append_cursor(std::string &bytes, int x, int y)
+{
+    if (con.cursor_shape == CURSOR_HIDDEN) {
+        if (con.render.visible != 0)
+            bytes += "\x1b[?25l";
+        con.render.visible = 0;
+        return; // a hidden cursor's place does not matter until it is shown
+    }
+    term_cursor at = con.render.at;
+    if (at.x != x || at.y != y)
+        append_move(bytes, at, x, y);
+    con.render.at = term_cursor{x, y};
+    if (con.cursor_shape != con.render.shown_shape)
+        bytes += shape_sequence(con.cursor_shape);
+    con.render.shown_shape = con.cursor_shape;
+    if (con.render.visible != 1)
+        bytes += "\x1b[?25h";
+    con.render.visible = 1;
+    // The program waits for typing in its current colour: set it now, so that the echo of
+    // a typed character is the character alone.
+    if (con.render.pen != con.attribute) {
+        append_pen(bytes, con.render.pen, con.attribute, con.tty.eight_colours);
+        con.render.pen = con.attribute;
+    }
+}
+
 // Before the first frame the cursor stays where the shell left it.
 static void set_restore(bool move, int x, int y)
 {
     std::string seq;
     if (move)
-        append_move(seq, x, y);
+        append_move(seq, term_cursor{}, x, y);
     seq += "\x1b[0m";
     seq += con.tty.linux_console ? "\x1b[?0c" : "\x1b[0 q"; // the user's own cursor shape
     seq += "\x1b[?25h";
     int next = 1 - con.render.restore_current;
     con.render.restore_length[next] = seq.copy(con.render.restore[next], RESTORE_SIZE);
     con.render.restore_current = next;
+    con.render.cursor_x = move ? x : -1;
+    con.render.cursor_y = y;
 }
 
 const char *render_restore_sequence(size_t *length)
@@ -119,23 +291,27 @@ void term_refresh(void)
 {
     if (con.tty.out < 0)
         return;
-    bool everything = con.render.shown_unknown;
-    std::string cells = everything ? "\x1b[0m\x1b[H\x1b[2J" : "";
-    bool changed = append_cells(cells);
+    frame f;
+    f.everything = con.render.shown_unknown;
     con.render.shown_unknown = false;
+    clear_first(f);
+    for (int y = 0; y < con.tty.rows; y++)
+        append_row(f, y);
+    if (f.line_set)
+        f.bytes += "\x1b(B";
+    // A frame of several pieces hides the cursor meanwhile, so that it does not flicker
+    // across the screen; a typed character does not.
+    std::string out;
+    if (con.render.visible != 0 && (f.jumps > 1 || con.cursor_shape == CURSOR_HIDDEN)) {
+        out = "\x1b[?25l";
+        con.render.visible = 0;
+    }
+    out += f.bytes;
     int x = clamp(con.winleft + con.curx - 2, 0, con.tty.cols - 1);
     int y = clamp(con.wintop + con.cury - 2, 0, con.tty.rows - 1);
-    if (!everything && !changed && x == con.render.shown_x && y == con.render.shown_y &&
-        con.cursor_shape == con.render.shown_shape)
-        return;
-    std::string frame = changed ? "\x1b[?25l" + cells : cells; // no flicker of the cursor
-    append_move(frame, x, y);
-    if (con.cursor_shape != con.render.shown_shape && con.cursor_shape != CURSOR_HIDDEN)
-        frame += shape_sequence(con.cursor_shape);
-    frame += con.cursor_shape == CURSOR_HIDDEN ? "\x1b[?25l" : "\x1b[?25h";
-    tty_write(frame.data(), frame.size());
-    con.render.shown_x = x;
-    con.render.shown_y = y;
-    con.render.shown_shape = con.cursor_shape;
-    set_restore(true, x, y);
+    append_cursor(out, x, y);
+    if (!out.empty())
+        tty_write(out.data(), out.size());
+    if (x != con.render.cursor_x || y != con.render.cursor_y)
+        set_restore(true, x, y);
 }

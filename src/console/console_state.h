@@ -12,6 +12,7 @@
 #include "console.h"
 #include "console_device.h"
 #include "console_keys.h"
+#include "console_sequences.h"
 
 // The terminal: our own copies of its descriptors (the program may close stdin and stdout
 // with fcloseall before it exits, and the terminal must still be put back after that), its
@@ -21,7 +22,8 @@ struct tty_state {
     int rows = SCREEN_HEIGHT, cols = SCREEN_WIDTH; // what it shows: at most 25 and 80
     bool eight_colours = false;                    // bright text colours as bold
     bool linux_console = false;                    // cursor shapes in the Linux console's own form
-    struct termios original {};                    // the terminal as the user had it
+    bool erase_in_colour = false; // erasing fills with the current background, as xterm's does
+    struct termios original {};   // the terminal as the user had it
     struct termios raw_mode {};
     volatile sig_atomic_t in_use = 0; // attached and not yet given back for good
     volatile sig_atomic_t is_raw = 0;
@@ -42,13 +44,17 @@ struct glyph_set {
 
 enum { RESTORE_SIZE = 64 };
 
-// The renderer's memory of what the terminal shows, and the way out that it keeps ready
-// for a signal handler: two buffers, so that a handler never sees one half rewritten.
+// The renderer's memory of what the terminal shows and of the state the last frame left it
+// in, and the way out that it keeps ready for a signal handler: two buffers, so that a
+// handler never sees one half rewritten.
 struct render_state {
-    screen_cell shown[SCREEN_HEIGHT][SCREEN_WIDTH] = {};
-    bool shown_unknown = true;      // after attach, resize or resume: draw everything
-    int shown_x = -1, shown_y = -1; // where the cursor was left, 0-based
+    screen_cell shown[SCREEN_HEIGHT][SCREEN_WIDTH] = {}; // a blank's colour: its background's
+    bool shown_unknown = true; // after attach, resize or resume: clear and draw everything
+    term_cursor at;            // where the terminal's cursor is
+    int pen = -1;              // the attribute the terminal writes in; -1 not known
+    int visible = -1;          // the cursor shown (1), hidden (0), not known (-1)
     int shown_shape = -1;
+    int cursor_x = -1, cursor_y = -1; // the program's cursor as the restore sequence has it
     char restore[2][RESTORE_SIZE] = {};
     size_t restore_length[2] = {};
     volatile sig_atomic_t restore_current = 0;

@@ -111,13 +111,15 @@ static void at_exit(void)
     exit(2);
 }
 
-// Colours from terminfo: a terminal of 8 colours shows the bright text colours as bold.
+// Colours from terminfo: a terminal of 8 colours shows the bright text colours as bold,
+// and one that erases in the background colour lets the renderer clear instead of write.
 static void learn_colours(void)
 {
     const char *term = getenv("TERM");
     con.tty.linux_console = term != nullptr && strcmp(term, "linux") == 0;
     int colours = tty_colour_count();
     con.tty.eight_colours = con.tty.linux_console || (colours > 0 && colours < 16);
+    con.tty.erase_in_colour = tty_erases_in_colour();
 }
 
 static void check_size(void)

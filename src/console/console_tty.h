@@ -12,8 +12,9 @@ void tty_write(const char *bytes, size_t length); // all of it; a hung-up termin
 
 // What part of the 80x25 screen the terminal shows (con.tty.rows, cols), and how it shows
 // colours.
-bool tty_measure(void);     // reads the size; false when it cannot be read
-int tty_colour_count(void); // from COLORTERM and TERM's terminfo entry; -1 when unknown
+bool tty_measure(void);          // reads the size; false when it cannot be read
+int tty_colour_count(void);      // from COLORTERM and TERM's terminfo entry; -1 when unknown
+bool tty_erases_in_colour(void); // TERM's entry says erasing fills with the background colour
 
 // Raw mode and back; both only call write and tcsetattr, so signal handlers use them.
 void tty_enter_raw(void);
@@ -29,7 +30,7 @@ bool tty_handle_events(void); // redraws when asked; true when the terminal is g
 const char *term_modes(bool on, size_t *length);
 
 // The renderer.
-void render_invalidate(void); // next refresh clears and draws everything
+void render_invalidate(void); // forget what the terminal shows: the next refresh repaints
 const char *
 render_restore_sequence(size_t *length); // cursor to the model's, colours and cursor shape back
 

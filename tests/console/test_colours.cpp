@@ -1,6 +1,7 @@
 // test_colours.cpp — the terminal's colour count as read from COLORTERM and the compiled
 // terminfo entries: both entry formats, the places searched and their order, names that
-// are not looked up, and the same answers as the terminfo tools give for common terminals.
+// are not looked up, and the same answers as the terminfo tools give for common terminals,
+// for the colours and for erasing in the background colour.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +137,8 @@ TEST_F(Colours, SameAsTheTerminfoToolsForCommonTerminals)
         }
         setenv("TERM", term, 1);
         EXPECT_EQ(tty_colour_count(), tool > 0 ? tool : -1) << term;
+        std::string erases = std::string("TERM=") + term + " tput bce 2>/dev/null";
+        EXPECT_EQ(tty_erases_in_colour(), system(erases.c_str()) == 0) << term << ": bce";
     }
 }
 

@@ -1,7 +1,7 @@
-// test_render.cpp — what the renderer sends to the terminal: only the cells that changed,
-// a cursor move only where the next cell is not adjacent, a colour only where it changes,
-// the DOS colours as ANSI ones (bold on 8-colour terminals), CP437 as UTF-8 or in the
-// locale's own character set, the cursor.
+// test_render.cpp — what the renderer sends to the terminal: only the cells that look
+// different, the shortest moves and colour changes from the state the last frame left,
+// erases where the terminal erases in colour, the DOS colours as ANSI ones (bold on
+// 8-colour terminals), CP437 as UTF-8 or in the locale's own character set, the cursor.
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console_internal.h"
+#include "console_sequences.h"
 #include "console_test.h"
 #include "console_tty.h"
 
@@ -35,6 +36,7 @@ class Render : public testing::Test {
         con.tty.cols = SCREEN_WIDTH;
         con.tty.eight_colours = false;
         con.tty.linux_console = false;
+        con.tty.erase_in_colour = false;
         cp437_use_charset("UTF-8");
         render_invalidate();
         term_refresh();
@@ -92,25 +94,31 @@ const std::string HIDE = "\x1b[?25l", SHOW = "\x1b[?25h";
 
 TEST_F(Render, NothingChangedSendsNothing) { EXPECT_EQ(refresh(), ""); }
 
-TEST_F(Render, OnlyChangedCellsWithMovesAndColoursWhereNeeded)
+// After fresh() the terminal writes light grey on black and its cursor is shown at 1,1.
+TEST_F(Render, OnlyChangedCellsWithTheShortestMovesAndColours)
 {
     struct change_case {
         const char *name;
         std::vector<std::pair<int, int>> at; // x, y of each text
         std::vector<std::string> texts;
         std::vector<int> attrs;
-        std::string cells; // what is sent for them
+        std::string sent;
     };
     // clang-format off
     const std::vector<change_case> cases = {
-        {"one cell", {{10, 5}}, {"X"}, {0x1E}, "\x1b[5;10H\x1b[0;93;44mX"},
-        {"adjacent, one colour", {{10, 5}}, {"AB"}, {0x1E}, "\x1b[5;10H\x1b[0;93;44mAB"},
-        {"adjacent, two colours", {{10, 5}, {11, 5}}, {"A", "B"}, {0x1E, 0x4F},
-         "\x1b[5;10H\x1b[0;93;44mA\x1b[0;97;41mB"},
-        {"apart, one colour", {{10, 5}, {20, 5}}, {"A", "B"}, {0x1E, 0x1E},
-         "\x1b[5;10H\x1b[0;93;44mA\x1b[5;20HB"},
-        {"end of a row, then the next row", {{80, 5}, {1, 6}}, {"A", "B"}, {0x07, 0x07},
-         "\x1b[5;80H\x1b[0;37;40mA\x1b[6;1HB"},
+        {"one cell: one piece, the cursor stays shown", {{10, 5}}, {"X"}, {0x1E},
+         "\x1b[5;10H\x1b[93;44mX\x1b[H"},
+        {"adjacent, one colour", {{10, 5}}, {"AB"}, {0x1E}, "\x1b[5;10H\x1b[93;44mAB\x1b[H"},
+        {"adjacent, two colours: only what changes", {{10, 5}, {11, 5}}, {"A", "B"}, {0x1E, 0x4F},
+         "\x1b[5;10H\x1b[93;44mA\x1b[97;41mB\x1b[H"},
+        {"a short gap is written again", {{10, 5}, {12, 5}}, {"A", "B"}, {0x07, 0x07},
+         "\x1b[5;10HA B\x1b[H"},
+        {"a long gap is a move forward", {{10, 5}, {20, 5}}, {"A", "B"}, {0x07, 0x07},
+         HIDE + "\x1b[5;10HA\x1b[9CB\x1b[H" + SHOW},
+        {"the row below, to the left", {{10, 5}, {8, 6}}, {"A", "B"}, {0x07, 0x07},
+         HIDE + "\x1b[5;10HA\n\b\b\bB\x1b[H" + SHOW},
+        {"after the last column, an absolute move", {{80, 5}, {1, 6}}, {"A", "B"}, {0x07, 0x07},
+         HIDE + "\x1b[5;80HA\x1b[6HB\x1b[H" + SHOW},
     };
     // clang-format on
     for (const auto &c : cases) {
@@ -118,8 +126,39 @@ TEST_F(Render, OnlyChangedCellsWithMovesAndColoursWhereNeeded)
         for (size_t i = 0; i < c.texts.size(); i++)
             put(c.at[i].first, c.at[i].second, c.texts[i].c_str(), c.attrs[i]);
         gotoxy(1, 1);
-        EXPECT_EQ(refresh(), HIDE + c.cells + "\x1b[1;1H" + SHOW) << c.name;
+        EXPECT_EQ(refresh(), c.sent) << c.name;
     }
+}
+
+TEST(RenderMoves, TheShortestOfTheAbsoluteAndTheRelativeForms)
+{
+    struct move_case {
+        term_cursor from;
+        int x, y; // 0-based
+        const char *sent;
+    };
+    const std::vector<move_case> cases = {
+        {{}, 0, 0, "\x1b[H"},          {{}, 0, 6, "\x1b[7H"},      {{}, 9, 4, "\x1b[5;10H"},
+        {{5, 5}, 8, 5, "\x1b[3C"},     {{5, 5}, 6, 5, "\x1b[C"},   {{5, 5}, 2, 5, "\b\b\b"},
+        {{40, 5}, 30, 5, "\x1b[10D"},  {{5, 5}, 5, 7, "\n\n"},     {{5, 5}, 5, 2, "\x1b[3A"},
+        {{5, 5}, 5, 15, "\x1b[10B"},   {{70, 5}, 0, 6, "\r\n"},    {{70, 5}, 3, 6, "\n\x1b[4G"},
+        {{70, 20}, 4, 2, "\x1b[3;5H"}, {{75, 5}, 2, 5, "\x1b[3G"},
+    };
+    for (const auto &c : cases) {
+        std::string out;
+        append_move(out, c.from, c.x, c.y);
+        EXPECT_EQ(out, c.sent) << c.from.x << "," << c.from.y << " to " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(Render, TheTerminalsStateIsKeptBetweenRefreshes)
+{
+    put(10, 5, "A", 0x1E);
+    EXPECT_EQ(refresh(), "\x1b[5;10H\x1b[93;44mA"); // the cursor was left just after it
+    put(11, 5, "B", 0x1E);
+    EXPECT_EQ(refresh(), "B"); // no move, no colour
+    put(11, 5, "C", 0x1F);
+    EXPECT_EQ(refresh(), "\b\x1b[97mC");
 }
 
 TEST_F(Render, SameCharacterWrittenAgainIsNotSent)
@@ -130,6 +169,65 @@ TEST_F(Render, SameCharacterWrittenAgainIsNotSent)
     put(10, 5, "X", 0x1E);
     gotoxy(1, 1);
     EXPECT_EQ(refresh(), "");
+    put(10, 5, " ", 0x1E);
+    gotoxy(1, 1);
+    refresh();
+    put(10, 5, " ", 0x14); // a blank shows only its background
+    gotoxy(1, 1);
+    textattr(0x1E);
+    EXPECT_EQ(refresh(), "");
+}
+
+// The program waits for typing in its colour: that colour goes out with the frame before,
+// so that the echo of the typed character is the character alone.
+TEST_F(Render, AnEchoedCharacterIsOneByte)
+{
+    put(1, 3, "NAME: ", 0x07);
+    textattr(0x74);
+    std::string before = refresh();
+    EXPECT_EQ(before.substr(before.size() - 8), "\x1b[31;47m");
+    cprintf("J");
+    EXPECT_EQ(refresh(), "J");
+    cprintf("O");
+    EXPECT_EQ(refresh(), "O");
+}
+
+TEST_F(Render, BlanksAreErasedWhereTheTerminalErasesInColour)
+{
+    struct erase_case {
+        const char *name;
+        int x, width;
+        std::string sent; // blanks on blue at x of row 5, the cursor left at x
+    };
+    const std::vector<erase_case> cases = {
+        {"to the end of the row", 20, 61, "\x1b[5;20H\x1b[44m\x1b[K"},
+        {"a run inside the row", 20, 30, "\x1b[5;20H\x1b[44m\x1b[30X"},
+        {"a few blanks are written", 20, 4, "\x1b[5;20H\x1b[44m    \x1b[4D"},
+    };
+    for (bool erases : {true, false})
+        for (const auto &c : cases) {
+            fresh();
+            con.tty.erase_in_colour = erases;
+            put(c.x, 5, std::string(static_cast<size_t>(c.width), ' ').c_str(), 0x17);
+            gotoxy(c.x, 5);
+            std::string out = refresh();
+            if (erases) {
+                EXPECT_EQ(out, c.sent) << c.name;
+            } else {
+                EXPECT_EQ(out.find_first_of("KX"), std::string::npos) << c.name << ", no erasing";
+            }
+        }
+}
+
+TEST_F(Render, AScreenMostlyBlankIsClearedFirst)
+{
+    con.tty.erase_in_colour = true;
+    textattr(0x1F);
+    clrscr();
+    put(30, 12, "BYE", 0x1E);
+    gotoxy(1, 1);
+    textattr(0x1E);
+    EXPECT_EQ(refresh(), HIDE + "\x1b[44m\x1b[2J\x1b[12;30H\x1b[93mBYE\x1b[H" + SHOW);
 }
 
 TEST_F(Render, DosColoursAsAnsi)
@@ -148,13 +246,9 @@ TEST_F(Render, DosColoursAsAnsi)
         {0x0F, true, "0;1;37;40"}, {0x07, true, "0;37;40"},    {0x9C, true, "0;1;31;44;5"},
     };
     for (const auto &c : cases) {
-        con.tty.eight_colours = c.eight;
-        put(1, 2, "Q", c.attr);
-        gotoxy(1, 1);
-        std::string want = "\x1b[" + std::string(c.sgr) + "mQ";
-        EXPECT_NE(refresh().find(want), std::string::npos) << "attribute " << c.attr;
-        put(1, 2, " ", 0x07);
-        refresh();
+        std::string sgr;
+        append_pen(sgr, -1, static_cast<unsigned char>(c.attr), c.eight);
+        EXPECT_EQ(sgr, "\x1b[" + std::string(c.sgr) + "m") << "attribute " << c.attr;
     }
 }
 
@@ -179,7 +273,9 @@ void expect_one_byte_a_cell(const std::string &frame, const char *label)
             line_set = frame[i + 2] == '0';
             i += 2;
         } else if (frame[i] == '\x1b') {
-            i = frame.find_first_of("HJmlhq", i + 2); // a move, a colour or the cursor
+            i = frame.find_first_of("HJKXABCDGmlhq", i + 2); // a move, a colour, the cursor
+        } else if (frame[i] == '\n' || frame[i] == '\b' || frame[i] == '\r') {
+            continue; // a move
         } else {
             auto b = static_cast<unsigned char>(frame[i]);
             EXPECT_TRUE((b >= 0x20 && b < 0x7F) || b >= 0xA0) << label << ": byte " << int(b);
@@ -232,16 +328,18 @@ TEST_F(Render, CursorPlaceAndShape)
 {
     window(10, 5, 30, 10);
     gotoxy(3, 2); // absolute 12, 6
-    EXPECT_EQ(refresh(), "\x1b[6;12H" + SHOW);
+    EXPECT_EQ(refresh(), "\x1b[6;12H");
     _setcursortype(CURSOR_HIDDEN);
-    EXPECT_EQ(refresh(), "\x1b[6;12H" + HIDE);
+    EXPECT_EQ(refresh(), HIDE);
+    gotoxy(4, 3);
+    EXPECT_EQ(refresh(), ""); // a hidden cursor is not moved
     _setcursortype(CURSOR_SOLID);
-    EXPECT_EQ(refresh(), "\x1b[6;12H\x1b[1 q" + SHOW);
+    EXPECT_EQ(refresh(), "\n\x1b[C\x1b[1 q" + SHOW);
     _setcursortype(CURSOR_NORMAL);
-    EXPECT_EQ(refresh(), "\x1b[6;12H\x1b[3 q" + SHOW);
+    EXPECT_EQ(refresh(), "\x1b[3 q");
     size_t length = 0;
     std::string restore(render_restore_sequence(&length));
-    EXPECT_EQ(restore.substr(0, length), "\x1b[6;12H\x1b[0m\x1b[0 q" + SHOW);
+    EXPECT_EQ(restore.substr(0, length), "\x1b[7;13H\x1b[0m\x1b[0 q" + SHOW);
 }
 
 TEST_F(Render, A24RowTerminalDoesNotShowRow25)
@@ -251,16 +349,23 @@ TEST_F(Render, A24RowTerminalDoesNotShowRow25)
     put(1, 24, "Y", 0x07);
     gotoxy(1, 1);
     std::string out = refresh();
-    EXPECT_NE(out.find("\x1b[24;1H\x1b[0;37;40mY"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[24HY"), std::string::npos);
     EXPECT_EQ(out.find("Z"), std::string::npos);
 }
 
+// After a resize or a return from a stop nothing of what the terminal shows is known: the
+// screen is cleared and everything drawn, and the colour and the cursor set again.
 TEST_F(Render, AfterAResizeEverythingIsDrawnAgain)
 {
+    const std::string cursor = "\x1b[H\x1b[3 q" + SHOW;
     render_invalidate();
     std::string out = refresh();
-    EXPECT_EQ(out.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J", 0), 0u);
+    EXPECT_EQ(out.rfind(HIDE + "\x1b[0m\x1b[2J", 0), 0u);
     EXPECT_GE(out.size(), static_cast<size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
+    EXPECT_EQ(out.substr(out.size() - cursor.size()), cursor);
+    con.tty.erase_in_colour = true; // the blank screen is one clear in its colour
+    render_invalidate();
+    EXPECT_EQ(refresh(), "\x1b[0;37;40m\x1b[2J" + cursor);
 }
 
 } // namespace

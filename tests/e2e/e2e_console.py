@@ -97,9 +97,11 @@ DRAWING = [
 ] + [(1 + c, 10, "%X" % c, c, 0, False) for c in range(16)]  # text colours 0-15
 
 
-def check_drawing(t, label):
+def check_drawing(t, label, blanks=True):
     cells = t.cells()
     for x, y, ch, fg, bg, blink in DRAWING:
+        if ch == " " and not blanks:
+            continue
         got = cells[y - 1][x - 1]
         check(got == (ch, fg, bg, blink), "%s: cell %d,%d is %r, not %r" % (label, x, y, got, (ch, fg, bg, blink)))
 
@@ -125,7 +127,10 @@ def test_drawing():
 def test_eight_colours():
     t = demo(term="linux")
     check(t.wait_for("ready"), "TERM=linux: the demo drew its screen")
-    check_drawing(t, "TERM=linux")  # bold + colour reads back as the bright colour
+    # bold + colour reads back as the bright colour. The Linux console erases in the
+    # background colour, so blanks go out as erases, and capture-pane leaves out the
+    # colours of erased cells at the end of a row: e2e_replay checks those.
+    check_drawing(t, "TERM=linux", blanks=False)
     raw = t._capture()
     check("\x1b[9" not in raw, "TERM=linux: no bright colour codes, bold instead")
     check("\x1b[1m" in raw, "TERM=linux: bold used")

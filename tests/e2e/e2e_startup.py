@@ -12,7 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term, check, failures, row  # noqa: E402
+from harness import Term, check, failures, row, shows  # noqa: E402
 
 BIN = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 8 12 8 60 20 8 30 8\r\n"
@@ -65,7 +65,7 @@ def main_screen(t, name, lines):
         text = row(t, y, 18, 62)
         check(text.strip() != "" and all(is_box(c) for c in text),
               "%s: banner row %d %r" % (name, y, text))
-        check(all(t.cell(x, y)[1:] == (14, 1) for x in range(18, 63)),
+        check(all(shows(t.cell(x, y), 14, 1) for x in range(18, 63)),
               "%s: banner row %d yellow on blue" % (name, y))
     check(row(t, 5, 18, 62) == "Version 2.1             Press ESCAPE to exit.",
           "%s: version line %r" % (name, row(t, 5, 18, 62)))
@@ -150,7 +150,7 @@ def interrupted_at_prompt(name, keys):
         t.wait_exit()
         screen = t.screen()
         check(all(r.strip() == "" for r in screen), "%s: screen cleared %r" % (name, screen[:16]))
-        check(t.cell(1, 1) == (" ", 7, 0), "%s: grey on black %r" % (name, t.cell(1, 1)))
+        check(shows(t.cell(1, 1), 7, 0), "%s: grey on black %r" % (name, t.cell(1, 1)))
     with open(os.path.join(folder, "status.txt")) as f:
         status = int(f.read())
     check(status == 130, "%s: exit status %d" % (name, status))

@@ -2,7 +2,9 @@
 
 A screen file holds the text plane between bars (so trailing blanks show), then the colour
 plane with one letter per cell, then the legend of those letters as DOS attributes, and the
-cursor. A stray cell anywhere on the screen shows in a diff of the files.
+cursor (its place only when it shows). A stray cell anywhere on the screen shows in a diff of the files. The colours are
+what the eye sees: a blank shows only its background, so a blank's attribute is written
+as that colour on itself ("blue on blue"), whatever text colour the terminal holds there.
 
     expect_screen(t, "balance", masks=[(68, 9, year)])
 
@@ -41,20 +43,31 @@ def render(t, masks=()):
         line = text[y - 1]
         if line[x - 1:x - 1 + len(want)] == want:
             text[y - 1] = line[:x - 1] + "#" * len(want) + line[x - 1 + len(want):]
-    attrs = [[fg | (bg << 4) | (0x80 if blink else 0) for _, fg, bg, blink in row]
+    attrs = [[seen(ch, fg | (bg << 4) | (0x80 if blink else 0)) for ch, fg, bg, blink in row]
              for row in cells]
+    # tmux hides the cursor of a pane whose program has ended, whatever it was left as.
+    shown = "ended" if t.dead() else "shown" if t.cursor_visible() else "hidden"
+    return lay_out(t.cols, t.rows, text, attrs, t.cursor(), shown)
+
+
+def seen(ch, attr):
+    """A cell's attribute as the eye sees it: a blank's is its background on itself."""
+    bg = (attr >> 4) & 7
+    return bg << 4 | bg if ch == " " else attr
+
+
+def lay_out(cols, rows, text, attrs, cursor, shown):
     used = sorted({a for row in attrs for a in row})
     letter = {a: LETTERS[i] for i, a in enumerate(used)}
-    x, y = t.cursor()
-    out = ["text %dx%d" % (t.cols, t.rows)]
+    x, y = cursor
+    out = ["text %dx%d" % (cols, rows)]
     out += ["|%s|" % line for line in text]
     out += ["colours"]
     out += ["|%s|" % "".join(letter[a] for a in row) for row in attrs]
     out += ["legend"]
     out += ["%s  %02X  %s" % (letter[a], a, describe(a)) for a in used]
-    # tmux hides the cursor of a pane whose program has ended, whatever it was left as.
-    shown = "ended" if t.dead() else "shown" if t.cursor_visible() else "hidden"
-    out += ["cursor %d,%d %s" % (x, y, shown)]
+    # A hidden cursor's place is not part of the look: the renderer leaves it where it is.
+    out += ["cursor hidden" if shown == "hidden" else "cursor %d,%d %s" % (x, y, shown)]
     return "\n".join(out) + "\n"
 
 

@@ -291,6 +291,12 @@ def check(ok, what):
         print("FAIL:", what)
 
 
+def shows(cell, fg, bg):
+    """Whether a cell (ch, fg, bg, ...) looks like fg on bg: a blank shows only its
+    background, so its text colour is whatever the terminal happened to hold."""
+    return cell[2] == bg and (cell[0] == " " or cell[1] == fg)
+
+
 def row(t, y, x1, x2):
     """The characters of row y from column x1 to x2, 1-based and inclusive."""
     return t.screen()[y - 1][x1 - 1:x2]

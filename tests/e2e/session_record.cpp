@@ -104,6 +104,7 @@ int main(int argc, char *argv[])
     con.tty.cols = SCREEN_WIDTH;
     con.tty.eight_colours = eight;
     con.tty.linux_console = false;
+    con.tty.erase_in_colour = true; // as TERM=xterm-256color's entry says, which the bench uses
     render_invalidate();
     size_t length;
     const char *modes = term_modes(true, &length);
