@@ -76,7 +76,9 @@ int term_read_key(void)
             key = KEY_HANGUP;
         if (key == KEY_HANGUP)
             con.tty.hangup = 1; // and for every read after this one
-        if (key >= 0 || key == KEY_HANGUP)
+        if (key >= 0 || key == KEY_HANGUP) {
+            con.tty.waited_until = timespec{}; // the next wait counts from its own start
             return key;
+        }
     }
 }

@@ -44,11 +44,26 @@ struct frame {
     bool everything = false; // what the terminal shows is not known: every cell is sent
     bool line_set = false;   // G0 is the line-drawing set
     int jumps = 0;           // cursor moves and clears: above one, the cursor hides meanwhile
+    int dirty_rows = 0;      // rows where some cell differs from what is shown
+    bool dirty[SCREEN_HEIGHT] = {};
 };
+
+// Most rows do not change at all between two frames: one comparison of the row finds them.
+static void find_dirty_rows(frame &f)
+{
+    for (int y = 0; y < con.tty.rows; y++) {
+        f.dirty[y] =
+            f.everything || memcmp(con.cells[y], con.render.shown[y], sizeof con.cells[y]) != 0;
+        f.dirty_rows += f.dirty[y];
+    }
+}
 
 static bool changed(const frame &f, int x, int y)
 {
-    return f.everything || !looks_alike(con.cells[y][x], con.render.shown[y][x]);
+    const screen_cell &model = con.cells[y][x], &shown = con.render.shown[y][x];
+    if (model.ch == shown.ch && model.attr == shown.attr)
+        return f.everything;
+    return f.everything || !looks_alike(model, shown);
 }
 
 // The terminal writes a cell in the current pen when it is the cell's attribute, or for a
@@ -80,7 +95,7 @@ static void put_here(frame &f, int x, int y)
         f.bytes += line_piece ? "\x1b(0" : "\x1b(B";
     f.line_set = line_piece;
     f.bytes += glyph;
-    con.render.shown[y][x] = screen_cell{cell.ch, static_cast<unsigned char>(con.render.pen)};
+    con.render.shown[y][x] = cell; // what it looks like, in the model's terms
     con.render.at = x + 1 < con.tty.cols ? term_cursor{x + 1, y} : term_cursor{};
 }
 
@@ -144,12 +159,14 @@ static int blank_run(const frame &f, int x, int y, int *write_cost)
 
 // Erases a run of blanks at x (to the end of the row when it reaches it) if that is
 // shorter than writing them; the length of the run, or 0 when it is better written.
-static int erase_run(frame &f, int x, int y)
+// *weighed_to: where the run ends.
+static int erase_run(frame &f, int x, int y, int *weighed_to)
 {
     if (!con.tty.erase_in_colour || !is_blank(con.cells[y][x].ch))
         return 0;
     int write_cost;
     int run = blank_run(f, x, y, &write_cost);
+    *weighed_to = x + run; // the rest of this run is written too: no need to weigh it again
     bool to_end = x + run == con.tty.cols;
     // An erase leaves the cursor where it was: a change just past the run costs a move.
     int erase_cost = to_end ? 3 : 3 + digits(run);
@@ -164,16 +181,17 @@ static int erase_run(frame &f, int x, int y)
     else
         append_csi(f.bytes, run, 'X');
     for (int i = x; i < x + run; i++)
-        con.render.shown[y][i] = screen_cell{' ', static_cast<unsigned char>(con.render.pen)};
+        con.render.shown[y][i] = con.cells[y][i]; // blanks on the pen's background
     return run;
 }
 
 static void append_row(frame &f, int y)
 {
+    int weighed_to = 0;
     for (int x = 0; x < con.tty.cols; x++) {
         if (!changed(f, x, y))
             continue;
-        int erased = erase_run(f, x, y);
+        int erased = x >= weighed_to ? erase_run(f, x, y, &weighed_to) : 0;
         if (erased > 0) {
             x += erased - 1;
             continue;
@@ -185,10 +203,11 @@ static void append_row(frame &f, int y)
 
 // With erasing in colour, the most common background of the blanks, when clearing the
 // screen to it and writing the rest is shorter than writing what changed (always, when
-// what the terminal shows is not known); else -1.
+// what the terminal shows is not known); else -1. A frame that changes fewer than half the
+// rows is not worth the count.
 static int clear_colour(const frame &f)
 {
-    if (!con.tty.erase_in_colour)
+    if (!con.tty.erase_in_colour || f.dirty_rows * 2 < con.tty.rows) // too little changes
         return -1;
     int blanks[8] = {}, changes = 0, cells = con.tty.rows * con.tty.cols;
     for (int y = 0; y < con.tty.rows; y++)
@@ -220,9 +239,15 @@ static void clear_first(frame &f)
         use_pen_for(f, screen_cell{' ', static_cast<unsigned char>(bg << 4 | LIGHT_GREY)});
     f.bytes += "\x1b[2J";
     f.everything = false;
-    for (int y = 0; y < con.tty.rows; y++)
-        for (int x = 0; x < con.tty.cols; x++)
-            con.render.shown[y][x] = screen_cell{' ', static_cast<unsigned char>(con.render.pen)};
+    const screen_cell pen{' ', static_cast<unsigned char>(con.render.pen)};
+    for (int y = 0; y < con.tty.rows; y++) {
+        for (int x = 0; x < con.tty.cols; x++) {
+            const screen_cell &cell = con.cells[y][x];
+            bool cleared_alike = is_blank(cell.ch) && background(cell.attr) == bg;
+            con.render.shown[y][x] = cleared_alike ? cell : pen;
+        }
+        f.dirty[y] = memcmp(con.cells[y], con.render.shown[y], sizeof con.cells[y]) != 0;
+    }
 }
 
 static const char *shape_sequence(int shape)
@@ -294,9 +319,11 @@ void term_refresh(void)
     frame f;
     f.everything = con.render.shown_unknown;
     con.render.shown_unknown = false;
+    find_dirty_rows(f);
     clear_first(f);
     for (int y = 0; y < con.tty.rows; y++)
-        append_row(f, y);
+        if (f.dirty[y])
+            append_row(f, y);
     if (f.line_set)
         f.bytes += "\x1b(B";
     // A frame of several pieces hides the cursor meanwhile, so that it does not flicker

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <ctime>
 #include <termios.h>
 
 #include "console.h"
@@ -31,6 +32,7 @@ struct tty_state {
     volatile sig_atomic_t redraw = 0; // resized, or taken back after a stop
     int wake_fd = -1;                 // readable when a handler has set a flag
     int wake_write_fd = -1;
+    struct timespec waited_until {}; // the deadline of the last wait; {0, 0} after a key read
 };
 
 // The terminal's character set, when it is not UTF-8: each code page 437 code as one byte

@@ -165,16 +165,35 @@ void term_bell(void)
         tty_write("\a", 1);
 }
 
+static long long nanoseconds(struct timespec t)
+{
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+struct timespec tty_wait_deadline(struct timespec now, struct timespec last, unsigned ms)
+{
+    long long wait = static_cast<long long>(ms) * 1000000LL;
+    long long start = nanoseconds(now);
+    if (last.tv_sec != 0 && start - nanoseconds(last) < wait)
+        start = nanoseconds(last);
+    long long end = start + wait;
+    return timespec{static_cast<time_t>(end / 1000000000LL), static_cast<long>(end % 1000000000LL)};
+}
+
+// A wait sleeps to a deadline on the monotonic clock, so that it lasts exactly as long as
+// it should however often a signal wakes it, and a chain of waits (an animation) does not
+// drift: see tty_wait_deadline.
 void term_sleep(unsigned ms)
 {
     if (con.tty.hangup)
         return; // nobody is watching: get to the next key read, which ends the run
-    struct timespec left {
-        static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L
-    };
-    while (nanosleep(&left, &left) == -1 && errno == EINTR)
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    struct timespec deadline = tty_wait_deadline(now, con.tty.waited_until, ms);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
         if (tty_handle_events())
             return; // the terminal is gone: the next key read ends the run
+    con.tty.waited_until = deadline;
 }
 
 // The speaker's tone is the terminal's bell, and the end of a tone nothing to send.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 
 #include "console_state.h"
 #include "cp437.h" // the code-page-437 table
@@ -24,6 +25,11 @@ void tty_give_back(void);
 // the sleeper and the printer's wait act on them.
 void tty_install_signals(void);
 bool tty_handle_events(void); // redraws when asked; true when the terminal is gone
+
+// When a wait of ms that begins now ends: ms after the end of the last wait when that ended
+// less than ms ago (the drawing between two steps of an animation is taken out of the
+// wait, and the steps do not drift), else ms from now. last is {0, 0} after a key read.
+struct timespec tty_wait_deadline(struct timespec now, struct timespec last, unsigned ms);
 
 // What the program sets in the terminal when it takes it, and puts back when it gives it back
 // (after the renderer's restore sequence).
