@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term  # noqa: E402
+from harness import Term, run_tests  # noqa: E402
 from e2e_session import DATE, ESC, LAYOUT, RENT, WATER, Run, job, log_line  # noqa: E402
 
 BINDIR = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
@@ -214,18 +214,5 @@ def test_a_hang_up_or_sigterm_ends_a_printer_wait():
             r.close()
 
 
-def main():
-    failed = 0
-    tests = [(n, f) for n, f in sorted(globals().items()) if n.startswith("test_")]
-    for name, test in tests:
-        try:
-            test()
-            print("ok   " + name)
-        except Exception as e:  # report every test, then fail the run
-            failed += 1
-            print("FAIL %s: %r" % (name, e))
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(globals()))

@@ -72,18 +72,6 @@ def test_the_real_program_sends_the_recorded_bytes():
                                                          out[at:at + 40], expected[at:at + 40]))
 
 
-def main():
-    failed = 0
-    tests = [(n, f) for n, f in sorted(globals().items()) if n.startswith("test_")]
-    for name, test in tests:
-        try:
-            test()
-            print("ok   " + name)
-        except Exception as e:  # report every test, then fail the run
-            failed += 1
-            print("FAIL %s: %s" % (name, e))
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    from harness import run_tests  # beside this script
+    sys.exit(run_tests(globals()))

@@ -8,7 +8,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term  # noqa: E402
+from harness import Term, run_tests  # noqa: E402
 
 BINARY = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 12 8 12 60 17 3 29 6\n"
@@ -198,18 +198,5 @@ def test_a_printer_fixed_and_retried_prints_the_check_once():
         r.close()
 
 
-def main():
-    failed = 0
-    tests = [(n, f) for n, f in sorted(globals().items()) if n.startswith("test_")]
-    for name, test in tests:
-        try:
-            test()
-            print("ok   " + name)
-        except Exception as e:  # report every test, then fail the run
-            failed += 1
-            print("FAIL %s: %s" % (name, e))
-    return 1 if failed else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests(globals()))

@@ -280,7 +280,8 @@ def _parse_line(line, cols, pen=None):
     return out
 
 
-# What the end-to-end scripts share: a list of what failed, and rows of the screen.
+# What the end-to-end scripts share: a list of what failed, rows of the screen, and the
+# runner of the scripts made of test_ functions.
 failures = []
 
 
@@ -300,3 +301,20 @@ def shows(cell, fg, bg):
 def row(t, y, x1, x2):
     """The characters of row y from column x1 to x2, 1-based and inclusive."""
     return t.screen()[y - 1][x1 - 1:x2]
+
+
+def run_tests(namespace):
+    """Runs every test_ function of a script's namespace (its globals()) in name order, each
+    to its end, so one run shows every test that failed: "ok   NAME" or "FAIL NAME: why".
+    The exit status: 1 when any failed, else 0."""
+    failed = 0
+    for name, test in sorted(namespace.items()):
+        if not name.startswith("test_"):
+            continue
+        try:
+            test()
+            print("ok   " + name)
+        except Exception as e:  # report every test, then fail the run
+            failed += 1
+            print("FAIL %s: %s" % (name, e))
+    return 1 if failed else 0
