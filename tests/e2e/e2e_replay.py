@@ -3,7 +3,7 @@ refresh of a whole session the terminal shows exactly the screen model (every ce
 colour, the cursor and its shape), on terminals of 16 and of 8 colours, and the giving back
 leaves the cursor shown in the user's shape; the real program on a pseudo-terminal sends
 exactly the bytes the headless recording says it does, so the benchmark's per-refresh
-figures are the program's own."""
+figures are the program's own; and those bytes are within the benchmark's targets."""
 
 import os
 import shutil
@@ -70,6 +70,18 @@ def test_the_real_program_sends_the_recorded_bytes():
         raise AssertionError("the pty got %d bytes, the recording has %d; first difference at "
                              "byte %d: %r against %r" % (len(out), len(expected), at,
                                                          out[at:at + 40], expected[at:at + 40]))
+
+
+# The bytes are deterministic, so the benchmark's byte targets hold as a test: the whole
+# session within 1.1 times the changed-cell bound, and each echoed key at most 3 bytes.
+def test_the_bytes_on_the_wire_are_within_the_targets():
+    refreshes, attach, restore = bench.record(BUILD, bench.session_keys())
+    total = len(attach) + sum(len(r.data) for r in refreshes) + len(restore)
+    bound = sum(bench.lower_bounds(refreshes))
+    assert total <= 1.1 * bound, "%d bytes against a bound of %d" % (total, bound)
+    echoes = [len(refreshes[i].data) for i in range(1, len(refreshes))
+              if bench.is_echo(refreshes[i - 1], refreshes[i])]
+    assert len(echoes) >= 50 and max(echoes) <= 3, echoes
 
 
 if __name__ == "__main__":
