@@ -53,9 +53,13 @@ check-strict:
 screens: all
 	cd $(BUILD) && VELDRAN_UPDATE_SCREENS=1 ctest -R e2e_screens --output-on-failure
 
-# What a scripted whole session costs: bytes against the changed-cell bound, line time at
-# 9600 baud, wall time against the waits, first screen, CPU. Printed, never asserted.
+# What a scripted whole session costs: bytes against the changed-cell bound and against
+# ncurses for the same screens, line time at 9600 baud, wall time against the waits, first
+# screen, CPU. Printed, never asserted.
 bench: all
+	@sh tools/deps.sh bench
+	cmake -S . -B $(BUILD) >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target ncurses_replay
 	python3 tools/bench.py $(BUILD)
 
 # The fuzz targets (clang, libFuzzer, ASan and UBSan): each runs its seeds once, or

@@ -33,6 +33,10 @@ What is printed:
   almost for free. It is not a proof that no terminal stream is shorter: one erase command
   can blank many cells, so a refresh that clears much of the screen (the closing screen)
   can beat it. The glyphs alone, without the runs' bytes, are printed too.
+- The same screens through ncurses (ncurses_replay, beside veldran where ncursesw is
+  installed): each recorded screen drawn with ncurses and refreshed, with the cursor where
+  the program has it, on an 80x25 xterm-256color; every byte it sends, its start and end
+  included, against every byte of ours.
 - An echo: a refresh at a key wait that changed exactly one cell, the one left of the new
   cursor position (a typed character shown and the cursor one on). Its bound is 1 byte.
 - The line time at 9600 baud from the bytes: 10 bits a byte (8N1), 960 bytes a second.
@@ -426,6 +430,31 @@ def is_echo(before, r):
     return len(changed) == 1 and changed[0] == (x - 1, y)
 
 
+# ---- the yardstick: the same screens through ncurses ----
+
+def ncurses_bytes(build, refreshes):
+    """The bytes ncurses sends for the recorded screens, in all, with its start and end
+    (ncurses_replay, built where ncursesw is installed); None without it."""
+    replay = os.path.join(build, "ncurses_replay")
+    if not os.path.exists(replay):
+        return None
+    folder = tempfile.mkdtemp(prefix="veldran-bench-")
+    try:
+        with open(os.path.join(folder, "screens"), "w") as f:
+            for r in refreshes:
+                f.write("%d %d %d\n" % r.cursor)
+                for row in r.cells:
+                    f.write(" ".join("%x:%x" % (ord(g), a) for g, a in row) + "\n")
+        env = {"TERM": TERM, "LINES": str(ROWS), "COLUMNS": str(COLS),
+               "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+        counts = subprocess.run([replay, "screens", "out"], cwd=folder, env=env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                check=True).stdout.split()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return sum(int(c) for c in counts)
+
+
 # ---- the real run on a pseudo-terminal ----
 
 def run_on_pty(binary, folder, keys=b"", first_bytes=None):
@@ -521,6 +550,12 @@ def main(argv):
     print("  in all %10d   lower bound %7d   ratio %5.2f   (target <= 1.10: %s)" %
           (total, bound, total / bound, verdict(total <= 1.1 * bound)))
     print("  %27s of it glyphs %5d   ratio %5.2f" % ("", glyphs, total / glyphs))
+    theirs = ncurses_bytes(build, refreshes)
+    if theirs is None:
+        print("  ncurses: not measured (make bench builds ncurses_replay where ncursesw is installed)")
+    else:
+        print("  %27s ncurses %9d   ratio %5.2f   (target < 1: %s)" %
+              ("", theirs, total / theirs, verdict(total < theirs)))
     print("  per refresh %7.1f   lower bound %7.1f" %
           (len(frames) / len(refreshes), bound / len(refreshes)))
     print("  %-22s %6s %9s %9s %7s" % ("", "count", "bytes", "bound", "ratio"))

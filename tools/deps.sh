@@ -5,6 +5,7 @@
 #   deps.sh package   and what a Debian package is built and checked with (make package)
 #   deps.sh fuzz      and clang with its fuzzer runtime (make fuzz)
 #   deps.sh check     and clang-format (make check)
+#   deps.sh bench     and ncurses, the benchmark's yardstick (make bench)
 missing=""
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
@@ -33,6 +34,9 @@ fuzz)
   ;;
 check)
   command -v clang-format >/dev/null 2>&1 || missing="$missing clang-format"
+  ;;
+bench)
+  [ -f /usr/include/ncursesw/ncurses.h ] || missing="$missing libncurses-dev"
   ;;
 esac
 [ -z "$missing" ] && exit 0
