@@ -167,10 +167,10 @@ static int erase_run(frame &f, int x, int y, int *weighed_to)
     int write_cost;
     int run = blank_run(f, x, y, &write_cost);
     *weighed_to = x + run; // the rest of this run is written too: no need to weigh it again
-    bool to_end = x + run == con.tty.cols;
+    bool to_end = x + run == con.tty.cols && !con.tty.wider;
     // An erase leaves the cursor where it was: a change just past the run costs a move.
     int erase_cost = to_end ? 3 : 3 + digits(run);
-    if (!to_end && changed(f, x + run, y))
+    if (x + run < con.tty.cols && changed(f, x + run, y))
         erase_cost += 3 + digits(run);
     if (write_cost <= erase_cost)
         return 0;
@@ -204,10 +204,12 @@ static void append_row(frame &f, int y)
 // With erasing in colour, the most common background of the blanks, when clearing the
 // screen to it and writing the rest is shorter than writing what changed (always, when
 // what the terminal shows is not known); else -1. A frame that changes fewer than half the
-// rows is not worth the count.
+// rows is not worth the count, and a terminal larger than the screen is cleared in its own
+// colours, as it was before the program came.
 static int clear_colour(const frame &f)
 {
-    if (!con.tty.erase_in_colour || f.dirty_rows * 2 < con.tty.rows) // too little changes
+    if (!con.tty.erase_in_colour || con.tty.wider || con.tty.taller ||
+        f.dirty_rows * 2 < con.tty.rows)
         return -1;
     int blanks[8] = {}, changes = 0, cells = con.tty.rows * con.tty.cols;
     for (int y = 0; y < con.tty.rows; y++)

@@ -24,7 +24,9 @@ struct tty_state {
     bool eight_colours = false;                    // bright text colours as bold
     bool linux_console = false;                    // cursor shapes in the Linux console's own form
     bool erase_in_colour = false; // erasing fills with the current background, as xterm's does
-    struct termios original {};   // the terminal as the user had it
+    bool wider = false, taller = false; // room right of or below the screen, which an erase
+                                        // to the end of a row or of the screen would paint
+    struct termios original {};         // the terminal as the user had it
     struct termios raw_mode {};
     volatile sig_atomic_t in_use = 0; // attached and not yet given back for good
     volatile sig_atomic_t is_raw = 0;

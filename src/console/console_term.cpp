@@ -62,6 +62,8 @@ bool tty_measure(void)
         return false;
     con.tty.cols = cols < SCREEN_WIDTH ? cols : SCREEN_WIDTH;
     con.tty.rows = rows < SCREEN_HEIGHT ? rows : SCREEN_HEIGHT;
+    con.tty.wider = cols > SCREEN_WIDTH;
+    con.tty.taller = rows > SCREEN_HEIGHT;
     return true;
 }
 

@@ -37,6 +37,7 @@ class Render : public testing::Test {
         con.tty.eight_colours = false;
         con.tty.linux_console = false;
         con.tty.erase_in_colour = false;
+        con.tty.wider = con.tty.taller = false;
         cp437_use_charset("UTF-8");
         render_invalidate();
         term_refresh();
@@ -228,6 +229,23 @@ TEST_F(Render, AScreenMostlyBlankIsClearedFirst)
     gotoxy(1, 1);
     textattr(0x1E);
     EXPECT_EQ(refresh(), HIDE + "\x1b[44m\x1b[2J\x1b[12;30H\x1b[93mBYE\x1b[H" + SHOW);
+}
+
+// On a terminal larger than the screen an erase to the end of a row or of the screen would
+// paint the room outside it: runs are erased by length, and a clear is in its own colours.
+TEST_F(Render, ALargerTerminalIsNotPaintedOutsideTheScreen)
+{
+    con.tty.erase_in_colour = true;
+    con.tty.wider = true;
+    put(20, 5, std::string(61, ' ').c_str(), 0x17);
+    gotoxy(20, 5);
+    EXPECT_EQ(refresh(), "\x1b[5;20H\x1b[44m\x1b[61X");
+    con.tty.wider = false;
+    con.tty.taller = true;
+    render_invalidate();
+    std::string out = refresh();
+    EXPECT_EQ(out.rfind(HIDE + "\x1b[0m\x1b[2J", 0), 0u);
+    con.tty.taller = false;
 }
 
 TEST_F(Render, DosColoursAsAnsi)
