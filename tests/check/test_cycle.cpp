@@ -16,6 +16,7 @@
 #include "check_start.h"
 #include "console_test.h"
 #include "convdoll.h"
+#include "main_screen_fixture.h"
 
 namespace {
 
@@ -33,19 +34,7 @@ struct Cycle : testing::Test {
     void SetUp() override
     {
         console_headless();
-        s = session{};
-        s.number = 1;
-        d = date{1992, 25, 12};
-        snprintf(month_word, sizeof month_word, "%s", "Dec.");
-        snprintf(ret_address.line1, sizeof ret_address.line1, "%s", "A. PAYER\n");
-        snprintf(ret_address.line2, sizeof ret_address.line2, "%s", "1 MAIN ST\n");
-        snprintf(ret_address.line3, sizeof ret_address.line3, "%s", "TOWN\n");
-        window(1, 1, 80, 25);
-        textcolor(7);
-        textbackground(1);
-        clrscr();
-        title();
-        draw_check();
+        start_main_screen(&s, date{1992, 25, 12}, "Dec.");
     }
 
     // Drives the cycle from the balance panel with the keys given.

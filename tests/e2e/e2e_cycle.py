@@ -9,11 +9,10 @@ and nothing recorded, and ESC at the load-the-check panel, which ends it with st
 import os
 import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term, check, failures, row  # noqa: E402
+from harness import Term, check, failures, folder_with, row  # noqa: E402
 
 BIN = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 8 12 8 60 11 3 18 5\r\n"
@@ -31,12 +30,7 @@ ANOTHER_PROMPT = " DO YOU WANT TO PRINT ANOTHER CHECK? [Y/N] "
 
 
 def fresh_folder():
-    folder = tempfile.mkdtemp(prefix="veldran-e2e-cycle-")
-    with open(os.path.join(folder, "VELDRAN.CFG"), "w", newline="") as f:
-        f.write(LAYOUT)
-    with open(os.path.join(folder, "RETURN.ADR"), "wb") as f:
-        f.write(ADDRESS)
-    return folder
+    return folder_with("cycle", LAYOUT, ADDRESS)
 
 
 def bar(t):

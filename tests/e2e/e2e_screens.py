@@ -15,11 +15,10 @@ import datetime
 import os
 import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from golden import expect_screen  # noqa: E402
-from harness import Term, check, failures  # noqa: E402
+from harness import Term, check, failures, folder_with  # noqa: E402
 
 BIN = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 8 12 8 60 11 3 18 5\r\n"
@@ -29,14 +28,7 @@ YEAR = [(68, 9, str(datetime.date.today().year))]
 
 
 def fresh_folder(layout=True, address=ADDRESS):
-    folder = tempfile.mkdtemp(prefix="veldran-e2e-screens-")
-    if layout:
-        with open(os.path.join(folder, "VELDRAN.CFG"), "w", newline="") as f:
-            f.write(LAYOUT)
-    if address is not None:
-        with open(os.path.join(folder, "RETURN.ADR"), "wb") as f:
-            f.write(address)
-    return folder
+    return folder_with("screens", LAYOUT if layout else None, address)
 
 
 class Run:

@@ -9,10 +9,9 @@ import datetime
 import os
 import shutil
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term, check, failures, row, shows  # noqa: E402
+from harness import Term, check, failures, folder_with, row, shows  # noqa: E402
 
 BIN = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 8 12 8 60 20 8 30 8\r\n"
@@ -23,14 +22,7 @@ def run_in(folder, rows, argv=None):
 
 
 def fresh_folder(layout=True, address=None):
-    folder = tempfile.mkdtemp(prefix="veldran-e2e-start-")
-    if layout:
-        with open(os.path.join(folder, "VELDRAN.CFG"), "w", newline="") as f:
-            f.write(LAYOUT)
-    if address is not None:
-        with open(os.path.join(folder, "RETURN.ADR"), "wb") as f:
-            f.write(address)
-    return folder
+    return folder_with("start", LAYOUT if layout else None, address)
 
 
 def not_configured(rows):

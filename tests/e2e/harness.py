@@ -16,6 +16,7 @@ import re
 import shlex
 import signal as signal_module
 import subprocess
+import tempfile
 import time
 
 # ANSI colour numbers (0-7) as DOS colour numbers: the two orders differ.
@@ -290,6 +291,19 @@ def check(ok, what):
     if not ok:
         failures.append(what)
         print("FAIL:", what)
+
+
+def folder_with(name, layout=None, address=None):
+    """A fresh temporary folder for a run, with VELDRAN.CFG holding the text layout and
+    RETURN.ADR the bytes address, each only when given."""
+    folder = tempfile.mkdtemp(prefix="veldran-e2e-%s-" % name)
+    if layout is not None:
+        with open(os.path.join(folder, "VELDRAN.CFG"), "w", newline="") as f:
+            f.write(layout)
+    if address is not None:
+        with open(os.path.join(folder, "RETURN.ADR"), "wb") as f:
+            f.write(address)
+    return folder
 
 
 def shows(cell, fg, bg):

@@ -12,6 +12,7 @@
 #include "check_session.h"
 #include "check_start.h"
 #include "console_test.h"
+#include "main_screen_fixture.h"
 
 namespace {
 
@@ -33,19 +34,7 @@ std::string keys_of(const typed_check &c)
 void run_session(struct date today, const char *month, const std::vector<typed_check> &checks)
 {
     static struct session s;
-    s = session{};
-    s.number = 1;
-    d = today;
-    snprintf(month_word, sizeof month_word, "%s", month);
-    snprintf(ret_address.line1, sizeof ret_address.line1, "%s", "A. PAYER\n");
-    snprintf(ret_address.line2, sizeof ret_address.line2, "%s", "1 MAIN ST\n");
-    snprintf(ret_address.line3, sizeof ret_address.line3, "%s", "TOWN\n");
-    window(1, 1, 80, 25);
-    textcolor(7);
-    textbackground(1);
-    clrscr();
-    title();
-    draw_check();
+    start_main_screen(&s, today, month);
     std::string keys = "5000.00\r";
     for (const auto &c : checks)
         keys += keys_of(c);

@@ -1,0 +1,28 @@
+// main_screen_fixture.h — the check writer as its main leaves it before the entry cycle, on
+// the headless console: a fresh session, the date, a return address, the main screen
+// drawn. The cycle's tests and the register's fixture maker start from here.
+#pragma once
+
+#include <cstdio>
+
+#include "check_screen.h"
+#include "check_session.h"
+#include "check_start.h"
+#include "console.h"
+
+inline void start_main_screen(struct session *s, struct date today, const char *month)
+{
+    *s = session{};
+    s->number = 1;
+    d = today;
+    snprintf(month_word, sizeof month_word, "%s", month);
+    snprintf(ret_address.line1, sizeof ret_address.line1, "%s", "A. PAYER\n");
+    snprintf(ret_address.line2, sizeof ret_address.line2, "%s", "1 MAIN ST\n");
+    snprintf(ret_address.line3, sizeof ret_address.line3, "%s", "TOWN\n");
+    window(1, 1, 80, 25);
+    textcolor(LIGHT_GREY);
+    textbackground(BLUE);
+    clrscr();
+    title();
+    draw_check();
+}
