@@ -5,21 +5,15 @@
 #include <string>
 
 #include "log_line.h"
+#include "log_test_lines.h"
 
 namespace {
 
-std::string blanks(size_t n) { return std::string(n, ' '); }
-
-// A line as the check writer leaves it: number in 8, date in 15, payee in 40, amount
-// right-aligned in 12, memo in 20, one blank between, CR at the end.
-std::string line_of(const std::string &number, const std::string &date, const std::string &payee,
+// A line as the reader gets it from the file: the LF gone, the CR still there.
+std::string cr_line(const std::string &number, const std::string &date, const std::string &payee,
                     const std::string &amount, const std::string &memo)
 {
-    auto left = [](const std::string &s, size_t w) {
-        return s + blanks(s.size() < w ? w - s.size() : 0);
-    };
-    return left(number, 8) + " " + left(date, 15) + " " + left(payee, 40) + " " +
-           blanks(12 - amount.size()) + amount + " " + left(memo, 20) + "\r";
+    return line_of(number, date, payee, amount, memo, "\r");
 }
 
 const char *read(const std::string &line, log_check *check)
@@ -30,7 +24,7 @@ const char *read(const std::string &line, log_check *check)
 TEST(LogLine, AFullLineGivesTrimmedUtf8FieldsTheCentsAndTheDay)
 {
     std::string line =
-        line_of("7", "Jan. 5    92", "CAF\x82 M\x81LLER \xA4", "46.52", "DINNER FOR 2");
+        cr_line("7", "Jan. 5    92", "CAF\x82 M\x81LLER \xA4", "46.52", "DINNER FOR 2");
     ASSERT_EQ(line.size(), 99u + 1);
     log_check check{};
     ASSERT_EQ(read(line, &check), nullptr);
@@ -47,7 +41,7 @@ TEST(LogLine, AFullLineGivesTrimmedUtf8FieldsTheCentsAndTheDay)
 TEST(LogLine, ALongMemoRunsOnAndATrimmedOrCrLessLineStillReads)
 {
     log_check check{};
-    ASSERT_EQ(read(line_of("ABC", "rent", "", "5.25", "GROCERIES AND HOUSEHOLD 1"), &check),
+    ASSERT_EQ(read(cr_line("ABC", "rent", "", "5.25", "GROCERIES AND HOUSEHOLD 1"), &check),
               nullptr);
     EXPECT_STREQ(check.memo, "GROCERIES AND HOUSEHOLD 1");
     EXPECT_STREQ(check.number, "ABC");
@@ -56,7 +50,7 @@ TEST(LogLine, ALongMemoRunsOnAndATrimmedOrCrLessLineStillReads)
     EXPECT_STREQ(check.date_text, "rent");
 
     // An editor took the trailing blanks and the CR off: the amount still ends the line.
-    std::string trimmed = line_of("8", "12/25     92", "X", "1234.56", "");
+    std::string trimmed = cr_line("8", "12/25     92", "X", "1234.56", "");
     trimmed.erase(trimmed.find_last_not_of(" \r") + 1);
     ASSERT_EQ(trimmed.size(), 78u);
     ASSERT_EQ(read(trimmed, &check), nullptr);
@@ -66,7 +60,7 @@ TEST(LogLine, ALongMemoRunsOnAndATrimmedOrCrLessLineStillReads)
 
 TEST(LogLine, LinesThatAreNotTheLogsAreToldWhy)
 {
-    std::string good = line_of("7", "Jan. 5    92", "X", "46.52", "M");
+    std::string good = cr_line("7", "Jan. 5    92", "X", "46.52", "M");
     std::string shifted = " " + good;
     std::string tab = good;
     tab[30] = '\t';
@@ -80,16 +74,16 @@ TEST(LogLine, LinesThatAreNotTheLogsAreToldWhy)
         {good.substr(0, 79) + std::string(LOG_MEMO_LIMIT + 1, 'M'), "too long for a log line"},
         {tab, "a control character in the line"},
         {shifted, "no blank between the fields"},
-        {line_of("7", "Jan. 5    92", "X", "12.345", ""),
+        {cr_line("7", "Jan. 5    92", "X", "12.345", ""),
          "no amount in figures where the amount stands"},
-        {line_of("7", "Jan. 5    92", "X", "ab.cd", ""),
+        {cr_line("7", "Jan. 5    92", "X", "ab.cd", ""),
          "no amount in figures where the amount stands"},
-        {line_of("7", "Jan. 5    92", "X", "46", ""),
+        {cr_line("7", "Jan. 5    92", "X", "46", ""),
          "no amount in figures where the amount stands"},
-        {line_of("7", "Jan. 5    92", "X", "1.2.34", ""),
+        {cr_line("7", "Jan. 5    92", "X", "1.2.34", ""),
          "no amount in figures where the amount stands"},
-        {line_of("7", "Jan. 5    92", "X", "", ""), "no amount in figures where the amount stands"},
-        {line_of("7", "Jan. 5    92", "X", "4 6.52", ""),
+        {cr_line("7", "Jan. 5    92", "X", "", ""), "no amount in figures where the amount stands"},
+        {cr_line("7", "Jan. 5    92", "X", "4 6.52", ""),
          "no amount in figures where the amount stands"},
     };
     for (const auto &c : cases) {

@@ -11,20 +11,9 @@
 #include <unistd.h>
 
 #include "log_run.h"
+#include "log_test_lines.h"
 
 namespace {
-
-std::string blanks(size_t n) { return std::string(n, ' '); }
-
-std::string line_of(const std::string &number, const std::string &date, const std::string &payee,
-                    const std::string &amount, const std::string &memo)
-{
-    auto left = [](const std::string &s, size_t w) {
-        return s + blanks(s.size() < w ? w - s.size() : 0);
-    };
-    return left(number, 8) + " " + left(date, 15) + " " + left(payee, 40) + " " +
-           blanks(12 - amount.size()) + amount + " " + left(memo, 20) + "\r\n";
-}
 
 std::string contents(FILE *f)
 {
