@@ -56,10 +56,9 @@ screens: all
 # What a scripted whole session costs: bytes against the changed-cell bound and against
 # ncurses for the same screens, line time at 9600 baud, wall time against the waits, first
 # screen, CPU. Printed, never asserted.
-bench: all
+bench:
 	@sh tools/deps.sh bench
-	cmake -S . -B $(BUILD) >/dev/null
-	cmake --build $(BUILD) -j$(JOBS) --target ncurses_replay
+	$(MAKE) all
 	python3 tools/bench.py $(BUILD)
 
 # The fuzz targets (clang, libFuzzer, ASan and UBSan): each runs its seeds once, or
