@@ -28,39 +28,51 @@ static int little32(const unsigned char *p)
                             static_cast<unsigned>(p[2]) << 16 | static_cast<unsigned>(p[3]) << 24);
 }
 
-// The colours of one compiled entry; -1 for a file that is no entry or has no colours.
-static int entry_colours(const unsigned char *entry, size_t size)
+// Where the parts of a compiled entry start; false for a file that is no entry.
+struct entry_layout {
+    size_t flags, numbers, width; // offsets of the flags and of the numbers, a number's bytes
+    int flag_count, number_count;
+};
+
+static bool read_layout(const unsigned char *entry, size_t size, entry_layout *layout)
 {
     if (size < HEADER_SIZE)
-        return -1;
+        return false;
     int magic = little16(entry);
     if (magic != LEGACY_MAGIC && magic != EXTENDED_MAGIC)
+        return false;
+    int names = little16(entry + 2);
+    layout->flag_count = little16(entry + 4);
+    layout->number_count = little16(entry + 6);
+    if (names < 0 || layout->flag_count < 0 || layout->number_count < 0)
+        return false;
+    layout->flags = HEADER_SIZE + static_cast<size_t>(names);
+    layout->numbers = layout->flags + static_cast<size_t>(layout->flag_count);
+    layout->numbers += layout->numbers % 2; // the numbers start on an even byte
+    layout->width = magic == EXTENDED_MAGIC ? 4 : 2;
+    return true;
+}
+
+// The colours of one compiled entry; -1 for a file that is no entry or has no colours.
+static int entry_colours(const std::vector<unsigned char> &entry)
+{
+    entry_layout layout;
+    if (!read_layout(entry.data(), entry.size(), &layout) || layout.number_count <= MAX_COLORS)
         return -1;
-    int names = little16(entry + 2), bools = little16(entry + 4), numbers = little16(entry + 6);
-    if (names < 0 || bools < 0 || numbers <= MAX_COLORS)
+    size_t at = layout.numbers + MAX_COLORS * layout.width;
+    if (at + layout.width > entry.size())
         return -1;
-    size_t at = HEADER_SIZE + static_cast<size_t>(names) + static_cast<size_t>(bools);
-    at += at % 2; // the numbers start on an even byte
-    size_t width = magic == EXTENDED_MAGIC ? 4 : 2;
-    at += MAX_COLORS * width;
-    if (at + width > size)
-        return -1;
-    int colours = width == 4 ? little32(entry + at) : little16(entry + at);
+    int colours = layout.width == 4 ? little32(&entry[at]) : little16(&entry[at]);
     return colours > 0 ? colours : -1; // -1 absent, -2 cancelled
 }
 
-static bool entry_flag(const unsigned char *entry, size_t size, int index)
+static bool entry_flag(const std::vector<unsigned char> &entry, int index)
 {
-    if (size < HEADER_SIZE)
+    entry_layout layout;
+    if (!read_layout(entry.data(), entry.size(), &layout) || layout.flag_count <= index)
         return false;
-    int magic = little16(entry);
-    if (magic != LEGACY_MAGIC && magic != EXTENDED_MAGIC)
-        return false;
-    int names = little16(entry + 2), bools = little16(entry + 4);
-    if (names < 0 || bools <= index)
-        return false;
-    size_t at = HEADER_SIZE + static_cast<size_t>(names) + static_cast<size_t>(index);
-    return at < size && entry[at] == 1;
+    size_t at = layout.flags + static_cast<size_t>(index);
+    return at < entry.size() && entry[at] == 1;
 }
 
 // The entry in a file; empty when there is none.
@@ -118,18 +130,15 @@ static std::vector<unsigned char> terminfo_entry(const char *term)
     return entry;
 }
 
-int tty_colour_count(void)
+struct terminal_traits tty_terminal_traits(void)
 {
+    std::vector<unsigned char> entry = terminfo_entry(getenv("TERM"));
+    struct terminal_traits traits {
+        entry_colours(entry), entry_flag(entry, BACK_COLOR_ERASE)
+    };
     const char *colorterm = getenv("COLORTERM");
     if (colorterm != nullptr &&
         (strcmp(colorterm, "truecolor") == 0 || strcmp(colorterm, "24bit") == 0))
-        return 1 << 24;
-    std::vector<unsigned char> entry = terminfo_entry(getenv("TERM"));
-    return entry_colours(entry.data(), entry.size());
-}
-
-bool tty_erases_in_colour(void)
-{
-    std::vector<unsigned char> entry = terminfo_entry(getenv("TERM"));
-    return entry_flag(entry.data(), entry.size(), BACK_COLOR_ERASE);
+        traits.colours = 1 << 24;
+    return traits;
 }

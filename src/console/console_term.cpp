@@ -119,9 +119,9 @@ static void learn_colours(void)
 {
     const char *term = getenv("TERM");
     con.tty.linux_console = term != nullptr && strcmp(term, "linux") == 0;
-    int colours = tty_colour_count();
-    con.tty.eight_colours = con.tty.linux_console || (colours > 0 && colours < 16);
-    con.tty.erase_in_colour = tty_erases_in_colour();
+    struct terminal_traits traits = tty_terminal_traits();
+    con.tty.eight_colours = con.tty.linux_console || (traits.colours > 0 && traits.colours < 16);
+    con.tty.erase_in_colour = traits.erases_in_colour;
 }
 
 static void check_size(void)

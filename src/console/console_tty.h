@@ -13,9 +13,12 @@ void tty_write(const char *bytes, size_t length); // all of it; a hung-up termin
 
 // What part of the 80x25 screen the terminal shows (con.tty.rows, cols), and how it shows
 // colours.
-bool tty_measure(void);          // reads the size; false when it cannot be read
-int tty_colour_count(void);      // from COLORTERM and TERM's terminfo entry; -1 when unknown
-bool tty_erases_in_colour(void); // TERM's entry says erasing fills with the background colour
+bool tty_measure(void); // reads the size; false when it cannot be read
+struct terminal_traits {
+    int colours;           // from COLORTERM and TERM's terminfo entry; -1 when unknown
+    bool erases_in_colour; // TERM's entry says erasing fills with the background colour
+};
+struct terminal_traits tty_terminal_traits(void);
 
 // Raw mode and back; both only call write and tcsetattr, so signal handlers use them.
 void tty_enter_raw(void);

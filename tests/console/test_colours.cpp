@@ -93,10 +93,10 @@ TEST_F(Colours, EntriesOfBothFormatsInTheirPlaces)
     };
     for (const auto &c : cases) {
         setenv("TERM", c.term, 1);
-        EXPECT_EQ(tty_colour_count(), c.colours) << c.term;
+        EXPECT_EQ(tty_terminal_traits().colours, c.colours) << c.term;
     }
     unsetenv("TERM");
-    EXPECT_EQ(tty_colour_count(), -1);
+    EXPECT_EQ(tty_terminal_traits().colours, -1);
 }
 
 TEST_F(Colours, FirstPlaceWithTheEntryWinsAndColortermOverrides)
@@ -108,17 +108,17 @@ TEST_F(Colours, FirstPlaceWithTheEntryWinsAndColortermOverrides)
     setenv("TERM", "term", 1);
     setenv("TERMINFO_DIRS",
            ((folder_ / "first").string() + ":" + (folder_ / "second").string()).c_str(), 1);
-    EXPECT_EQ(tty_colour_count(), 8);
+    EXPECT_EQ(tty_terminal_traits().colours, 8);
     setenv("HOME", (folder_ / "home").c_str(), 1);
-    EXPECT_EQ(tty_colour_count(), 16); // ~/.terminfo before TERMINFO_DIRS
+    EXPECT_EQ(tty_terminal_traits().colours, 16); // ~/.terminfo before TERMINFO_DIRS
     setenv("TERM", "other", 1);
-    EXPECT_EQ(tty_colour_count(), 88);
+    EXPECT_EQ(tty_terminal_traits().colours, 88);
     for (const char *full : {"truecolor", "24bit"}) {
         setenv("COLORTERM", full, 1);
-        EXPECT_EQ(tty_colour_count(), 1 << 24) << full;
+        EXPECT_EQ(tty_terminal_traits().colours, 1 << 24) << full;
     }
     setenv("COLORTERM", "yes", 1);
-    EXPECT_EQ(tty_colour_count(), 88);
+    EXPECT_EQ(tty_terminal_traits().colours, 88);
 }
 
 // The system's own database read as the terminfo tools read it.
@@ -136,9 +136,10 @@ TEST_F(Colours, SameAsTheTerminfoToolsForCommonTerminals)
             pclose(p);
         }
         setenv("TERM", term, 1);
-        EXPECT_EQ(tty_colour_count(), tool > 0 ? tool : -1) << term;
+        EXPECT_EQ(tty_terminal_traits().colours, tool > 0 ? tool : -1) << term;
         std::string erases = std::string("TERM=") + term + " tput bce 2>/dev/null";
-        EXPECT_EQ(tty_erases_in_colour(), system(erases.c_str()) == 0) << term << ": bce";
+        EXPECT_EQ(tty_terminal_traits().erases_in_colour, system(erases.c_str()) == 0)
+            << term << ": bce";
     }
 }
 
