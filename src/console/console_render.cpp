@@ -314,6 +314,12 @@ static int clamp(int value, int low, int high)
     return value < low ? low : value > high ? high : value;
 }
 
+void render_cursor_place(int *x, int *y)
+{
+    *x = clamp(con.winleft + con.curx - 2, 0, con.tty.cols - 1);
+    *y = clamp(con.wintop + con.cury - 2, 0, con.tty.rows - 1);
+}
+
 void term_refresh(void)
 {
     if (con.tty.out < 0)
@@ -336,8 +342,8 @@ void term_refresh(void)
         con.render.visible = 0;
     }
     out += f.bytes;
-    int x = clamp(con.winleft + con.curx - 2, 0, con.tty.cols - 1);
-    int y = clamp(con.wintop + con.cury - 2, 0, con.tty.rows - 1);
+    int x, y;
+    render_cursor_place(&x, &y);
     append_cursor(out, x, y);
     if (!out.empty())
         tty_write(out.data(), out.size());

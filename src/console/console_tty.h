@@ -40,6 +40,7 @@ const char *term_modes(bool on, size_t *length);
 
 // The renderer.
 void render_invalidate(void); // forget what the terminal shows: the next refresh repaints
+void render_cursor_place(int *x, int *y); // where the terminal shows the cursor, 0-based
 const char *
 render_restore_sequence(size_t *length); // cursor to the model's, colours and cursor shape back
 

@@ -41,19 +41,14 @@ static std::string sent_since(void)
     return bytes;
 }
 
-static int clamp(int value, int low, int high)
-{
-    return value < low ? low : value > high ? high : value;
-}
-
 static void record(const char *kind, unsigned ms)
 {
     term_refresh();
     std::string bytes = sent_since();
     out += "refresh " + std::string(kind) + " " + std::to_string(ms) + " " +
            std::to_string(bytes.size()) + "\n" + bytes;
-    int x = clamp(con.winleft + con.curx - 2, 0, con.tty.cols - 1);
-    int y = clamp(con.wintop + con.cury - 2, 0, con.tty.rows - 1);
+    int x, y;
+    render_cursor_place(&x, &y);
     out += "cursor " + std::to_string(x) + " " + std::to_string(y) + " " +
            std::to_string(con.cursor_shape) + "\n";
     for (int row = 0; row < SCREEN_HEIGHT; row++) {
