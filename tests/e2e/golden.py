@@ -17,7 +17,7 @@ import os
 import string
 import time
 
-from harness import check
+from harness import check, seen
 
 SCREENS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "screens")
 UPDATE = os.environ.get("VELDRAN_UPDATE_SCREENS", "") not in ("", "0")
@@ -48,12 +48,6 @@ def render(t, masks=()):
     # tmux hides the cursor of a pane whose program has ended, whatever it was left as.
     shown = "ended" if t.dead() else "shown" if t.cursor_visible() else "hidden"
     return lay_out(t.cols, t.rows, text, attrs, t.cursor(), shown)
-
-
-def seen(ch, attr):
-    """A cell's attribute as the eye sees it: a blank's is its background on itself."""
-    bg = (attr >> 4) & 7
-    return bg << 4 | bg if ch == " " else attr
 
 
 def lay_out(cols, rows, text, attrs, cursor, shown):

@@ -306,10 +306,17 @@ def folder_with(name, layout=None, address=None):
     return folder
 
 
+def seen(ch, attr):
+    """A cell's attribute as the eye sees it: a blank shows only its background, so its
+    text colour is whatever the terminal happened to hold; it is written as that background
+    on itself."""
+    bg = (attr >> 4) & 7
+    return bg << 4 | bg if ch == " " else attr
+
+
 def shows(cell, fg, bg):
-    """Whether a cell (ch, fg, bg, ...) looks like fg on bg: a blank shows only its
-    background, so its text colour is whatever the terminal happened to hold."""
-    return cell[2] == bg and (cell[0] == " " or cell[1] == fg)
+    """Whether a cell (ch, fg, bg, ...) looks like fg on bg."""
+    return seen(cell[0], cell[1] | cell[2] << 4) == seen(cell[0], fg | bg << 4)
 
 
 def row(t, y, x1, x2):
