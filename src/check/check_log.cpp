@@ -25,10 +25,8 @@ static void keep_in_list(struct form *record, const struct form *c)
 static int write_log_line(const struct form *c)
 {
     char line[160]; // the longest fields give 124 characters with the CR LF
-    int n = snprintf(line, sizeof line, "%-*s %-*s %-*s %*s %-*s\r\n", LOG_NUMBER_WIDTH, c->number,
-                     LOG_DATE_WIDTH, c->date, LOG_PAYEE_WIDTH, c->payee, LOG_AMOUNT_WIDTH,
-                     c->dollars, LOG_MEMO_WIDTH, c->item);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof line)
+    int n = log_line_text(line, sizeof line, c);
+    if (n < 0)
         return EOVERFLOW;
     return append_record("CHECK.LOG", line, static_cast<size_t>(n));
 }
@@ -41,7 +39,7 @@ void record_check(struct session *s)
         keep_in_list(&s->multichecks[s->check_counter], &s->check);
     int error = write_log_line(&s->check);
     if (error != 0) {
-        log_incomplete = 1;
+        s->log_incomplete = 1;
         // The check is on paper already: it stays booked and listed, and the user is
         // the only one who can still write it down.
         failure_message(" CHECK.LOG NOT WRITTEN (", error, "). NOTE THIS CHECK! ");
@@ -59,12 +57,13 @@ static void print_list_line(struct pcl_job *job, const struct form *r)
 }
 
 // The list job; it stops at the first write that fails. 0, or the errno of the failure.
-static int send_list(const struct session *s)
+static int send_list(struct session *s)
 {
-    if (!printer_begin(false))
-        return printer_end(true);
+    struct printer_job *p = &s->printer;
+    if (!printer_begin(p, false))
+        return printer_end(p, true);
     int kept = s->check_counter < MAX_CHECKS ? s->check_counter : int{MAX_CHECKS};
-    struct pcl_job job = pcl_job_on(stdprn);
+    struct pcl_job job = pcl_job_on(p->prn);
     job_compressed(&job);
     job_printf(&job, "%8s   %-15s   %-35s %12s   %-25s\r\n\n", "NUMBER", "DATE", "PAYEE", "AMOUNT",
                "FOR");
@@ -75,21 +74,22 @@ static int send_list(const struct session *s)
     job_printf(&job, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%.2f",
                s->check_counter, static_cast<double>(s->sub_total));
     job_reset(&job);
-    return printer_end(job.failed);
+    return printer_end(p, job.failed);
 }
 
 void end_run(struct session *s, int list_wanted)
 {
     while (list_wanted) {
         int error = send_list(s);
-        if (error == 0 || !printer_retry(error))
+        if (error == 0 || !printer_retry(&s->printer, error))
             break;
     }
-    printer_settle(); // a reset still owed: the next run's first check must not land on it
+    printer_settle(
+        &s->printer); // a reset still owed: the next run's first check must not land on it
     window(1, 1, 80, 25);
     textcolor(LIGHT_GREY);
     textbackground(BLACK);
     _setcursortype(CURSOR_NORMAL);
     clrscr();
-    goodbye();
+    goodbye(s->log_incomplete);
 }

@@ -8,6 +8,10 @@ struct console_device {
     void (*attach)(void);      // at the first console call
     int (*read_key)(void);     // blocking: a key code (console_keys.h), or KEY_HANGUP
     void (*wait)(unsigned ms); // the time of a delay
+    // Waits until fd (the printer) can take bytes, or a signal comes, or ms have passed:
+    // PORT_WRITABLE, PORT_TIMED_OUT, PORT_INTERRUPTED (printer_port.h), or KEY_HANGUP when
+    // the terminal is gone. A resize meanwhile is dealt with here.
+    int (*wait_writable)(int fd, int ms);
     void (*sound)(unsigned hz);
     void (*nosound)(void);
     void (*bell)(void);

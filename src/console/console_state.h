@@ -14,6 +14,7 @@
 #include "console_device.h"
 #include "console_keys.h"
 #include "console_sequences.h"
+#include "printer_port.h"
 
 // The terminal: our own copies of its descriptors (the program may close stdin and stdout
 // with fcloseall before it exits, and the terminal must still be put back after that), its
@@ -73,14 +74,6 @@ struct key_input {
     int pending_scan = -1;
 };
 
-enum { PRINTER_PATIENCE_MS = 30000 };
-
-struct printer_state {
-    int fd = -1; // PRN while a job is being sent; let go when the program waits
-    int patience_ms = PRINTER_PATIENCE_MS;
-    unsigned long sent = 0; // bytes that reached PRN in this run
-};
-
 enum { LONGEST_TYPED_LINE = 127 };
 
 // The line input that stands in for stdin: the rest of the typed line that the stream has
@@ -106,7 +99,7 @@ struct console_state {
     glyph_set glyphs;
     render_state render;
     key_input keys;
-    printer_state printer;
+    printer_port printer; // PRN; let go whenever the program waits
     line_input line;
 };
 

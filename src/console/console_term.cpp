@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -198,6 +199,22 @@ void term_sleep(unsigned ms)
     con.tty.waited_until = deadline;
 }
 
+// The printer's wait hears the signals too: a resize redraws the screen meanwhile.
+static int term_wait_writable(int fd, int ms)
+{
+    struct pollfd fds[2] = {{fd, POLLOUT, 0}, {con.tty.wake_fd, POLLIN, 0}};
+    int ready = poll(fds, con.tty.wake_fd >= 0 ? 2 : 1, ms);
+    if (ready < 0)
+        return errno == EINTR ? PORT_INTERRUPTED : PORT_WRITABLE; // the write says what is wrong
+    if (ready == 0)
+        return PORT_TIMED_OUT;
+    if (fds[0].revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL))
+        return PORT_WRITABLE;
+    if (tty_handle_events())
+        return KEY_HANGUP;
+    return PORT_INTERRUPTED;
+}
+
 // The speaker's tone is the terminal's bell, and the end of a tone nothing to send.
 static void term_sound(unsigned) { term_bell(); }
 static void term_nosound(void) {}
@@ -206,6 +223,7 @@ const console_device terminal_device = {
     .attach = term_attach,
     .read_key = term_read_key,
     .wait = term_sleep,
+    .wait_writable = term_wait_writable,
     .sound = term_sound,
     .nosound = term_nosound,
     .bell = term_bell,

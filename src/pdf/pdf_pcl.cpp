@@ -269,15 +269,3 @@ bool pdf_finish(pdf_reader &r)
         pdf_end_job(r.printer);
     return r.error.empty();
 }
-
-pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper)
-{
-    pdf_reader r;
-    pdf_reader_init(r, paper);
-    pdf_feed(r, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
-    pdf_finish(r);
-    pdf_result result;
-    result.pages = std::move(r.printer.done); // with an error: the pages finished before it
-    result.error = r.error;
-    return result;
-}

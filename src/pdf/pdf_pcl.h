@@ -45,11 +45,3 @@ void pdf_reader_init(pdf_reader &r, const pdf_paper &paper);
 bool pdf_feed(pdf_reader &r, const unsigned char *bytes, size_t count);
 // The end of the stream: a page with something on it is finished as the printer ejects it.
 bool pdf_finish(pdf_reader &r);
-
-struct pdf_result {
-    std::vector<pdf_page> pages;
-    std::string error;
-};
-
-// The whole stream at once.
-pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "check_screen.h"
 #include "console_test.h"
 #include "convdoll.h"
 

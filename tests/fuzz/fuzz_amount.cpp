@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "check_screen.h"
 #include "console_test.h"
 #include "convdoll.h"
 #include "fuzz_check.h"

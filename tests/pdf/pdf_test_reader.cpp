@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pdf_pcl.h"
+#include "pdf_interpret.h"
 #include "pdf_test_support.h"
 
 static const double near = 1e-9;

@@ -1,7 +1,9 @@
 // headless_console.cpp — the console's device for tests: keys from a script, delays that
 // only log, sounds and bells that only log, nothing shown; and the probes that read the
 // screen model.
+#include <cerrno>
 #include <deque>
+#include <poll.h>
 
 #include "console_internal.h"
 #include "console_test.h"
@@ -31,6 +33,16 @@ static void headless_wait(unsigned ms)
         delay_hook(ms);
 }
 
+// The printer is real in tests too (PRN in the test's folder): wait for it as it is.
+static int headless_wait_writable(int fd, int ms)
+{
+    struct pollfd out = {fd, POLLOUT, 0};
+    int ready = poll(&out, 1, ms);
+    if (ready < 0)
+        return errno == EINTR ? PORT_INTERRUPTED : PORT_WRITABLE;
+    return ready == 0 ? PORT_TIMED_OUT : PORT_WRITABLE;
+}
+
 static void headless_sound(unsigned hz) { events.push_back("sound " + std::to_string(hz)); }
 static void headless_nosound(void) { events.push_back("nosound"); }
 static void headless_bell(void) { events.push_back("bell"); }
@@ -40,6 +52,7 @@ static const console_device headless_device = {
     .attach = headless_attach,
     .read_key = headless_read_key,
     .wait = headless_wait,
+    .wait_writable = headless_wait_writable,
     .sound = headless_sound,
     .nosound = headless_nosound,
     .bell = headless_bell,

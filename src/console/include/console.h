@@ -76,11 +76,6 @@ int printer_patience(int ms);
 // has left a fragment on the printer.
 unsigned long printer_bytes_sent(void);
 
-// Opens a printer file, device or pipe for appending; -1 with errno when it is not ready.
-// A pipe with no reader fails at once rather than hang the program, and a link (to a
-// device) is followed but never made into a new file.
-int open_printer_device(const char *path);
-
 // The names of the 16 text colours and of the keys the programs test for. A background
 // keeps only the low three bits of its colour: WHITE shows as LIGHT_GREY there.
 enum text_colour {

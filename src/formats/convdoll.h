@@ -4,8 +4,9 @@
 // The amount in words of the last accepted amount, framed by asterisks.
 extern char dollar_word[80];
 
-// 0 when the text is accepted (dollar_word rewritten), 1 after a message in the bar.
-int change_dollars(const char *dollars);
+// Null when the text is accepted (dollar_word rewritten), else the message that says why
+// it is not (dollar_word as it was). The check writer shows it (change_dollars).
+const char *spell_dollars(const char *dollars);
 
 // The number a typed text begins with, in decimal only: leading white space, one optional
 // sign, digits, an optional point and digits, up to the first other character; no digits

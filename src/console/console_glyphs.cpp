@@ -1,6 +1,6 @@
-// console_cp437.cpp — the code-page-437 character set: each code's glyph in the terminal's
-// character set (UTF-8, or the locale's own with the line-drawing set and plain
-// substitutes), and the way back from a typed Unicode character to its code.
+// console_glyphs.cpp — each code-page-437 code's glyph in the terminal's character set:
+// UTF-8 as the table has it (cp437.h), or the locale's own set with the line-drawing set
+// and plain substitutes.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -12,28 +12,6 @@
 
 #include "console_tty.h"
 #include "cp437.h"
-
-// Code 0 shows blank, as on the DOS screen; 1-31 and 127 are the screen's picture glyphs.
-// clang-format off
-static const char *const glyphs[256] = {
-    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
-    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
-    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
-    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
-    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
-    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
-};
-// clang-format on
 
 // What a terminal without a glyph shows instead. Box-drawing pieces (176-218) come from
 // its line-drawing set, the VT100's, which has single lines only: each double or mixed
@@ -91,7 +69,7 @@ static void choose_local_glyph(int code, iconv_t convert)
         glyph[0] = static_cast<char>(code);
     else if (code == 0)
         glyph[0] = ' ';
-    else if (one_byte(convert, glyphs[code], &glyph[0]))
+    else if (one_byte(convert, cp437_utf8(static_cast<unsigned char>(code)), &glyph[0]))
         return;
     else if (code >= 176 && code <= 218) {
         glyph[0] = line_pieces[code - 176];
@@ -113,12 +91,10 @@ void cp437_use_charset(const char *codeset)
         iconv_close(convert);
 }
 
-const char *cp437_utf8(unsigned char code) { return glyphs[code]; }
-
 const char *cp437_glyph(unsigned char code, bool *line_set)
 {
     *line_set = !con.glyphs.utf8 && con.glyphs.from_line_set[code];
-    return con.glyphs.utf8 ? glyphs[code] : con.glyphs.local[code];
+    return con.glyphs.utf8 ? cp437_utf8(code) : con.glyphs.local[code];
 }
 
 // The user's locale is only asked, never made the program's own: the program's text
@@ -141,25 +117,4 @@ const char *cp437_locale_codeset(void)
         return "ANSI_X3.4-1968";
     snprintf(codeset, size, "%.*s", static_cast<int>(strcspn(dot + 1, "@")), dot + 1);
     return codeset;
-}
-
-static unsigned long decode_utf8(const char *s)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(s);
-    if (u[0] < 0x80)
-        return u[0];
-    if (u[0] < 0xE0)
-        return ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
-    return ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
-}
-
-// Only the upper half is looked up: a typed smiley or arrow is not a control key.
-int cp437_from_unicode(unsigned long code_point)
-{
-    if (code_point < 0x80)
-        return static_cast<int>(code_point);
-    for (int code = 128; code < 256; code++)
-        if (decode_utf8(glyphs[code]) == code_point)
-            return code;
-    return -1;
 }
