@@ -86,10 +86,6 @@ void end_run(struct session *s, int list_wanted)
     }
     printer_settle(
         &s->printer); // a reset still owed: the next run's first check must not land on it
-    window(1, 1, 80, 25);
-    textcolor(LIGHT_GREY);
-    textbackground(BLACK);
-    _setcursortype(CURSOR_NORMAL);
-    clrscr();
+    screen_for_shell();
     goodbye(s->log_incomplete);
 }

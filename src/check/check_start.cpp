@@ -29,7 +29,7 @@ static bool is_regular(const char *path)
 void start_up(void)
 {
     read_config(&printer_layout);
-    window(1, 1, 80, 25);
+    whole_window();
     textcolor(LIGHT_GREY);
     textbackground(BLUE);
     clrscr();

@@ -1,6 +1,7 @@
 // console_device.cpp — the keyboard, speaker, clock and date services, over the device that
 // the console runs on (con.device: the real terminal, or a test's headless screen), and the
 // one step that comes whenever the program waits.
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
@@ -83,4 +84,24 @@ void getdate(struct date *today)
     today->da_year = static_cast<int16_t>(local.tm_year + 1900);
     today->da_day = static_cast<int8_t>(local.tm_mday);
     today->da_mon = static_cast<int8_t>(local.tm_mon + 1);
+}
+
+void whole_window(void) { window(1, 1, SCREEN_WIDTH, SCREEN_HEIGHT); }
+
+void screen_for_shell(void)
+{
+    whole_window();
+    textcolor(LIGHT_GREY);
+    textbackground(BLACK);
+    _setcursortype(CURSOR_NORMAL);
+    clrscr();
+}
+
+void leave_for_shell(int status)
+{
+    screen_for_shell();
+    con.device->refresh(); // a signal's handler only gives the terminal back
+    if (status > 128)
+        raise(status - 128);
+    exit(status); // reached also when the signal is ignored: the same status
 }

@@ -8,8 +8,6 @@
 
 #include "console_internal.h"
 
-enum { CTRL_C = 3, CTRL_D = 4, BACKSPACE = 8, ENTER = 13 };
-
 // Steps back over the last character echoed and blanks its cell, up onto the row above
 // when the echo had wrapped there.
 static void rub_out(void)
@@ -32,19 +30,8 @@ static void rub_out(void)
 }
 
 // Ctrl-C at the system's line input ends the program as the system ends it, and so does
-// the end of input: the screen cleared to light grey on black with the normal cursor, the
-// terminal given back, and the death by SIGINT that a shell reports as 130.
-[[noreturn]] static void interrupt_program(void)
-{
-    window(1, 1, SCREEN_WIDTH, SCREEN_HEIGHT);
-    textcolor(7);
-    textbackground(0);
-    _setcursortype(CURSOR_NORMAL);
-    clrscr();
-    con.device->refresh(); // the signal's handler only gives the terminal back
-    raise(SIGINT);
-    exit(128 + SIGINT); // reached only when SIGINT is ignored: the same status
-}
+// the end of input: the death by SIGINT that a shell reports as 130.
+enum { INTERRUPTED = 128 + SIGINT };
 
 // One line typed with echo at the console cursor; Backspace edits it, Enter ends it.
 static std::string type_line(void)
@@ -52,15 +39,15 @@ static std::string type_line(void)
     std::string line;
     for (;;) {
         int key = getch();
-        if (key == CTRL_C || (key == CTRL_D && line.empty()))
-            interrupt_program();
-        if (key == ENTER) {
+        if (key == KEY_CTRL_C || (key == KEY_CTRL_D && line.empty()))
+            leave_for_shell(INTERRUPTED);
+        if (key == KEY_ENTER) {
             gotoxy(1, wherey() + 1); // next row of the window; never scrolls it
             return line + '\n';
         }
-        if (key == 0) {
+        if (key == KEY_SCAN_PREFIX) {
             getch(); // the second code of a cursor or function key
-        } else if (key == BACKSPACE && !line.empty()) {
+        } else if (key == KEY_BACKSPACE && !line.empty()) {
             line.pop_back();
             rub_out();
         } else if (key >= ' ' && line.size() < LONGEST_TYPED_LINE) {

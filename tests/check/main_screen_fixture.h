@@ -19,7 +19,7 @@ inline void start_main_screen(struct session *s, struct date today, const char *
     snprintf(ret_address.line1, sizeof ret_address.line1, "%s", "A. PAYER\n");
     snprintf(ret_address.line2, sizeof ret_address.line2, "%s", "1 MAIN ST\n");
     snprintf(ret_address.line3, sizeof ret_address.line3, "%s", "TOWN\n");
-    window(1, 1, 80, 25);
+    whole_window();
     textcolor(LIGHT_GREY);
     textbackground(BLUE);
     clrscr();

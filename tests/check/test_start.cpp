@@ -155,7 +155,7 @@ TEST_F(StartUp, ReturnAddressFileIsReadInLinesOfAtMost39WithoutTouchingTheScreen
 // A screen like start-up's: blue, with a marked cell under the prompt's panel.
 void blue_screen(void)
 {
-    window(1, 1, 80, 25);
+    whole_window();
     textcolor(7);
     textbackground(1);
     clrscr();

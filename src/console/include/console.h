@@ -29,6 +29,7 @@ enum { SCREEN_WIDTH = 80, SCREEN_HEIGHT = 25 };
 
 // The window, in absolute corners; positions are relative to it.
 void window(int left, int top, int right, int bottom);
+void whole_window(void); // window(1, 1, 80, 25): the whole screen
 void gotoxy(int x, int y);
 int wherex(void);
 int wherey(void);
@@ -50,6 +51,13 @@ int puttext(int left, int top, int right, int bottom, const void *buffer);
 
 // Next key, 0-255; an extended key gives 0 and then its scan code.
 int getch(void);
+
+// The screen as the shell gets it back: the whole screen as the window, light grey on
+// black, the normal cursor, cleared.
+void screen_for_shell(void);
+// Leaves for the shell: that screen shown, the terminal given back as it was, and the run
+// ends with status; 128 + a signal's number dies of that signal, as a shell reports it.
+[[noreturn]] void leave_for_shell(int status);
 
 void sound(unsigned hz);
 void nosound(void);
@@ -100,6 +108,8 @@ enum text_colour {
 // What getch gives for these keys; KEY_SCAN_PREFIX comes first of an extended key's two.
 enum {
     KEY_SCAN_PREFIX = 0,
+    KEY_CTRL_C = 3,
+    KEY_CTRL_D = 4,
     KEY_BACKSPACE = 8,
     KEY_ENTER = 13,
     KEY_ESCAPE = 27,
