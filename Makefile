@@ -11,7 +11,7 @@ JOBS   := $(shell nproc 2>/dev/null || echo 2)
 PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
 PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
 
-.PHONY: all run test check check-style check-strict screens bench fuzz install uninstall package clean deps
+.PHONY: all run test check check-style check-strict check-circles screens bench fuzz install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -36,12 +36,16 @@ test:
 # the tree's .clang-format (clang-format 14, Debian 12's; hand-laid tables sit between
 # "clang-format off" and "on" comments), and one build, the tests' too, with the stricter
 # warnings as errors. That build optimises as the plain one does: GCC sees null
-# dereferences only then.
-check: check-style check-strict
+# dereferences only then. And no circle of calls between the console's files (cscope).
+check: check-style check-strict check-circles
 
 check-style:
 	@sh tools/deps.sh check
 	find src tests tools \( -name '*.cpp' -o -name '*.h' \) | sort | xargs clang-format --dry-run -Werror
+
+check-circles:
+	@sh tools/deps.sh check
+	sh tools/call-circles.sh src/console
 
 check-strict:
 	@sh tools/deps.sh

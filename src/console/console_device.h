@@ -2,8 +2,11 @@
 // real terminal, or the headless screen of the tests. The console calls only these.
 #pragma once
 
-#include <exception>
+struct date;
 
+// The contract of both devices: read_key gives a plain key as its code (0-255) and an
+// extended key as one value, KEY_EXTENDED + its scan code; getch alone splits it into the
+// program's two codes.
 struct console_device {
     void (*attach)(void);      // at the first console call
     int (*read_key)(void);     // blocking: a key code (console_keys.h), or KEY_HANGUP
@@ -16,6 +19,7 @@ struct console_device {
     void (*nosound)(void);
     void (*bell)(void);
     void (*refresh)(void); // show the model: the cells that changed since the last refresh
+    void (*today)(struct date *today); // the clock's date
 };
 
 extern const console_device terminal_device; // console_term.cpp
@@ -24,9 +28,3 @@ extern const console_device terminal_device; // console_term.cpp
 // terminal is the device unless this chose another before the program's first call; the
 // headless console of the tests chooses its own before each test.
 void console_start(const console_device *device);
-
-// Thrown by a device's read_key when its keys have run out for good (a test's script): it
-// unwinds the program to whoever drove it, and ends the line input there.
-struct console_keys_ended : std::exception {
-    const char *what() const noexcept override { return "the keys ran out"; }
-};

@@ -10,7 +10,7 @@
 #include <langinfo.h>
 #include <strings.h>
 
-#include "console_tty.h"
+#include "console_glyphs.h"
 #include "cp437.h"
 
 // What a terminal without a glyph shows instead. Box-drawing pieces (176-218) come from
@@ -60,11 +60,11 @@ static bool one_byte(iconv_t convert, const char *glyph, char *byte)
     return (b >= 0x20 && b < 0x7F) || b >= 0xA0;
 }
 
-static void choose_local_glyph(int code, iconv_t convert)
+static void choose_local_glyph(struct glyph_set *g, int code, iconv_t convert)
 {
-    char *glyph = con.glyphs.local[code];
+    char *glyph = g->local[code];
     glyph[1] = '\0';
-    con.glyphs.from_line_set[code] = false;
+    g->from_line_set[code] = false;
     if (code >= 32 && code < 127)
         glyph[0] = static_cast<char>(code);
     else if (code == 0)
@@ -73,36 +73,36 @@ static void choose_local_glyph(int code, iconv_t convert)
         return;
     else if (code >= 176 && code <= 218) {
         glyph[0] = line_pieces[code - 176];
-        con.glyphs.from_line_set[code] = true;
+        g->from_line_set[code] = true;
     } else {
         glyph[0] = code < 32 ? plain_low[code] : code == 127 ? '^' : plain_high[code - 128];
     }
 }
 
-void cp437_use_charset(const char *codeset)
+void cp437_use_charset(struct glyph_set *g, const char *codeset)
 {
-    con.glyphs.utf8 = is_utf8(codeset);
-    if (con.glyphs.utf8)
+    g->utf8 = is_utf8(codeset);
+    if (g->utf8)
         return;
     iconv_t convert = iconv_open(codeset, "UTF-8");
     for (int code = 0; code < 256; code++)
-        choose_local_glyph(code, convert);
+        choose_local_glyph(g, code, convert);
     if (convert != reinterpret_cast<iconv_t>(-1))
         iconv_close(convert);
 }
 
-const char *cp437_glyph(unsigned char code, bool *line_set)
+const char *cp437_glyph(const struct glyph_set *g, unsigned char code, bool *line_set)
 {
-    *line_set = !con.glyphs.utf8 && con.glyphs.from_line_set[code];
-    return con.glyphs.utf8 ? cp437_utf8(code) : con.glyphs.local[code];
+    *line_set = !g->utf8 && g->from_line_set[code];
+    return g->utf8 ? cp437_utf8(code) : g->local[code];
 }
 
 // The user's locale is only asked, never made the program's own: the program's text
 // stays in the C locale. A locale that is not installed still names its set.
-const char *cp437_locale_codeset(void)
+const char *cp437_locale_codeset(struct glyph_set *g)
 {
-    char *codeset = con.glyphs.locale_codeset;
-    size_t size = sizeof con.glyphs.locale_codeset;
+    char *codeset = g->locale_codeset;
+    size_t size = sizeof g->locale_codeset;
     if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
         snprintf(codeset, size, "%s", nl_langinfo_l(CODESET, user));
         freelocale(user);

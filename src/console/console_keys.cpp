@@ -5,9 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "console_internal.h"
 #include "console_keys.h"
-#include "console_tty.h"
+#include "cp437.h"
 
 enum : unsigned char { ESC = 27 };
 enum { MAX_SEQUENCE = 32 }; // longer than any key: noise, thrown away

@@ -1,12 +1,14 @@
 // console_line_input.cpp — the keyboard line input that stands in for stdin: a line typed
 // with echo at the console cursor, edited with Backspace, handed to the stream's reader a
-// piece at a time. It draws only through the screen's own services; its state is con.line.
+// piece at a time. A client of console.h: it reads keys and draws through the public calls
+// alone; its state is the stream's cookie.
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "console_internal.h"
+#include "console.h"
+#include "console_line_input.h"
 
 // Steps back over the last character echoed and blanks its cell, up onto the row above
 // when the echo had wrapped there.
@@ -58,9 +60,9 @@ static std::string type_line(void)
     }
 }
 
-static ssize_t line_read(void *, char *buf, size_t size)
+static ssize_t line_read(void *cookie, char *buf, size_t size)
 {
-    line_input &in = con.line;
+    line_input &in = *static_cast<line_input *>(cookie);
     if (in.ahead_length == 0) {
         std::string line;
         try {
@@ -78,15 +80,4 @@ static ssize_t line_read(void *, char *buf, size_t size)
     return static_cast<ssize_t>(n);
 }
 
-FILE *line_input_stream(void)
-{
-    static const cookie_io_functions_t functions = {line_read, nullptr, nullptr, nullptr};
-    line_input &in = con.line;
-    if (in.stream != nullptr && in.stream != stdin)
-        in.stream = nullptr; // closed with the program's other streams
-    if (in.stream != nullptr)
-        fclose(in.stream);
-    in.ahead_start = in.ahead_length = 0;
-    in.stream = fopencookie(nullptr, "r", functions);
-    return in.stream;
-}
+const cookie_io_functions_t line_input_functions = {line_read, nullptr, nullptr, nullptr};

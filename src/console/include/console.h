@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 
 // One screen cell: a code-page-437 character and its attribute
 // (bits 0-3 text colour, 4-6 background, 7 blink).
@@ -51,6 +52,11 @@ int puttext(int left, int top, int right, int bottom, const void *buffer);
 
 // Next key, 0-255; an extended key gives 0 and then its scan code.
 int getch(void);
+// Thrown by getch when the keys have run out for good (a test's script): it unwinds the
+// program to whoever drove it, and ends the line input there.
+struct console_keys_ended : std::exception {
+    const char *what() const noexcept override { return "the keys ran out"; }
+};
 
 // The screen as the shell gets it back: the whole screen as the window, light grey on
 // black, the normal cursor, cleared.
