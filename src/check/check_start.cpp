@@ -33,11 +33,16 @@ void start_up(void)
     textcolor(LIGHT_GREY);
     textbackground(BLUE);
     clrscr();
-    getdate(&d);
-    convert_month(d.da_mon);
+    learn_today();
     title();
     get_address();
     draw_check();
+}
+
+void learn_today(void)
+{
+    getdate(&d);
+    convert_month(d.da_mon);
 }
 
 int convert_month(int month)

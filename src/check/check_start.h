@@ -25,5 +25,8 @@ extern struct addr ret_address;
 // screen, the date and the return address, and draws the check face.
 void start_up(void);
 
+// Today's date from the console's clock into d, and its month's name into month_word.
+void learn_today(void);
+
 int get_address(void);
 int convert_month(int month);
