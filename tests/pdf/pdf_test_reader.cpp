@@ -189,7 +189,7 @@ TEST(PdfReader, OverprintingReplacesAndNeverGrows)
     ASSERT_EQ(r.printer.done.size(), 1u);
     EXPECT_EQ(page_text(r.printer.done[0]), "ZBYDEFGH")
         << "blanks print nothing and replace nothing";
-    EXPECT_LE(r.printer.cells.size(), 8u);
+    EXPECT_LE(pdf_cells_held(r.printer), 8u);
 }
 
 TEST(PdfReader, JobsAreSeparatedByResetAndEmptyJobsMakeNoPage)
