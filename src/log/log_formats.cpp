@@ -5,16 +5,36 @@
 
 #include <cstring>
 
-static int csv_field(FILE *out, const char *text, const char *after)
+// A CSV record is composed whole and written with one call: a million of them go out
+// without a stdio call per field.
+struct csv_record {
+    // Every text field quoted with every character doubled, the date, the amount, the
+    // commas and the CR LF.
+    char bytes[2 * (sizeof log_check::number + sizeof log_check::payee + sizeof log_check::memo +
+                    sizeof log_check::date_text + 2) +
+               16 + 32 + 8];
+    size_t used;
+};
+
+static void put(struct csv_record *r, const char *text, size_t n)
 {
-    if (strpbrk(text, ",\"\r\n") == nullptr)
-        return fprintf(out, "%s%s", text, after);
-    if (fputc('"', out) == EOF)
-        return -1;
-    for (const char *c = text; *c != '\0'; c++)
-        if ((*c == '"' && fputc('"', out) == EOF) || fputc(*c, out) == EOF)
-            return -1;
-    return fprintf(out, "\"%s", after);
+    size_t room = sizeof r->bytes - r->used;
+    n = n < room ? n : room;
+    memcpy(r->bytes + r->used, text, n);
+    r->used += n;
+}
+
+static void csv_field(struct csv_record *r, const char *text, const char *after)
+{
+    if (strpbrk(text, ",\"\r\n") == nullptr) {
+        put(r, text, strlen(text));
+    } else {
+        put(r, "\"", 1);
+        for (const char *c = text; *c != '\0'; c++)
+            put(r, *c == '"' ? "\"\"" : c, *c == '"' ? 2 : 1);
+        put(r, "\"", 1);
+    }
+    put(r, after, strlen(after));
 }
 
 int csv_header(FILE *out) { return fprintf(out, "number,date,payee,amount,memo,date_text\r\n"); }
@@ -24,11 +44,15 @@ int csv_check(FILE *out, const struct log_check *check)
     char date[16], amount[32];
     iso_date_text(&check->day, date, sizeof date);
     cents_text(check->cents, amount, sizeof amount);
-    if (csv_field(out, check->number, ",") < 0 || csv_field(out, date, ",") < 0 ||
-        csv_field(out, check->payee, ",") < 0 || csv_field(out, amount, ",") < 0 ||
-        csv_field(out, check->memo, ",") < 0)
-        return -1;
-    return csv_field(out, check->date_text, "\r\n");
+    struct csv_record r;
+    r.used = 0;
+    csv_field(&r, check->number, ",");
+    csv_field(&r, date, ",");
+    csv_field(&r, check->payee, ",");
+    csv_field(&r, amount, ",");
+    csv_field(&r, check->memo, ",");
+    csv_field(&r, check->date_text, "\r\n");
+    return fwrite(r.bytes, 1, r.used, out) == r.used ? static_cast<int>(r.used) : -1;
 }
 
 int qif_header(FILE *out) { return fprintf(out, "!Type:Bank\n"); }
