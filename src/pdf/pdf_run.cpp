@@ -104,8 +104,10 @@ static bool pass_pages(pdf_reader &r, pdf_outputs &out, const std::string &name)
 
 enum input_end { input_ended, input_stopped, input_failed };
 
-// Reads up to the end of the input or a stop, handing on each page as its job ends.
-static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_outputs &out)
+// Reads up to the end of the input or a stop, handing on each page as its job ends; what
+// the stream holds is told under the stream's label.
+static input_end read_input(int fd, const std::string &name, const std::string &label,
+                            pdf_reader &r, pdf_outputs &out)
 {
     static unsigned char buffer[65536];
     for (;;) {
@@ -121,10 +123,10 @@ static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_
             return input_failed;
         }
         bool good = pdf_feed(r, buffer, static_cast<size_t>(n));
-        if (!pass_pages(r, out, name))
+        if (!pass_pages(r, out, label))
             return input_failed;
         if (!good) {
-            complain(name + ": " + r.error);
+            complain(label + ": " + r.error);
             return input_failed;
         }
     }
@@ -132,13 +134,15 @@ static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_
 
 // Reads the whole input. A file ends at its end of file. A named pipe is read writer after
 // writer, the printer's state carried from one to the next, until a stop: that is its end.
-static input_end read_all(const std::string &name, bool pipe, pdf_reader &r, pdf_outputs &out)
+static input_end read_all(const std::string &name, const std::string &label, pdf_reader &r,
+                          pdf_outputs &out)
 {
+    bool pipe = is_named_pipe(name);
     int fd = open_input(name, pipe);
-    input_end end = fd >= 0 ? read_input(fd, name, r, out) : input_failed;
+    input_end end = fd >= 0 ? read_input(fd, name, label, r, out) : input_failed;
     while (pipe && end == input_ended) {
         fd = reopen_pipe(fd, name);
-        end = fd >= 0 ? read_input(fd, name, r, out) : input_failed;
+        end = fd >= 0 ? read_input(fd, name, label, r, out) : input_failed;
     }
     if (fd > 0)
         close(fd);
@@ -149,18 +153,19 @@ static input_end read_all(const std::string &name, bool pipe, pdf_reader &r, pdf
     return end;
 }
 
-// The whole run's input, its files one after the other as one stream; false when reading,
-// the stream or an output failed.
-static bool read_stream(const std::vector<std::string> &names, pdf_reader &r, pdf_outputs &out)
+// The whole run's input, its files one after the other as one stream, the stream told of
+// under label; false when reading, the stream or an output failed.
+static bool read_stream(const std::vector<std::string> &names, const std::string &label,
+                        pdf_reader &r, pdf_outputs &out)
 {
     for (const std::string &name : names)
-        if (read_all(name, is_named_pipe(name), r, out) != input_ended)
+        if (read_all(name, label, r, out) != input_ended)
             return false;
     bool good = pdf_finish(r);
-    if (!pass_pages(r, out, names.back()))
+    if (!pass_pages(r, out, label))
         return false;
     if (!good)
-        complain(names.back() + ": " + r.error);
+        complain(label + ": " + r.error);
     return good;
 }
 
@@ -215,29 +220,27 @@ static std::vector<std::string> take_inputs(const pdf_options &o, const std::str
     return {taken};
 }
 
+// A run tells of the stream under the input's name, also when it reads a taken file.
 int pdf_run(const pdf_options &o)
 {
     pdf_outputs out;
     if (!pdf_outputs_open(out, o))
         return 1;
-    std::string input = o.input, taken;
-    if (o.take) {
-        int status = pdf_take(o.input, taken);
-        if (status != 0) {
-            pdf_outputs_close(out);
-            return status;
-        }
-        input = taken;
+    std::string taken;
+    int status = o.take ? pdf_take(o.input, taken) : 0;
+    if (status != 0) {
+        pdf_outputs_close(out);
+        return status;
     }
     catch_stops();
     pdf_reader r;
     pdf_reader_init(r, out.look.paper);
-    bool read = read_stream(o.take ? take_inputs(o, taken) : std::vector{input}, r, out);
+    bool read = read_stream(o.take ? take_inputs(o, taken) : std::vector{o.input}, o.input, r, out);
     if (read && !o.take && pdf_unfinished(r) > 0)
-        complain(input + ": " + unfinished_job(r) + "; left out");
+        complain(o.input + ": " + unfinished_job(r) + "; left out");
     bool good = read && out.pages > 0;
     if (read && out.pages == 0)
-        complain(input + ": nothing was printed, so there is no page to make");
+        complain(o.input + ": nothing was printed, so there is no page to make");
     bool closed = pdf_outputs_close(out);
     if (!good && out.placed)
         complain(out.pages == 1 ? "the page finished before that is in " + o.output

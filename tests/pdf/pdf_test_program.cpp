@@ -431,6 +431,10 @@ TEST(PdfProgram, TakeKeepsAnUnfinishedJobForTheNextTake)
     EXPECT_NE(r.err.find("2 jobs converted into " + t.file("three.pdf") + "\n"), std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("not finished"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("veldran-pdf: " + t.file("PRN") +
+                         ": job 1, byte 16: escape sequence broken off by 0x1B: dropped\n"),
+              std::string::npos)
+        << "told of under the name taken, counting from the kept job's start: " << r.err;
     EXPECT_EQ(count_pdf_pages(t.file("three.pdf")), 2);
     EXPECT_TRUE(read_whole(t.file("png/page-0001.png")) ==
                 read_whole(t.file("alone.png/page-0001.png")))
