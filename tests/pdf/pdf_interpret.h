@@ -8,8 +8,10 @@
 #include "pdf_pcl.h"
 
 struct pdf_result {
-    std::vector<pdf_page> pages;
+    std::vector<pdf_page> pages; // of the finished jobs
+    std::vector<std::string> warnings;
     std::string error;
+    size_t unfinished; // bytes of a last job without its end
 };
 
 inline pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper)
@@ -19,7 +21,9 @@ inline pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper
     pdf_feed(r, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
     pdf_finish(r);
     pdf_result result;
-    result.pages = std::move(r.printer.done); // with an error: the pages finished before it
+    result.pages = std::move(r.printer.done); // with an error: the jobs finished before it
+    result.warnings = std::move(r.printer.warnings);
     result.error = r.error;
+    result.unfinished = pdf_unfinished(r);
     return result;
 }
