@@ -22,7 +22,11 @@ struct console_device {
     void (*today)(struct date *today); // the clock's date
 };
 
-extern const console_device terminal_device; // console_term.cpp
+extern const console_device terminal_device; // console_term_device.cpp
+
+// Today's date by the system's clock: the terminal's, and the headless clock's unless a
+// test sets one.
+void system_today(struct date *today);
 
 // Starts the console afresh on a device: not attached yet, no half-read key. The real
 // terminal is the device unless this chose another before the program's first call; the

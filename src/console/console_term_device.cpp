@@ -66,7 +66,7 @@ static int term_wait_writable(int fd, int ms)
 static void term_sound(unsigned) { term_bell(); }
 static void term_nosound(void) {}
 
-static void term_today(struct date *today)
+void system_today(struct date *today)
 {
     time_t now = time(nullptr);
     struct tm local {};
@@ -85,5 +85,5 @@ const console_device terminal_device = {
     .nosound = term_nosound,
     .bell = term_bell,
     .refresh = term_refresh,
-    .today = term_today,
+    .today = system_today,
 };

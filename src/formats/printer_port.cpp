@@ -56,7 +56,7 @@ static long long now_ms(void)
     return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
-static int plain_wait(int fd, int ms)
+int printer_port_wait(int fd, int ms)
 {
     struct pollfd out = {fd, POLLOUT, 0};
     int ready = poll(&out, 1, ms);
@@ -70,7 +70,8 @@ static int plain_wait(int fd, int ms)
 // nothing for that long.
 static bool wait_for_printer(struct printer_port *port)
 {
-    int (*wait)(int, int) = port->wait_writable != nullptr ? port->wait_writable : plain_wait;
+    int (*wait)(int, int) =
+        port->wait_writable != nullptr ? port->wait_writable : printer_port_wait;
     long long end = now_ms() + port->patience_ms;
     for (;;) {
         long long left = end - now_ms();

@@ -27,6 +27,9 @@ struct printer_port {
 // again, so one that has been fixed takes the next job. Closing the stream lets go.
 FILE *printer_port_stream(struct printer_port *port);
 
+// The plain wait: until fd can take bytes, a signal comes or ms have passed.
+int printer_port_wait(int fd, int ms);
+
 // Lets go of the printer, so that the next write opens it afresh.
 void printer_port_release(struct printer_port *port);
 

@@ -2,10 +2,7 @@
 // same contract as the terminal's (an extended key as one value), delays that only log,
 // sounds and bells that only log, a date that the test may set, nothing shown; and the
 // probes that read the screen model.
-#include <cerrno>
-#include <ctime>
 #include <deque>
-#include <poll.h>
 
 #include "console_internal.h"
 #include "console_test.h"
@@ -43,16 +40,6 @@ static void headless_wait(unsigned ms)
         delay_hook(ms);
 }
 
-// The printer is real in tests too (PRN in the test's folder): wait for it as it is.
-static int headless_wait_writable(int fd, int ms)
-{
-    struct pollfd out = {fd, POLLOUT, 0};
-    int ready = poll(&out, 1, ms);
-    if (ready < 0)
-        return errno == EINTR ? PORT_INTERRUPTED : PORT_WRITABLE;
-    return ready == 0 ? PORT_TIMED_OUT : PORT_WRITABLE;
-}
-
 static void headless_sound(unsigned hz) { events.push_back("sound " + std::to_string(hz)); }
 static void headless_nosound(void) { events.push_back("nosound"); }
 static void headless_bell(void) { events.push_back("bell"); }
@@ -60,23 +47,17 @@ static void headless_refresh(void) {}
 
 static void headless_today(struct date *today)
 {
-    if (date_set) {
+    if (date_set)
         *today = set_date;
-        return;
-    }
-    time_t now = time(nullptr);
-    struct tm local {};
-    localtime_r(&now, &local);
-    today->da_year = static_cast<int16_t>(local.tm_year + 1900);
-    today->da_day = static_cast<int8_t>(local.tm_mday);
-    today->da_mon = static_cast<int8_t>(local.tm_mon + 1);
+    else
+        system_today(today);
 }
 
 static const console_device headless_device = {
     .attach = headless_attach,
     .read_key = headless_read_key,
     .wait = headless_wait,
-    .wait_writable = headless_wait_writable,
+    .wait_writable = printer_port_wait, // the printer is real in tests too: PRN in their folder
     .sound = headless_sound,
     .nosound = headless_nosound,
     .bell = headless_bell,
