@@ -8,6 +8,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "check_strings.h"
+
 // The number's value when it is all figures (leading zeros and all) and fits its column,
 // else -1.
 static long long number_value(const char *number)
@@ -44,7 +46,7 @@ static void note_number(struct log_summary *summary, const struct log_check *che
         note_repeat(summary, check, seen->second.first_line);
         return;
     }
-    snprintf(seen->second.text, sizeof seen->second.text, "%s", check->number);
+    copy_field(seen->second.text, sizeof seen->second.text, check->number); // fits: <= 8 figures
 }
 
 void summary_add(struct log_summary *summary, const struct log_check *check)
