@@ -80,6 +80,7 @@ void textbackground(int color) { model_textbackground(&con.screen, color); }
 void textattr(int attribute) { con.screen.attribute = static_cast<unsigned char>(attribute); }
 void gettextinfo(struct text_info *info) { model_textinfo(&con.screen, info); }
 
+// Most texts fit the buffer on the stack; a longer one is formatted again at its length.
 int cprintf(const char *format, ...)
 {
     console_ready();
@@ -87,16 +88,20 @@ int cprintf(const char *format, ...)
     va_start(args, format);
     va_list again;
     va_copy(again, args);
-    int length = vsnprintf(nullptr, 0, format, args);
+    char small[256];
+    int length = vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    if (length < 0) {
-        va_end(again);
-        return length;
+    std::string large;
+    const char *text = small;
+    if (length >= static_cast<int>(sizeof small)) {
+        large.resize(static_cast<size_t>(length) + 1);
+        vsnprintf(large.data(), large.size(), format, again);
+        text = large.data();
     }
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    vsnprintf(text.data(), text.size(), format, again);
     va_end(again);
-    for (int bells = model_write(&con.screen, text.data(), static_cast<size_t>(length)); bells > 0;
+    if (length < 0)
+        return length;
+    for (int bells = model_write(&con.screen, text, static_cast<size_t>(length)); bells > 0;
          bells--)
         con.device->bell();
     return length;

@@ -138,7 +138,13 @@ static void go_to(frame &f, int x, int y)
     f.r.at = term_cursor{x, y};
 }
 
-static int digits(int n) { return static_cast<int>(std::to_string(n).size()); }
+static int digits(int n) // of a count, n >= 0
+{
+    int count = 1;
+    for (; n >= 10; n /= 10)
+        count++;
+    return count;
+}
 
 // How many cells from x on are blanks on the background of cell x, and about how many
 // bytes writing the changed ones costs: a byte each, and a move or the gap written again

@@ -1,6 +1,6 @@
 // test_calls.cpp — the public calls over a device (the headless one): an extended key that
 // the device gives as one value reaches the program as its two codes, a BEL written rings
-// the device's bell, and the date is the device's clock's.
+// the device's bell, a long text goes out whole, and the date is the device's clock's.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -34,6 +34,13 @@ TEST_F(Calls, ABelWrittenRingsTheDevicesBell)
     cprintf("a\ab");
     EXPECT_EQ(console_events(), std::vector<std::string>{"bell"});
     EXPECT_EQ(console_row_text(1, 1, 3), "ab ");
+}
+
+TEST_F(Calls, ATextLongerThanTheStackBufferIsWrittenWhole)
+{
+    const std::string text(300, 'x');
+    EXPECT_EQ(cprintf("%s!", text.c_str()), 301);
+    EXPECT_EQ(console_row_text(4, 1, 62), std::string(60, 'x') + "! ");
 }
 
 TEST_F(Calls, TheDateIsTheDevicesClocks)
