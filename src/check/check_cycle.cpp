@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "check_money.h"
 #include "check_panel.h"
 #include "check_print.h"
 #include "check_screen.h"
@@ -137,7 +138,7 @@ static void enter_amount(struct session *s)
         COPY(s->check.dollars, s->buffer);
         result = change_dollars(s->buffer);
     } while (result != 0);
-    s->dollars = decimal_value(s->check.dollars);
+    s->dollars = money_read(s->check.dollars); // exact: the text has two decimals
     COPY(s->check.amount, dollar_word);
 }
 

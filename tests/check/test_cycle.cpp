@@ -142,8 +142,8 @@ TEST_F(Cycle, ScreenIsRedrawnAndTheTypedCheckStaysOnTheFace)
     EXPECT_STREQ(s.check.dollars, "10.00");
     EXPECT_STREQ(s.check.amount, dollar_word);
     EXPECT_STREQ(s.check.item, "RENT");
-    EXPECT_EQ(s.dollars, 10.0f);
-    EXPECT_EQ(s.balance, 100.0f);
+    EXPECT_EQ(s.dollars, 1000);
+    EXPECT_EQ(s.balance, 10000);
 }
 
 TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
@@ -241,24 +241,25 @@ TEST_F(Cycle, RejectedAmountIsAskedAgainUnderItsMessage)
     ASSERT_EQ(answer, -1);
     EXPECT_EQ(bar_at(strlen(memo_prompt)), memo_prompt);
     EXPECT_STREQ(s.check.dollars, "12.50");
-    EXPECT_EQ(s.dollars, 12.5f);
+    EXPECT_EQ(s.dollars, 1250);
     EXPECT_STREQ(s.check.amount, "* TWELVE AND 50/100 *");
     EXPECT_EQ(face(58, 7, 9), "12.50____");
 }
 
-// The amount booked is the number of dollars that the words spell.
-TEST_F(Cycle, AmountIsBookedAsTheDollarsItsWordsSpell)
+// The amount booked is the amount that the words and the figures state, to the cent.
+TEST_F(Cycle, AmountIsBookedAsItsWordsSpellIt)
 {
     const struct {
         const char *typed;
-        float booked;
+        int64_t booked;
         const char *words;
     } cases[] = {
-        {"46.52", 46.52f, "* FORTY-SIX AND 52/100 *"},
-        {"0x10.00", 0.0f, "*  THOUSAND  AND 00/100 *"},
-        {"1e5.00", 1.0f, "* ONE AND 00/100 *"},
-        {"inf.00", 0.0f, "*  AND 00/100 *"},
-        {"12a.00", 12.0f, "* TWELVE AND 00/100 *"},
+        {"46.52", 4652, "* FORTY-SIX AND 52/100 *"},
+        {"0999.99", 99999, "* NINE HUNDRED NINETY-NINE AND 99/100 *"},
+        {"  12.30", 1230, "* TWELVE AND 30/100 *"},
+        {".05", 5, "*  AND 05/100 *"},
+        {"777777.77", 77777777,
+         "* SEVEN HUNDRED SEVENTY-SEVEN THOUSAND SEVEN HUNDRED SEVENTY-SEVEN AND 77/100 *"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -342,7 +343,7 @@ TEST_F(Cycle, ReEnteringOverwritesTheCheckFieldByField)
     EXPECT_STREQ(s.check.date, "Dec. 25   92");
     EXPECT_STREQ(s.check.payee, "B");
     EXPECT_STREQ(s.check.item, "");
-    EXPECT_EQ(s.dollars, 2.0f);
+    EXPECT_EQ(s.dollars, 200);
     EXPECT_EQ(face(12, 7, 12), "B___________") << "a fresh face on every pass";
 }
 
@@ -361,7 +362,7 @@ TEST_F(Cycle, PrintAnswerHandsTheCheckToThePrinterAndTheLog)
     EXPECT_EQ(s.check_counter, 1);
     EXPECT_STREQ(s.multichecks[0].number, "1001");
     EXPECT_STREQ(s.multichecks[0].payee, "ACME CO");
-    EXPECT_EQ(s.balance, 90.0f);
+    EXPECT_EQ(s.balance, 9000);
     EXPECT_TRUE(std::filesystem::exists("CHECK.LOG"));
     EXPECT_GT(std::filesystem::file_size("PRN"), 0u);
     EXPECT_EQ(console_row_text(20, 32, 48), " Balance: $90.00 ") << "on the next pass";

@@ -57,7 +57,7 @@ TEST_F(Log, ALogThatCannotBeWrittenIsToldAndTheCheckStaysBooked)
     EXPECT_THROW(getch(), keys_exhausted);
     EXPECT_EQ(s.check_counter, 1);
     EXPECT_STREQ(s.multichecks[0].dollars, "46.52");
-    EXPECT_EQ(s.sub_total, 46.52f);
+    EXPECT_EQ(s.sub_total, 4652);
     EXPECT_NE(slurp("PRN").find("46.52"), std::string::npos);
 
     // The closing screen does not claim that every entry was written.
@@ -134,7 +134,7 @@ TEST_F(Log, TheListHasALinePerCheckInPrintingOrderAndTheirTotal)
                   "     ABC   Jan. 5    92      POST OFFICE" + blanks(24) + " " + blanks(8) +
                   "5.25   STAMPS" + blanks(19) + "\r\n" +
                   "\r\n\r\n\r\n3 CHECKS WERE PRINTED THIS SESSION TOTALING $35.75\033E");
-    EXPECT_EQ(s.balance, 100.00f - 10.00f - 20.50f - 5.25f);
+    EXPECT_EQ(s.balance, 10000 - 1000 - 2050 - 525);
 }
 
 TEST_F(Log, TheEndShowsTheClosingScreenWithTheCursorOnRow22)
@@ -191,7 +191,7 @@ TEST_F(Log, ChecksPastTheHundredthAreLoggedCountedAndSummed)
         print_and_record();
     }
     EXPECT_EQ(s.check_counter, 101);
-    EXPECT_EQ(s.sub_total, 126.25f);
+    EXPECT_EQ(s.sub_total, 12625);
     EXPECT_STREQ(s.multichecks[99].number, "100");
     EXPECT_EQ(std::string(s.buffer), std::string(sizeof s.buffer - 1, 'Z'));
     std::string log = slurp("CHECK.LOG");
