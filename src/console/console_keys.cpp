@@ -1,7 +1,8 @@
 // console_keys.cpp — the key decoder: plain bytes, characters in UTF-8 or in the locale's
 // own set, and the escape sequences of the cursor and function keys as xterm, VT220, rxvt
-// and the Linux console send them. The sequences are a table; modifiers are taken off before the
-// lookup, except rxvt's Alt, an ESC before the whole sequence, which gives the key's own Alt code.
+// and the Linux console send them. The sequences are a table; modifiers are taken off
+// before the lookup, except rxvt's Alt, an ESC before the whole sequence, which gives the
+// key's own Alt code.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -145,9 +146,10 @@ static iconv_t converter_from(const char *charset)
 
 enum { LONGEST_CHARACTER = 4 }; // bytes of one character, in any set a locale uses
 
-// The code point of the first k bytes when they are one whole character; 0 while they may
-// still grow into one, -1 when they cannot.
-static long one_character(iconv_t convert, const unsigned char *b, size_t k)
+enum piece { WHOLE, PART, NONE }; // k bytes: a character, the start of one, or neither
+
+static enum piece one_character(iconv_t convert, const unsigned char *b, size_t k,
+                                unsigned long *code_point)
 {
     char in[LONGEST_CHARACTER], out[8];
     memcpy(in, b, k);
@@ -157,28 +159,33 @@ static long one_character(iconv_t convert, const unsigned char *b, size_t k)
     size_t done = iconv(convert, &from, &in_left, &to, &out_left);
     if (sizeof out - out_left >= 4) {
         auto u = reinterpret_cast<const unsigned char *>(out);
-        return static_cast<long>(u[0] | u[1] << 8 | u[2] << 16 |
-                                 static_cast<unsigned long>(u[3]) << 24);
+        *code_point = u[0] | u[1] << 8 | u[2] << 16 | static_cast<unsigned long>(u[3]) << 24;
+        return WHOLE;
     }
-    return done == static_cast<size_t>(-1) && errno == EINVAL ? 0 : -1;
+    return done == static_cast<size_t>(-1) && errno == EINVAL ? PART : NONE;
 }
 
-// A character in the locale's own set (Latin-1: é is the one byte 0xE9), of one byte or a few.
+// A character in the locale's own set (Latin-1: é is the one byte 0xE9), of one byte or a
+// few: the bytes are given one more at a time until they make one.
 static int local_key(iconv_t convert, const unsigned char *b, size_t n, bool timed_out,
                      size_t *used)
 {
-    for (size_t k = 1; k <= n && k <= LONGEST_CHARACTER; k++) {
-        long code_point = one_character(convert, b, k);
-        if (code_point > 0) {
-            *used = k;
-            return character_key(static_cast<unsigned long>(code_point));
-        }
-        if (code_point < 0)
+    unsigned long code_point = 0;
+    enum piece got = NONE;
+    size_t k = 1;
+    for (; k <= n && k <= LONGEST_CHARACTER; k++)
+        if ((got = one_character(convert, b, k, &code_point)) != PART)
             break;
+    if (got == WHOLE) {
+        *used = k;
+        return character_key(code_point);
     }
-    bool may_grow = n < LONGEST_CHARACTER && one_character(convert, b, n) == 0;
-    *used = may_grow && !timed_out ? 0 : may_grow ? n : 1;
-    return may_grow && !timed_out ? KEY_INCOMPLETE : KEY_UNKNOWN;
+    if (got == PART && n < LONGEST_CHARACTER) { // all n bytes are the start of a character
+        *used = timed_out ? n : 0;
+        return timed_out ? KEY_UNKNOWN : KEY_INCOMPLETE;
+    }
+    *used = 1; // a byte that starts no character: the next one may
+    return KEY_UNKNOWN;
 }
 
 // One key that starts with no ESC.
