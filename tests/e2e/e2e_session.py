@@ -206,7 +206,11 @@ def test_a_printer_fixed_and_retried_prints_the_check_once():
 
 
 def latin1_locale(r):
-    """en_US.ISO-8859-1 made in the run's folder (LOCPATH), whatever this machine has."""
+    """en_US.ISO-8859-1 made in the run's folder (LOCPATH), whatever this machine has. The C
+    library's newlocale keeps a copy of LOCPATH that it never frees (24 bytes, once): the
+    sanitizer build is told so, and reports any other leak as before."""
+    with open(r.path("lsan.supp"), "w") as f:
+        f.write("leak:__argz_add_sep\n")
     os.mkdir(r.path("locales"))
     made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
                            r.path("locales/en_US.ISO-8859-1")],
@@ -219,7 +223,9 @@ def latin1_locale(r):
 # tmux's capture of a Latin-1 pane drops those letters: the log is the witness.
 def test_letters_typed_in_a_latin1_terminal_reach_the_log():
     r = Run(env={"LANG": "en_US.ISO-8859-1", "LC_ALL": "en_US.ISO-8859-1",
-                 "LOCPATH": "locales"}, before=latin1_locale)
+                 "LOCPATH": "locales",
+                 "LSAN_OPTIONS": "suppressions=lsan.supp:print_suppressions=0"},
+            before=latin1_locale)
     try:
         r.enter_check(b"Caf\xe9 M\xfc\xd8ller", "12.50", "")
         r.print_it()
