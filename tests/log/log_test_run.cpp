@@ -60,10 +60,10 @@ TEST(LogRun, CsvHasItsHeaderEveryCheckAndQuotesOnlyWhereNeeded)
 {
     result r = run({}, small_log);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "number,date,payee,amount,memo,date_text\r\n"
-                     "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92\r\n"
-                     "2,,LANDLORD,500.00,MAY,rent\r\n"
-                     "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126\r\n");
+    EXPECT_EQ(r.out, "number,date,payee,amount,memo,as_written,account,cleared\r\n"
+                     "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92,expenses:unknown,\r\n"
+                     "2,,LANDLORD,500.00,MAY,rent,expenses:unknown,\r\n"
+                     "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126,expenses:unknown,\r\n");
     EXPECT_EQ(r.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
 }
 
@@ -82,7 +82,8 @@ TEST(LogRun, QifAndTheJournalSkipAnUndatedCheckWithAWordOrGiveItTheDateAsked)
                          "--expense", "expenses:house"},
                         small_log);
     EXPECT_EQ(ledger.status, 0);
-    EXPECT_EQ(ledger.out, "1992-12-25 (1) ACME, INC.\n"
+    EXPECT_EQ(ledger.out, "account assets:bank\naccount expenses:house\ncommodity $\n\n"
+                          "1992-12-25 (1) ACME, INC.\n"
                           "    expenses:house  $10.00\n    assets:bank  $-10.00\n\n"
                           "1992-12-31 (2) LANDLORD  ; MAY\n"
                           "    expenses:house  $500.00\n    assets:bank  $-500.00\n\n"
