@@ -17,9 +17,21 @@ bool account_name(const char *name)
            strchr(name, '\n') == nullptr && strchr(name, '\r') == nullptr;
 }
 
-static bool same_letter(char a, char b)
+// The character at *at, moved past, in small letters: ASCII and the Latin-1 letters that
+// payees carry (É and é, Ü and ü), so that a rule matches a payee in any case.
+static unsigned long folded(const char **at)
 {
-    return tolower(static_cast<unsigned char>(a)) == tolower(static_cast<unsigned char>(b));
+    const unsigned char *c = reinterpret_cast<const unsigned char *>(*at);
+    unsigned long code = c[0];
+    size_t n = 1;
+    if (c[0] >= 0xC0 && c[0] < 0xE0 && (c[1] & 0xC0) == 0x80)
+        code = (c[0] & 0x1FUL) << 6 | (c[1] & 0x3FUL), n = 2;
+    *at += n;
+    if (code < 0x80)
+        return static_cast<unsigned long>(tolower(static_cast<int>(code)));
+    if (code >= 0xC0 && code <= 0xDE && code != 0xD7)
+        return code + 0x20;
+    return code;
 }
 
 // Goes back to the last * on a mismatch, so that no pattern takes long.
@@ -27,12 +39,15 @@ bool pattern_matches(const char *pattern, const char *text)
 {
     const char *star = nullptr, *resume = nullptr;
     while (*text != '\0') {
+        const char *p = pattern, *t = text;
         if (*pattern == '*') {
             star = pattern++, resume = text;
-        } else if (*pattern != '\0' && same_letter(*pattern, *text)) {
-            pattern++, text++;
+        } else if (*pattern != '\0' && folded(&p) == folded(&t)) {
+            pattern = p, text = t;
         } else if (star != nullptr) {
-            pattern = star + 1, text = ++resume;
+            pattern = star + 1;
+            folded(&resume);
+            text = resume;
         } else {
             return false;
         }

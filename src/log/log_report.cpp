@@ -53,18 +53,22 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
 {
     const bank_check *paid = paid_of(r, row.bank);
     char posted[16], other[32], first[16] = "";
-    if (paid != nullptr)
+    const char *file = "";
+    if (paid != nullptr) {
         iso_date_text(&paid->posted, posted, sizeof posted);
+        file = r->bank->files[static_cast<size_t>(paid->statement)].name;
+    }
     switch (row.group) {
     case GROUP_DIFFERS:
         cents_text(paid->cents, other, sizeof other);
-        snprintf(note, size, "bank paid %s, posted %s", other, posted);
+        snprintf(note, size, "bank paid %s, posted %s in %s", other, posted, file);
         return;
     case GROUP_TWICE:
         if (row.first >= 0)
             iso_date_text(&paid_of(r, row.first)->posted, first, sizeof first);
-        snprintf(note, size, "posted %s, first %s", posted, first);
+        snprintf(note, size, "posted %s in %s, first posted %s", posted, file, first);
         return;
+    case GROUP_NOT_IN_LOG: snprintf(note, size, "posted %s in %s", posted, file); return;
     case GROUP_OUTSTANDING:
         if (row.age < 0)
             snprintf(note, size, "undated");
@@ -80,7 +84,7 @@ static int row_line(const report *r, const match_row &row)
 {
     const log_check *check = check_of(r, row);
     const bank_check *paid = paid_of(r, row.bank);
-    char date[LOG_DATE_WIDTH * 3 + 1], amount[32], note[96];
+    char date[LOG_DATE_WIDTH * 3 + 1], amount[32], note[400];
     if (check != nullptr && check->day.year != 0)
         iso_date_text(&check->day, date, sizeof date);
     else
@@ -147,8 +151,10 @@ int report_write(FILE *out, const std::vector<log_check> &log, const struct stat
     char total[32], end[16];
     cents_text(outstanding, total, sizeof total);
     iso_date_text(&result->end, end, sizeof end);
-    return fprintf(out, "\noutstanding at %s: %s; the bank's balance less this is the register's\n",
-                   end[0] != '\0' ? end : "no end date", total);
+    if (end[0] == '\0')
+        return fprintf(out, "\nno statement gives an end date: no check is outstanding\n");
+    return fprintf(out, "\noutstanding %s at %s: the bank's balance less %s is the register's\n",
+                   total, end, total);
 }
 
 static int csv_row(const report *r, const match_row &row)
