@@ -200,6 +200,31 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
         EXPECT_EQ(r.err.rfind(std::string("veldran-log: ") + c.told, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("Try 'veldran-log --help'."), std::string::npos);
     }
+    // The statements' options, in the programs' common style: the message, then the usage.
+    const struct {
+        std::vector<std::string> args;
+        const char *told;
+    } statement_cases[] = {
+        {{"--reconcile"}, "option '--reconcile' needs a value"},
+        {{"--statement="}, "option '--statement' needs a value"},
+        {{"--columns", "dat=1"},
+         "option '--columns': 'dat=1' names no field (date, amount, debit, credit, number, "
+         "description, type, memo)"},
+        {{"--reconcile", "BANK.OFX", "--qif"},
+         "option '--reconcile' writes a report, or CSV with --csv"},
+        {{"--statement", "BANK.OFX", "--summary"},
+         "option '--statement' marks the checks of --csv, --qif or --ledger"},
+        {{"--statement", "-", "-"},
+         "option '--statement' and the log cannot both be the standard input"},
+    };
+    for (const auto &c : statement_cases) {
+        result r = run(c.args, "", false);
+        EXPECT_EQ(r.status, 2) << c.told;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("veldran-log: ") + c.told +
+                             "\nUsage: veldran-log [--csv | --qif | --ledger | --summary] "
+                             "[OPTION]... [FILE]\n");
+    }
     result help = run({"--help"}, "", false);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: veldran-log", 0), 0u);
