@@ -120,7 +120,10 @@ static std::string cell(const std::vector<std::string> &fields, int column)
                : std::string();
 }
 
-static bool blank(const std::string &text) { return text.find_first_not_of(" ") == std::string::npos; }
+static bool blank(const std::string &text)
+{
+    return text.find_first_not_of(" ") == std::string::npos;
+}
 
 static bool says_check(const std::string &type)
 {

@@ -62,7 +62,8 @@ bool bank_amount_read(const char *text, bool decimal_comma, long long *cents)
     char point = '.', group = ',';
     const char *comma = static_cast<const char *>(memchr(at, ',', n));
     const char *dot = static_cast<const char *>(memchr(at, '.', n));
-    if (decimal_comma && comma != nullptr && (dot == nullptr || strrchr(at, ',') > strrchr(at, '.')))
+    if (decimal_comma && comma != nullptr &&
+        (dot == nullptr || strrchr(at, ',') > strrchr(at, '.')))
         point = ',', group = '.';
     const char *mark = static_cast<const char *>(memchr(at, point, n));
     size_t whole = mark != nullptr ? static_cast<size_t>(mark - at) : n;
@@ -143,8 +144,8 @@ static const char *const known_names[BANK_FIELDS][12] = {
 };
 // clang-format on
 
-static const char *const field_names[BANK_FIELDS] = {
-    "date", "amount", "debit", "credit", "number", "description", "type", "memo"};
+static const char *const field_names[BANK_FIELDS] = {"date",   "amount",      "debit", "credit",
+                                                     "number", "description", "type",  "memo"};
 
 static int column_named(const std::vector<std::string> &header, const char *name,
                         const std::vector<char> &taken)
@@ -204,7 +205,7 @@ static const char *one_column(const char *item, size_t n, struct bank_columns *c
         if (strspn(value, "0123456789") == strlen(value)) {
             columns->position[f] = atoi(value);
             return columns->position[f] > 0 && columns->position[f] < 1000 ? nullptr
-                                                                             : "is no column";
+                                                                           : "is no column";
         }
         snprintf(columns->name[f], sizeof columns->name[f], "%s", value);
         return nullptr;
@@ -212,8 +213,7 @@ static const char *one_column(const char *item, size_t n, struct bank_columns *c
     return "names no field (date, amount, debit, credit, number, description, type, memo)";
 }
 
-const char *columns_read(const char *spec, struct bank_columns *columns, char *problem,
-                         size_t size)
+const char *columns_read(const char *spec, struct bank_columns *columns, char *problem, size_t size)
 {
     *columns = bank_columns{};
     for (const char *at = spec; *at != '\0';) {

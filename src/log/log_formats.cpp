@@ -31,8 +31,8 @@ int csv_check(FILE *out, const struct log_check *check, const struct check_marks
     iso_date_text(&check->day, date, sizeof date);
     cents_text(check->cents, amount, sizeof amount);
     iso_date_text(&marks->cleared, cleared, sizeof cleared);
-    const char *fields[] = {check->number, date,      check->payee,   amount,
-                            check->memo,   check->date_text, marks->account, cleared};
+    const char *fields[] = {check->number,    date,           check->payee, amount, check->memo,
+                            check->date_text, marks->account, cleared};
     size_t count = sizeof fields / sizeof fields[0];
     for (size_t k = 0; k < count; k++)
         if (csv_field(out, fields[k], k + 1 == count ? "\r\n" : ",") < 0)

@@ -11,9 +11,8 @@
 
 #include "log_text.h"
 
-const char *const group_names[MATCH_GROUPS] = {"cleared", "amount differs",
-                                               "cleared, not in the log", "cleared twice",
-                                               "outstanding"};
+const char *const group_names[MATCH_GROUPS] = {
+    "cleared", "amount differs", "cleared, not in the log", "cleared twice", "outstanding"};
 
 namespace {
 
@@ -142,8 +141,7 @@ void reconcile(const std::vector<log_check> &log, const struct statements *bank,
 bool needs_a_look(const struct reconciliation *result)
 {
     for (const match_row &row : result->rows)
-        if (row.group == GROUP_DIFFERS || row.group == GROUP_NOT_IN_LOG ||
-            row.group == GROUP_TWICE)
+        if (row.group == GROUP_DIFFERS || row.group == GROUP_NOT_IN_LOG || row.group == GROUP_TWICE)
             return true;
     return false;
 }

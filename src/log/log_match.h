@@ -32,11 +32,11 @@ struct match_row {
 };
 
 struct reconciliation {
-    std::vector<match_row> rows;  // group by group, each in the order of its days
+    std::vector<match_row> rows; // group by group, each in the order of its days
     // For each log check: the bank's check that cleared it; -1 none; -2 - b when the bank's
     // check b paid it for another amount.
     std::vector<int> cleared_by;
-    struct log_day end;           // the latest statement's end; year 0 when none has one
+    struct log_day end; // the latest statement's end; year 0 when none has one
 };
 
 // Matches each bank check to a log line of the same number and amount, the latest dated

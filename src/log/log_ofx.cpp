@@ -59,8 +59,8 @@ static void fault(ofx_reading *r, const char *what, const char *id)
     if (!r->fault.empty())
         return;
     char text[200];
-    snprintf(text, sizeof text, "transaction %ld%s%s%s: %s", r->transactions, id[0] ? " (FITID " : "",
-             id, id[0] ? ")" : "", what);
+    snprintf(text, sizeof text, "transaction %ld%s%s%s: %s", r->transactions,
+             id[0] ? " (FITID " : "", id, id[0] ? ")" : "", what);
     r->fault = text;
 }
 

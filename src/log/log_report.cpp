@@ -45,8 +45,8 @@ static int column(FILE *out, const char *text, size_t width)
             break;
         chars += starts;
     }
-    return fprintf(out, "%.*s%*s ", static_cast<int>(bytes), text,
-                   static_cast<int>(width - chars), "");
+    return fprintf(out, "%.*s%*s ", static_cast<int>(bytes), text, static_cast<int>(width - chars),
+                   "");
 }
 
 static void note_of(const report *r, const match_row &row, char *note, size_t size)
@@ -106,8 +106,8 @@ static int group_lines(const report *r, int group)
             count++, total += amount_of(r, row);
     char sum[32];
     cents_text(total, sum, sizeof sum);
-    if (fprintf(r->out, "\n%s: %ld check%s, %s\n", group_names[group], count,
-                count == 1 ? "" : "s", sum) < 0)
+    if (fprintf(r->out, "\n%s: %ld check%s, %s\n", group_names[group], count, count == 1 ? "" : "s",
+                sum) < 0)
         return -1;
     for (const match_row &row : r->result->rows)
         if (row.group == group && row_line(r, row) < 0)

@@ -187,8 +187,8 @@ static bool write_output(FILE *out, const std::vector<log_entry> &entries,
                                   : report_write(out, log, bank, &result);
         *look = needs_a_look(&result);
     } else {
-        written = export_write(out, checks, o, rules, o->statement_count > 0 ? &result : nullptr,
-                               bank);
+        written =
+            export_write(out, checks, o, rules, o->statement_count > 0 ? &result : nullptr, bank);
     }
     return written >= 0 && fflush(out) == 0 && !ferror(out);
 }

@@ -74,8 +74,8 @@ static bool check_number_of(const struct bank_line *line, char *number, size_t s
         return true;
     }
     number[0] = '\0';
-    return number_in_words(line->name, number, size) ||
-           number_in_words(line->memo, number, size) || line->type_check;
+    return number_in_words(line->name, number, size) || number_in_words(line->memo, number, size) ||
+           line->type_check;
 }
 
 // The same line in an earlier file: the same FITID, or for a CSV the same number, amount
@@ -87,11 +87,10 @@ static bool seen_before(const struct statements *all, const struct bank_check *c
     for (const bank_check &c : all->checks) {
         if (c.statement == check->statement)
             continue;
-        if (check->id[0] != '\0' ? strcmp(c.id, check->id) == 0
-                                 : c.cents == check->cents &&
-                                       day_compare(&c.posted, &check->posted) == 0 &&
-                                       (number_key(c.number, other, sizeof other),
-                                        strcmp(key, other) == 0))
+        if (check->id[0] != '\0'
+                ? strcmp(c.id, check->id) == 0
+                : c.cents == check->cents && day_compare(&c.posted, &check->posted) == 0 &&
+                      (number_key(c.number, other, sizeof other), strcmp(key, other) == 0))
             return true;
     }
     return false;
@@ -154,8 +153,8 @@ static bool ofx_from_copy(const std::string &data, const char *name, struct stat
     std::string path = std::string(folder != nullptr && folder[0] != '\0' ? folder : "/tmp") +
                        "/veldran-log-XXXXXX";
     int fd = mkstemp(path.data());
-    bool copied = fd >= 0 && write(fd, data.data(), data.size()) ==
-                                 static_cast<ssize_t>(data.size());
+    bool copied =
+        fd >= 0 && write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
     if (fd >= 0)
         copied = close(fd) == 0 && copied;
     if (!copied) {

@@ -30,11 +30,11 @@ struct bank_columns {
 
 // One line of a statement as its reader found it, before it is told a check or not.
 struct bank_line {
-    bool type_check;      // its type says CHECK
-    char check_number[40];  // CHECKNUM, or the CSV's number column
-    char reference[40];     // REFNUM
+    bool type_check;       // its type says CHECK
+    char check_number[40]; // CHECKNUM, or the CSV's number column
+    char reference[40];    // REFNUM
     char name[200], memo[200];
-    long long cents;       // as the bank signs it: below 0 is money paid out
+    long long cents; // as the bank signs it: below 0 is money paid out
     struct log_day posted;
     char id[80]; // FITID; empty in a CSV
     long record; // the CSV's line, or the OFX's transaction, from 1

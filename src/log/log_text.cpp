@@ -10,9 +10,11 @@
 static size_t sequence_length(const unsigned char *text, size_t count)
 {
     unsigned char c = text[0];
-    size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3
-                          : c >= 0xF0 && c <= 0xF4  ? 4
-                                                    : 0;
+    size_t n = c < 0x80                 ? 1
+               : c >= 0xC2 && c <= 0xDF ? 2
+               : c >= 0xE0 && c <= 0xEF ? 3
+               : c >= 0xF0 && c <= 0xF4 ? 4
+                                        : 0;
     if (n == 0 || n > count)
         return 0;
     for (size_t i = 1; i < n; i++)

@@ -20,10 +20,17 @@ TEST(BankFields, AmountsAreReadToTheCentAndOddOnesRefused)
         bool comma;
         long long cents;
     } cases[] = {
-        {"-20.50", false, -2050},   {"(1,234.56)", false, -123456},
-        {"$-20.50", false, -2050},  {"-$20.50", false, -2050}, {"1,234,567.00", false, 123456700},
-        {" .75 ", false, 75},       {"12", false, 1200},       {"-87,13", true, -8713},
-        {"1.234,56", true, 123456}, {"1,234.56", true, 123456}, {"+5.1", false, 510},
+        {"-20.50", false, -2050},
+        {"(1,234.56)", false, -123456},
+        {"$-20.50", false, -2050},
+        {"-$20.50", false, -2050},
+        {"1,234,567.00", false, 123456700},
+        {" .75 ", false, 75},
+        {"12", false, 1200},
+        {"-87,13", true, -8713},
+        {"1.234,56", true, 123456},
+        {"1,234.56", true, 123456},
+        {"+5.1", false, 510},
     };
     for (const auto &c : cases) {
         long long cents = 0;
@@ -31,8 +38,8 @@ TEST(BankFields, AmountsAreReadToTheCentAndOddOnesRefused)
         EXPECT_EQ(cents, c.cents) << c.text;
     }
     long long cents = 0;
-    for (const char *wrong : {"", "-", "$", "12.345", "1,23.00", "12,3456.00", "1.2.3", "ab",
-                              "5.", "--", "1,234,56", ",5"})
+    for (const char *wrong : {"", "-", "$", "12.345", "1,23.00", "12,3456.00", "1.2.3", "ab", "5.",
+                              "--", "1,234,56", ",5"})
         EXPECT_FALSE(bank_amount_read(wrong, false, &cents)) << wrong;
 }
 
@@ -41,10 +48,19 @@ TEST(BankFields, DatesInTheCommonFormsNameTheirDay)
     const struct {
         const char *text, *iso;
     } cases[] = {
-        {"12/24/2026", "2026-12-24"}, {"1/5/26", "2026-01-05"},      {"2026-12-24", "2026-12-24"},
-        {"20261224", "2026-12-24"},   {"24.12.2026", "2026-12-24"},  {"2026/01/05", "2026-01-05"},
-        {"12/24/2026 00:00:00", "2026-12-24"}, {"13/24/2026", ""}, {"2/30/2026", ""},
-        {"12/24", ""}, {"24-12-2026", ""}, {"", ""}, {"12/24/226", ""},
+        {"12/24/2026", "2026-12-24"},
+        {"1/5/26", "2026-01-05"},
+        {"2026-12-24", "2026-12-24"},
+        {"20261224", "2026-12-24"},
+        {"24.12.2026", "2026-12-24"},
+        {"2026/01/05", "2026-01-05"},
+        {"12/24/2026 00:00:00", "2026-12-24"},
+        {"13/24/2026", ""},
+        {"2/30/2026", ""},
+        {"12/24", ""},
+        {"24-12-2026", ""},
+        {"", ""},
+        {"12/24/226", ""},
     };
     for (const auto &c : cases) {
         log_day day{};
@@ -60,9 +76,15 @@ TEST(BankLines, ACheckNumberIsFoundInTheBanksWords)
     const struct {
         const char *words, *number;
     } cases[] = {
-        {"CHECK 1234", "1234"},     {"CHK #1234", "1234"},  {"chk#77 PAID", "77"},
-        {"PAID CHECK # 0105", "0105"}, {"CHECK CARD 1224 AMAZON", ""}, {"CHECKCARD 1224", ""},
-        {"CHECK 12AB", ""},         {"RECHECK 5", ""},      {"DEPOSIT", ""},
+        {"CHECK 1234", "1234"},
+        {"CHK #1234", "1234"},
+        {"chk#77 PAID", "77"},
+        {"PAID CHECK # 0105", "0105"},
+        {"CHECK CARD 1224 AMAZON", ""},
+        {"CHECKCARD 1224", ""},
+        {"CHECK 12AB", ""},
+        {"RECHECK 5", ""},
+        {"DEPOSIT", ""},
     };
     for (const auto &c : cases) {
         char number[40] = "";
@@ -91,7 +113,7 @@ TEST(BankLines, OnlyDebitsThatAreChecksAreKeptAndBillPayChecksAreLeftOut)
         line(true, "", "", -4000),                       // by type, without a number
         line(true, "9001", "BILL PAY CHECK 9001", -500), // written by the bank
         line(false, "", "ONLINE BILLPAY CHECK 9002", -500),
-        line(true, "104", "", 5000),                     // a credit is never a check
+        line(true, "104", "", 5000), // a credit is never a check
         line(false, "", "CARD PURCHASE", -700),
     };
     for (const bank_line &l : lines)
@@ -199,11 +221,16 @@ TEST(Accounts, PatternsMatchTheWholePayeeInAnyCaseWithStarsForAnyText)
         const char *pattern, *payee;
         bool matches;
     } cases[] = {
-        {"CITY WATER", "city water", true}, {"CITY WATER", "CITY WATER CO", false},
-        {"*WATER*", "THE CITY WATER CO", true}, {"*müller", "CAFÉ MÜLLER", true},
-        {"caf* m*", "CAFÉ MÜLLER", true},    {"*", "", true},
-        {"A*B*C", "AXXBXXC", true},           {"A*B*C", "AXXBXX", false},
-        {"**", "ANY", true},                   {"", "X", false},
+        {"CITY WATER", "city water", true},
+        {"CITY WATER", "CITY WATER CO", false},
+        {"*WATER*", "THE CITY WATER CO", true},
+        {"*müller", "CAFÉ MÜLLER", true},
+        {"caf* m*", "CAFÉ MÜLLER", true},
+        {"*", "", true},
+        {"A*B*C", "AXXBXXC", true},
+        {"A*B*C", "AXXBXX", false},
+        {"**", "ANY", true},
+        {"", "X", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(pattern_matches(c.pattern, c.payee), c.matches) << c.pattern << " " << c.payee;

@@ -33,8 +33,7 @@ bank_check paid(const char *number, log_day posted, long long cents)
 
 // Each group's rows as "log line/bank number", in order.
 std::map<int, std::vector<std::string>> groups_of(const std::vector<log_check> &log,
-                                                  const statements &bank,
-                                                  const reconciliation &r)
+                                                  const statements &bank, const reconciliation &r)
 {
     std::map<int, std::vector<std::string>> groups;
     for (const match_row &row : r.rows) {
@@ -60,16 +59,16 @@ TEST(Match, EachRuleOfTheReconciliation)
     statements bank;
     bank.files.push_back(statement_file{"s", {2026, 12, 1}, {2026, 12, 31}});
     bank.checks = {
-        paid("106", {2026, 12, 22}, 1500),        // the later of two lines that fit
-        paid("200", {2026, 12, 22}, 700),         // a line dated a day after: midnight crossed
-        paid("300", {2026, 12, 9}, 500),          // an undated line
-        paid("400", {2026, 12, 9}, 1001),         // a cent more
-        paid("500", {2026, 12, 9}, 2000),         // once ...
-        paid("500", {2026, 12, 19}, 2000),        // ... and again
-        paid("600", {2026, 12, 9}, 4200),         // never logged
-        paid("0000000700", {2026, 12, 9}, 300),   // zero-filled
-        paid("900", {2026, 12, 10}, 1501),        // another amount, posted first ...
-        paid("900", {2026, 12, 11}, 999),         // ... then the one that matches exactly
+        paid("106", {2026, 12, 22}, 1500),      // the later of two lines that fit
+        paid("200", {2026, 12, 22}, 700),       // a line dated a day after: midnight crossed
+        paid("300", {2026, 12, 9}, 500),        // an undated line
+        paid("400", {2026, 12, 9}, 1001),       // a cent more
+        paid("500", {2026, 12, 9}, 2000),       // once ...
+        paid("500", {2026, 12, 19}, 2000),      // ... and again
+        paid("600", {2026, 12, 9}, 4200),       // never logged
+        paid("0000000700", {2026, 12, 9}, 300), // zero-filled
+        paid("900", {2026, 12, 10}, 1501),      // another amount, posted first ...
+        paid("900", {2026, 12, 11}, 999),       // ... then the one that matches exactly
     };
     reconciliation r;
     reconcile(log, &bank, &r);
