@@ -29,10 +29,28 @@ static const bank_check *paid_of(const report *r, int b)
     return b >= 0 ? &r->bank->checks[static_cast<size_t>(b)] : nullptr;
 }
 
+// What a row shows of its check: the log's line where it has one, else the bank's.
+struct row_view {
+    const char *number, *payee;
+    long long cents;
+};
+
+static row_view view_of(const report *r, const match_row &row)
+{
+    const log_check *check = check_of(r, row);
+    const bank_check *paid = paid_of(r, row.bank);
+    if (check != nullptr)
+        return row_view{check->number, check->payee, check->cents};
+    if (paid != nullptr)
+        return row_view{paid->number, paid->name, paid->cents};
+    return row_view{"", "", 0};
+}
+
+// What the bank paid, or for an outstanding check what it has still to pay.
 static long long amount_of(const report *r, const match_row &row)
 {
     const bank_check *paid = paid_of(r, row.bank);
-    return paid != nullptr ? paid->cents : check_of(r, row)->cents;
+    return paid != nullptr ? paid->cents : view_of(r, row).cents;
 }
 
 // text cut and filled to width characters (UTF-8), then a blank.
@@ -52,7 +70,8 @@ static int column(FILE *out, const char *text, size_t width)
 static void note_of(const report *r, const match_row &row, char *note, size_t size)
 {
     const bank_check *paid = paid_of(r, row.bank);
-    char posted[16], other[32], first[16] = "";
+    const bank_check *before = paid_of(r, row.first);
+    char posted[16] = "", other[32], first[16] = "";
     const char *file = "";
     if (paid != nullptr) {
         iso_date_text(&paid->posted, posted, sizeof posted);
@@ -60,12 +79,12 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
     }
     switch (row.group) {
     case GROUP_DIFFERS:
-        cents_text(paid->cents, other, sizeof other);
+        cents_text(amount_of(r, row), other, sizeof other);
         snprintf(note, size, "bank paid %s, posted %s in %s", other, posted, file);
         return;
     case GROUP_TWICE:
-        if (row.first >= 0)
-            iso_date_text(&paid_of(r, row.first)->posted, first, sizeof first);
+        if (before != nullptr)
+            iso_date_text(&before->posted, first, sizeof first);
         snprintf(note, size, "posted %s in %s, first posted %s", posted, file, first);
         return;
     case GROUP_NOT_IN_LOG: snprintf(note, size, "posted %s in %s", posted, file); return;
@@ -83,16 +102,16 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
 static int row_line(const report *r, const match_row &row)
 {
     const log_check *check = check_of(r, row);
-    const bank_check *paid = paid_of(r, row.bank);
+    row_view view = view_of(r, row);
     char date[LOG_DATE_WIDTH * 3 + 1], amount[32], note[400];
     if (check != nullptr && check->day.year != 0)
         iso_date_text(&check->day, date, sizeof date);
     else
         snprintf(date, sizeof date, "%s", check != nullptr ? check->date_text : "");
-    cents_text(check != nullptr ? check->cents : paid->cents, amount, sizeof amount);
+    cents_text(view.cents, amount, sizeof amount);
     note_of(r, row, note, sizeof note);
-    if (fprintf(r->out, "  ") < 0 || column(r->out, check ? check->number : paid->number, 8) < 0 ||
-        column(r->out, date, 12) < 0 || column(r->out, check ? check->payee : paid->name, 32) < 0)
+    if (fprintf(r->out, "  ") < 0 || column(r->out, view.number, 8) < 0 ||
+        column(r->out, date, 12) < 0 || column(r->out, view.payee, 32) < 0)
         return -1;
     return fprintf(r->out, "%11s  %s\n", amount, note);
 }
@@ -174,10 +193,11 @@ static int csv_row(const report *r, const match_row &row)
     }
     if (row.group == GROUP_OUTSTANDING && row.age >= 0)
         snprintf(age, sizeof age, "%ld", row.age);
+    row_view view = view_of(r, row);
     const char *fields[] = {group_names[row.group],
-                            check ? check->number : paid->number,
+                            view.number,
                             date,
-                            check ? check->payee : paid->name,
+                            view.payee,
                             amount,
                             bank_amount,
                             posted,
