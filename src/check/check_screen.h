@@ -32,7 +32,7 @@ int title(void);
 int draw_check(void);
 // A field's rule at its place, in the colours in force; the cursor stays after it.
 void draw_rule(const struct face_field *field);
-void print_balance(float balance);
+void print_balance(int64_t balance); // in cents
 int message(const char *words);
 // The amount's words (spell_dollars of convdoll.h); a text that is not accepted has its
 // reason shown in the message bar. 0 when accepted (dollar_word rewritten), else 1.

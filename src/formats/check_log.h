@@ -26,6 +26,9 @@ enum {
     // The year text starts at this place of the date, whether the month and day were
     // typed or came from the system date, so that it prints at one column.
     LOG_DATE_YEAR_AT = 10,
+    // A year of one or two digits is read as POSIX %y reads it: from this one on the 1900s,
+    // below it the 2000s.
+    LOG_YEAR_PIVOT = 69,
 };
 
 // The check's line with its CR LF into line, of size bytes: its length, or -1 when it does

@@ -64,28 +64,6 @@ bool log_amount_read(const char *text, long long *cents)
     return true;
 }
 
-// Written by hand, figure by figure: a register of a million checks writes it twice each.
-void cents_text(long long cents, char *out, size_t size)
-{
-    unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
-                                             : static_cast<unsigned long long>(cents);
-    char backwards[32];
-    size_t n = 0;
-    for (int figure = 0; figure < 3 || magnitude > 0; figure++) {
-        if (figure == 2)
-            backwards[n++] = '.';
-        backwards[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    if (cents < 0)
-        backwards[n++] = '-';
-    size_t used = 0;
-    for (; used < n && used + 1 < size; used++)
-        out[used] = backwards[n - 1 - used];
-    if (size > 0)
-        out[used] = '\0';
-}
-
 // The count bytes at from as a text of their own, cut to size.
 static void column_text(char *to, size_t size, const char *from, size_t count)
 {
