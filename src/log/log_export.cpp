@@ -35,29 +35,44 @@ static int journal_header(FILE *out, const std::vector<export_check> &checks,
     return ledger_header(out, accounts);
 }
 
+int export_header(FILE *out, const std::vector<export_check> &checks, const struct log_options *o,
+                  const account_rules *rules)
+{
+    switch (o->format) {
+    case FORMAT_CSV: return csv_header(out);
+    case FORMAT_QIF: return qif_header(out);
+    case FORMAT_LEDGER: return journal_header(out, checks, o, rules);
+    case FORMAT_SUMMARY: break;
+    }
+    return 0;
+}
+
+int export_check_write(FILE *out, const export_check &c, const struct log_options *o,
+                       const account_rules *rules, const struct reconciliation *result,
+                       const struct statements *bank, struct log_summary *summary)
+{
+    struct check_marks marks = marks_of(c, o, rules, result, bank);
+    switch (o->format) {
+    case FORMAT_CSV: return csv_check(out, &c.check, &marks);
+    case FORMAT_QIF: return qif_check(out, &c.check, &marks);
+    case FORMAT_LEDGER: return ledger_check(out, &c.check, o->account, &marks);
+    case FORMAT_SUMMARY: summary_add(summary, &c.check); break;
+    }
+    return 0;
+}
+
+int export_end(FILE *out, const struct log_options *o, const struct log_summary *summary)
+{
+    return o->format == FORMAT_SUMMARY ? summary_write(out, summary) : 0;
+}
+
 int export_write(FILE *out, const std::vector<export_check> &checks, const struct log_options *o,
                  const account_rules *rules, const struct reconciliation *result,
                  const struct statements *bank)
 {
-    int written = 0;
-    switch (o->format) {
-    case FORMAT_CSV: written = csv_header(out); break;
-    case FORMAT_QIF: written = qif_header(out); break;
-    case FORMAT_LEDGER: written = journal_header(out, checks, o, rules); break;
-    case FORMAT_SUMMARY: break;
-    }
+    int written = export_header(out, checks, o, rules);
     struct log_summary summary;
-    for (size_t k = 0; k < checks.size() && written >= 0; k++) {
-        const struct log_check *check = &checks[k].check;
-        struct check_marks marks = marks_of(checks[k], o, rules, result, bank);
-        switch (o->format) {
-        case FORMAT_CSV: written = csv_check(out, check, &marks); break;
-        case FORMAT_QIF: written = qif_check(out, check, &marks); break;
-        case FORMAT_LEDGER: written = ledger_check(out, check, o->account, &marks); break;
-        case FORMAT_SUMMARY: summary_add(&summary, check); break;
-        }
-    }
-    if (written >= 0 && o->format == FORMAT_SUMMARY)
-        written = summary_write(out, &summary);
-    return written;
+    for (size_t k = 0; k < checks.size() && written >= 0; k++)
+        written = export_check_write(out, checks[k], o, rules, result, bank, &summary);
+    return written >= 0 ? export_end(out, o, &summary) : written;
 }

@@ -8,6 +8,7 @@
 #include "log_accounts.h"
 #include "log_match.h"
 #include "log_options.h"
+#include "log_summary.h"
 
 struct export_check {
     struct log_check check; // with the day it is written with
@@ -18,3 +19,13 @@ struct export_check {
 int export_write(FILE *out, const std::vector<export_check> &checks, const struct log_options *o,
                  const account_rules *rules, const struct reconciliation *result,
                  const struct statements *bank);
+
+// The same in three steps, for an export written as the log is read: the header (the
+// journal's needs every check first; the others need none), a check (a summary only
+// counts it), and the end (the summary's lines).
+int export_header(FILE *out, const std::vector<export_check> &checks, const struct log_options *o,
+                  const account_rules *rules);
+int export_check_write(FILE *out, const export_check &c, const struct log_options *o,
+                       const account_rules *rules, const struct reconciliation *result,
+                       const struct statements *bank, struct log_summary *summary);
+int export_end(FILE *out, const struct log_options *o, const struct log_summary *summary);

@@ -119,27 +119,71 @@ static void read_log(struct reader *r, std::vector<log_entry> *entries, struct c
     }
 }
 
+// One line of the log: a damaged line told, a check left out told; true for a check to
+// write, in *c. matched counts the checks that the statements are matched against.
+static bool take_entry(const log_entry &entry, const struct log_options *o, struct counts *n,
+                       FILE *err, const struct reader *r, int *matched, export_check *c)
+{
+    if (entry.damage != nullptr) {
+        char text[96];
+        snprintf(text, sizeof text, "%s; skipped", entry.damage);
+        warn(err, r, entry.check.line, text);
+        n->skipped++;
+        n->damaged = true;
+        return false;
+    }
+    *c = export_check{entry.check, o->reconcile ? -1 : (*matched)++};
+    if (!selected(&c->check, o, n, err, r))
+        return false;
+    n->written++;
+    return true;
+}
+
 // The checks to write, in log order, with the damaged lines and left-out checks told.
 static void select_checks(const std::vector<log_entry> &entries, const struct log_options *o,
                           struct counts *n, FILE *err, const struct reader *r,
                           std::vector<export_check> *checks)
 {
     int matched = 0;
-    for (const log_entry &entry : entries) {
-        if (entry.damage != nullptr) {
-            char text[96];
-            snprintf(text, sizeof text, "%s; skipped", entry.damage);
-            warn(err, r, entry.check.line, text);
-            n->skipped++;
-            n->damaged = true;
-            continue;
-        }
-        export_check c{entry.check, o->reconcile ? -1 : matched++};
-        if (selected(&c.check, o, n, err, r)) {
-            n->written++;
+    export_check c{};
+    for (const log_entry &entry : entries)
+        if (take_entry(entry, o, n, err, r, &matched, &c))
             checks->push_back(c);
-        }
+}
+
+// Without a statement, a CSV, QIF or summary export goes out as the log is read, so that
+// what the run keeps does not grow with the log (a summary keeps its distinct numbers).
+static bool streams(const struct log_options *o)
+{
+    return o->statement_count == 0 && !o->reconcile && o->format != FORMAT_LEDGER;
+}
+
+// The export as the log is read; false when writing failed, with *write_error its errno.
+// The whole log is read and counted even then.
+static bool stream_export(struct reader *r, FILE *out, FILE *err, const struct log_options *o,
+                          const account_rules *rules, struct counts *n, int *write_error)
+{
+    struct log_summary summary;
+    int written = export_header(out, {}, o, rules);
+    int matched = 0;
+    size_t length = 0;
+    static log_entry entry; // large: one line at a time
+    export_check c{};
+    while (next_line(r, &length)) {
+        entry = log_entry{};
+        entry.check.line = ++n->lines;
+        entry.damage = log_line_read(r->line, length, &entry.check);
+        if (take_entry(entry, o, n, err, r, &matched, &c) && written >= 0)
+            written = export_check_write(out, c, o, rules, nullptr, nullptr, &summary);
+        if (written < 0 && *write_error == 0)
+            *write_error = errno;
     }
+    if (written >= 0)
+        written = export_end(out, o, &summary);
+    bool ok = written >= 0 && fflush(out) == 0 && !ferror(out);
+    if (!ok && *write_error == 0)
+        *write_error = errno;
+    return ok;
 }
 
 // The checks that the statements are matched against: for an export all of them, as the
@@ -228,17 +272,22 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
         return 2;
     }
     struct counts n;
-    std::vector<log_entry> entries;
-    read_log(&r, &entries, &n);
+    bool look = false, written;
+    int write_error = 0;
+    if (streams(&o)) {
+        written = stream_export(&r, out, err, &o, &rules, &n, &write_error);
+    } else {
+        std::vector<log_entry> entries;
+        read_log(&r, &entries, &n);
+        std::vector<export_check> checks;
+        select_checks(entries, &o, &n, err, &r, &checks);
+        written = write_output(out, entries, checks, &o, &rules, &bank, &look);
+        write_error = errno;
+    }
     bool read_failed = ferror(r.in) != 0;
     free(r.line);
     if (!standard_input)
         fclose(r.in);
-    std::vector<export_check> checks;
-    select_checks(entries, &o, &n, err, &r, &checks);
-    bool look = false;
-    bool written = write_output(out, entries, checks, &o, &rules, &bank, &look);
-    int write_error = errno;
     say_counts(err, &n, &o);
     if (read_failed) {
         fprintf(err, "veldran-log: cannot read %s to its end\n", r.name);
