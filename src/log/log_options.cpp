@@ -6,9 +6,10 @@
 #include <cstring>
 
 #include "log_accounts.h"
-#include "log_bank_fields.h"
+#include "log_options_parse.h"
 
 const char log_option_fault[] = "";
+const char log_option_unknown[] = "";
 
 const char log_usage[] =
     "Usage: veldran-log [--csv | --qif | --ledger | --summary] [OPTION]... [FILE]\n"
@@ -39,8 +40,7 @@ static const char *say(char *problem, size_t size, const char *what, const char 
     return what;
 }
 
-// The value of "--name value" or "--name=value"; nullptr when there is none.
-static const char *value_of(const char *arg, const char *name, int argc, char **argv, int *i)
+const char *value_of(const char *arg, const char *name, int argc, char **argv, int *i)
 {
     size_t n = strlen(name);
     if (strncmp(arg, name, n) != 0)
@@ -52,55 +52,16 @@ static const char *value_of(const char *arg, const char *name, int argc, char **
     return argv[++*i];
 }
 
-static bool is_option_with_value(const char *arg, const char *name)
+bool is_option_with_value(const char *arg, const char *name)
 {
     size_t n = strlen(name);
     return strncmp(arg, name, n) == 0 && (arg[n] == '\0' || arg[n] == '=');
 }
 
-static const char *fault(char *problem, size_t size, const char *option, const char *what)
+const char *fault(char *problem, size_t size, const char *option, const char *what)
 {
     snprintf(problem, size, "option '%s' %s", option, what);
     return log_option_fault;
-}
-
-static const char *add_statement(const char *option, const char *path, struct log_options *o,
-                                 char *problem, size_t size)
-{
-    if (o->statement_count == LOG_STATEMENTS_MAX)
-        return fault(problem, size, option, "is given too often (64 statements at most)");
-    o->statements[o->statement_count++] = statement_option{path, o->columns};
-    if (strcmp(option, "--reconcile") == 0)
-        o->reconcile = true;
-    return nullptr;
-}
-
-// The options of the bank's statements, in the new style of message.
-static const char *statement_value(const char *arg, int argc, char **argv, int *i,
-                                   struct log_options *o, char *problem, size_t size)
-{
-    static const char *const named[] = {"--reconcile", "--statement", "--columns", "--accounts"};
-    for (const char *option : named) {
-        if (!is_option_with_value(arg, option))
-            continue;
-        const char *value = value_of(arg, option, argc, argv, i);
-        if (value == nullptr || value[0] == '\0')
-            return fault(problem, size, option, "needs a value");
-        if (strcmp(option, "--accounts") == 0) {
-            o->accounts = value;
-            return nullptr;
-        }
-        if (strcmp(option, "--columns") != 0)
-            return add_statement(option, value, o, problem, size);
-        char item[128], what[160];
-        const char *why = columns_read(value, &o->columns, item, sizeof item);
-        if (why == nullptr)
-            return nullptr;
-        snprintf(what, sizeof what, ": '%s' %s", item, why);
-        snprintf(problem, size, "option '--columns'%s", what);
-        return log_option_fault;
-    }
-    return say(problem, size, "is not an option", arg);
 }
 
 static const char *read_value(const char *arg, int argc, char **argv, int *i, struct log_options *o,
@@ -114,7 +75,7 @@ static const char *read_value(const char *arg, int argc, char **argv, int *i, st
         const char *value = value_of(arg, dated[k], argc, argv, i);
         if (value == nullptr)
             return say(problem, size, "needs a date (YYYY-MM-DD)", dated[k]);
-        if (!iso_date_read(value, days[k]))
+        if (!option_date_read(value, days[k]))
             return say(problem, size, "is not a date of the form YYYY-MM-DD", value);
         return nullptr;
     }
@@ -132,22 +93,8 @@ static const char *read_value(const char *arg, int argc, char **argv, int *i, st
         *names[k] = value;
         return nullptr;
     }
-    return statement_value(arg, argc, argv, i, o, problem, size);
-}
-
-// The statements go with a report, or mark an export that has checks to mark.
-static const char *combination(const struct log_options *o, char *problem, size_t size)
-{
-    bool marks = o->statement_count > 0 && !o->reconcile;
-    if (o->reconcile && o->format_given && o->format != FORMAT_CSV)
-        return fault(problem, size, "--reconcile", "writes a report, or CSV with --csv");
-    for (int k = 0; k < o->statement_count; k++)
-        if (strcmp(o->statements[k].path, "-") == 0 && strcmp(o->file, "-") == 0)
-            return fault(problem, size, o->reconcile ? "--reconcile" : "--statement",
-                         "and the log cannot both be the standard input");
-    if (marks && o->format == FORMAT_SUMMARY)
-        return fault(problem, size, "--statement", "marks the checks of --csv, --qif or --ledger");
-    return nullptr;
+    const char *why = mode_value(arg, argc, argv, i, o, problem, size);
+    return why != log_option_unknown ? why : say(problem, size, "is not an option", arg);
 }
 
 const char *log_options_read(int argc, char **argv, struct log_options *o, char *problem,
@@ -179,5 +126,5 @@ const char *log_options_read(int argc, char **argv, struct log_options *o, char 
             file_given = true;
         }
     }
-    return combination(o, problem, size);
+    return mode_combination(o, problem, size);
 }

@@ -71,7 +71,7 @@ TEST(Match, EachRuleOfTheReconciliation)
         paid("900", {2026, 12, 11}, 999),       // ... then the one that matches exactly
     };
     reconciliation r;
-    reconcile(log, &bank, &r);
+    reconcile(log, &bank, nullptr, &r);
     auto groups = groups_of(log, bank, r);
     EXPECT_EQ(groups[GROUP_CLEARED], (std::vector<std::string>{"5/300", "7/500", "8/0000000700",
                                                                "9/900", "2/106", "4/200"}));
@@ -97,12 +97,12 @@ TEST(Match, OutstandingChecksAloneNeedNoLookAndNoEndDateLeavesNoneOutstanding)
     statements bank;
     bank.files.push_back(statement_file{"s", {2026, 12, 1}, {2026, 12, 31}});
     reconciliation r;
-    reconcile(log, &bank, &r);
+    reconcile(log, &bank, nullptr, &r);
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_TRUE(r.rows[0].stale);
     EXPECT_FALSE(needs_a_look(&r));
     bank.files[0].end = log_day{0, 0, 0};
-    reconcile(log, &bank, &r);
+    reconcile(log, &bank, nullptr, &r);
     EXPECT_TRUE(r.rows.empty());
 }
 
