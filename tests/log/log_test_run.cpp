@@ -61,10 +61,10 @@ TEST(LogRun, CsvHasItsHeaderEveryCheckAndQuotesOnlyWhereNeeded)
     result r = run({}, small_log);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "number,date,payee,amount,memo,as_written,account,cleared\r\n"
-              "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92,expenses:unknown,\r\n"
-              "2,,LANDLORD,500.00,MAY,rent,expenses:unknown,\r\n"
-              "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126,expenses:unknown,\r\n");
+              "number,date,payee,amount,memo,as_written,account,cleared,void\r\n"
+              "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92,expenses:unknown,,\r\n"
+              "2,,LANDLORD,500.00,MAY,rent,expenses:unknown,,\r\n"
+              "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126,expenses:unknown,,\r\n");
     EXPECT_EQ(r.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
 }
 
