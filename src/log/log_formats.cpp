@@ -27,8 +27,8 @@ int csv_header(FILE *out)
 
 // The memo and the amount that the QIF and the journal give a check: a voided one has no
 // amount, and VOID and the reason for its memo.
-static long long booked(const struct log_check *check, const struct check_marks *marks,
-                        char *memo, size_t size)
+static long long booked(const struct log_check *check, const struct check_marks *marks, char *memo,
+                        size_t size)
 {
     if (marks->voided == nullptr) {
         snprintf(memo, size, "%s", check->memo);

@@ -6,9 +6,8 @@
 #include <cstring>
 #include <string>
 
-static const char *const value_names[PAY_VALUES] = {"account", "flag",  "number", "date",
-                                                    "amount",  "payee", "blank",  "text",
-                                                    "count",   "total"};
+static const char *const value_names[PAY_VALUES] = {"account", "flag",  "number", "date",  "amount",
+                                                    "payee",   "blank", "text",   "count", "total"};
 
 static std::vector<std::string> words_of(const std::string &line)
 {

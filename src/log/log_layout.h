@@ -23,9 +23,9 @@ enum pay_value {
 
 struct pay_field {
     enum pay_value value;
-    int width;  // 0: as long as the value (delimited records only)
-    bool zero;  // filled with zeros, else blanks
-    bool right; // aligned to the right, else the left
+    int width;     // 0: as long as the value (delimited records only)
+    bool zero;     // filled with zeros, else blanks
+    bool right;    // aligned to the right, else the left
     char text[32]; // of PAY_TEXT
 };
 
@@ -33,10 +33,10 @@ struct pay_layout {
     bool fixed = false;
     char delimiter = ',';
     char date_form[16] = "MM/DD/YYYY";
-    bool cents = false;        // the amount in implied cents, else with a point
+    bool cents = false; // the amount in implied cents, else with a point
     char issue_flag[8] = "I", void_flag[8] = "V";
-    bool payee_upper = true;   // upper-case ASCII, accents taken off
-    bool totals_all = false;   // the header's and trailer's count and total take voids too
+    bool payee_upper = true; // upper-case ASCII, accents taken off
+    bool totals_all = false; // the header's and trailer's count and total take voids too
     std::vector<pay_field> fields, header, trailer;
 };
 

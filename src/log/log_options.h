@@ -28,7 +28,7 @@ struct log_options {
     bool reconcile = false;   // --reconcile: a report; --statement: marks in the export
     struct statement_option statements[LOG_STATEMENTS_MAX];
     int statement_count = 0;
-    struct bank_columns columns {}; // for the statements named after it
+    struct bank_columns columns {};    // for the statements named after it
     const char *void_number = nullptr; // --void: the check to void
     struct log_day void_date {};       // --date; year 0: today
     const char *reason = nullptr;      // --reason

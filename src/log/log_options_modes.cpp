@@ -74,8 +74,8 @@ static bool check_number(const char *text)
 }
 
 // The options of a void and of Positive Pay.
-static const char *void_value(const char *arg, int argc, char **argv, int *i,
-                              struct log_options *o, char *problem, size_t size)
+static const char *void_value(const char *arg, int argc, char **argv, int *i, struct log_options *o,
+                              char *problem, size_t size)
 {
     if (strcmp(arg, "--positive-pay") == 0) {
         o->positive_pay = true;
@@ -137,7 +137,8 @@ const char *mode_combination(const struct log_options *o, char *problem, size_t 
         return fault(problem, size, o->reason != nullptr ? "--reason" : "--date",
                      "goes with --void NUMBER");
     if (voiding && strcmp(o->file, "-") == 0)
-        return fault(problem, size, "--void", "needs the log as a file, beside which CHECK.VOID is");
+        return fault(problem, size, "--void",
+                     "needs the log as a file, beside which CHECK.VOID is");
     if (o->positive_pay && other)
         return fault(problem, size, "--positive-pay", "writes the bank's file and nothing else");
     if (o->positive_pay && o->bank_account == nullptr)

@@ -43,7 +43,9 @@ std::string payee_ascii(const std::string &payee)
             code = (c & 0x1FUL) << 6 | (static_cast<unsigned char>(payee[i + 1]) & 0x3FUL);
         while (i + 1 < payee.size() && (static_cast<unsigned char>(payee[i + 1]) & 0xC0) == 0x80)
             i++;
-        plain += code >= 0xC0 && code <= 0xFF ? plain_letters[code - 0xC0] : code == 0x192 ? "F" : " ";
+        plain += code >= 0xC0 && code <= 0xFF ? plain_letters[code - 0xC0]
+                 : code == 0x192              ? "F"
+                                              : " ";
     }
     return plain;
 }
@@ -107,8 +109,8 @@ static bool fitted(const pay_field &f, std::string value, bool cut, std::string 
             return false;
         value.resize(width);
     }
-    if (f.zero && !value.empty() && value.find_first_not_of("0123456789") != std::string::npos)
-        return false;
+    if (f.zero && !value.empty() && value.find_first_not_of("0123456789.") != std::string::npos)
+        return false; // zeros before text would make another number of it
     std::string fill(f.width > 0 ? width - value.size() : 0, f.zero ? '0' : ' ');
     *out += f.right ? fill + value : value + fill;
     return true;

@@ -18,8 +18,8 @@ struct log_tally {
 struct log_summary {
     std::map<int, log_tally> months; // by year * 100 + month
     log_tally undated, all;
-    log_tally voided;           // the printed checks voided since
-    bool voids_known = false;   // CHECK.VOID was there: the voided and net lines are given
+    log_tally voided;         // the printed checks voided since
+    bool voids_known = false; // CHECK.VOID was there: the voided and net lines are given
     std::map<std::string, long> first_line;    // by number (its value, when it is one)
     std::vector<std::string> repeats;          // the lines that tell them, in log order
     std::map<long long, std::string> numbered; // numeric check numbers as the log has them

@@ -59,9 +59,9 @@ long voids_read(const char *path, std::vector<log_void> *voids, FILE *err)
 {
     FILE *f = fopen(path, "rb");
     if (f == nullptr)
-        return errno == ENOENT ? 0 : (fprintf(err, "veldran-log: cannot read %s: %s\n", path,
-                                              strerror(errno)),
-                                      -1);
+        return errno == ENOENT
+                   ? 0
+                   : (fprintf(err, "veldran-log: cannot read %s: %s\n", path, strerror(errno)), -1);
     char *line = nullptr;
     size_t capacity = 0;
     long number = 0, damaged = 0;
