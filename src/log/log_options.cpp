@@ -14,8 +14,12 @@ const char log_option_unknown[] = "";
 const char log_usage[] =
     "Usage: veldran-log [--csv | --qif | --ledger | --summary] [OPTION]... [FILE]\n"
     "       veldran-log --reconcile STATEMENT... [--csv] [OPTION]... [FILE]\n"
+    "       veldran-log --void NUMBER [--date DATE] [--reason TEXT] [FILE]\n"
+    "       veldran-log --positive-pay --bank-account NUMBER [--since DATE] [--until DATE]\n"
+    "                   [--layout FILE] [--undated-as DATE] [FILE]\n"
     "Writes the checks of FILE (CHECK.LOG, or - for the standard input) for a finance program,\n"
-    "or reconciles them against the bank's statements (OFX, QFX or the bank's CSV).\n"
+    "reconciles them against the bank's statements (OFX, QFX or the bank's CSV), voids one,\n"
+    "or writes the bank's Positive Pay file.\n"
     "\n"
     "  --csv             CSV with a header line (the default)\n"
     "  --qif             a QIF bank register\n"
@@ -23,7 +27,7 @@ const char log_usage[] =
     "  --summary         count and total per month, repeated numbers and gaps\n"
     "  --account NAME    the journal's bank account (assets:checking)\n"
     "  --expense NAME    the journal's account the checks pay (expenses:unknown)\n"
-    "  --since DATE      only checks dated DATE (YYYY-MM-DD) or later\n"
+    "  --since DATE      only checks dated DATE (YYYY-MM-DD, or today) or later\n"
     "  --until DATE      only checks dated DATE or earlier\n"
     "  --undated-as DATE the date of checks whose date names no day (QIF, journal, summary)\n"
     "  --reconcile FILE  a statement to reconcile against (once per statement): a report of the\n"
@@ -32,6 +36,12 @@ const char log_usage[] =
     "  --columns LIST    the columns of the bank CSVs named after it, by header or place:\n"
     "                    date=N,amount=N,debit=N,credit=N,number=N,description=N,type=N,memo=N\n"
     "  --accounts FILE   the account of each payee: lines of PATTERN, two blanks, ACCOUNT\n"
+    "  --void NUMBER     voids the last check of that number in CHECK.VOID beside the log\n"
+    "  --date DATE       the day of the void (today)\n"
+    "  --reason TEXT     why it is void, 40 characters at most\n"
+    "  --positive-pay    the bank's Positive Pay file of the checks and voids of the dates\n"
+    "  --bank-account N  the account's number in that file\n"
+    "  --layout FILE     the bank's layout of that file (the delimited one by default)\n"
     "  --help            this text\n";
 
 static const char *say(char *problem, size_t size, const char *what, const char *argument)
