@@ -106,4 +106,24 @@ TEST(Match, OutstandingChecksAloneNeedNoLookAndNoEndDateLeavesNoneOutstanding)
     EXPECT_TRUE(r.rows.empty());
 }
 
+TEST(Match, AVoidedCheckThatClearedIsToldAndNeverOutstanding)
+{
+    std::vector<log_check> log = {logged(1, "301", {2026, 12, 1}, 500),
+                                  logged(2, "302", {2026, 12, 2}, 600)};
+    statements bank;
+    bank.files.push_back(statement_file{"s", {2026, 12, 1}, {2026, 12, 31}});
+    bank.checks = {paid("301", {2026, 12, 9}, 500), paid("0399", {2026, 12, 9}, 700),
+                   paid("398", {2026, 12, 9}, 800)};
+    void_marks voids{{1, 1}, {"#399"}}; // 301 and 302 voided; 399 a spoiled blank
+    reconciliation r;
+    reconcile(log, &bank, &voids, &r);
+    auto groups = groups_of(log, bank, r);
+    EXPECT_EQ(groups[GROUP_VOIDED_CLEARED], (std::vector<std::string>{"1/301", "-/0399"}));
+    EXPECT_EQ(groups[GROUP_NOT_IN_LOG], std::vector<std::string>{"-/398"});
+    EXPECT_TRUE(groups[GROUP_CLEARED].empty());
+    EXPECT_TRUE(groups[GROUP_OUTSTANDING].empty()) << "302 is voided, not outstanding";
+    EXPECT_LT(r.cleared_by[0], -1) << "no export marks it cleared";
+    EXPECT_TRUE(needs_a_look(&r));
+}
+
 } // namespace
