@@ -42,7 +42,7 @@ int csv_check(FILE *out, const struct log_check *check, const struct check_marks
 {
     char date[16], amount[32], cleared[16], voided[16] = "";
     iso_date_text(&check->day, date, sizeof date);
-    cents_text(check->cents, amount, sizeof amount);
+    money_text(check->cents, amount, sizeof amount);
     iso_date_text(&marks->cleared, cleared, sizeof cleared);
     if (marks->voided != nullptr)
         iso_date_text(&marks->voided->day, voided, sizeof voided);
@@ -62,7 +62,7 @@ int qif_header(FILE *out) { return fprintf(out, "!Type:Bank\n"); }
 int qif_check(FILE *out, const struct log_check *check, const struct check_marks *marks)
 {
     char amount[32], memo[sizeof check->memo + 8];
-    cents_text(-booked(check, marks, memo, sizeof memo), amount, sizeof amount);
+    money_text(-booked(check, marks, memo, sizeof memo), amount, sizeof amount);
     if (fprintf(out, "D%02d/%02d/%04d\nN%s\nP%s\nT%s\n", check->day.month, check->day.day,
                 check->day.year, check->number, check->payee, amount) < 0)
         return -1;
@@ -92,8 +92,8 @@ int ledger_check(FILE *out, const struct log_check *check, const char *account,
     long long cents = booked(check, marks, memo, sizeof memo);
     iso_date_text(&check->day, date, sizeof date);
     iso_date_text(&marks->cleared, posted, sizeof posted);
-    cents_text(cents, paid, sizeof paid);
-    cents_text(-cents, taken, sizeof taken);
+    money_text(cents, paid, sizeof paid);
+    money_text(-cents, taken, sizeof taken);
     if (fprintf(out, "%s", date) < 0)
         return -1;
     if (posted[0] != '\0' && fprintf(out, "=%s *", posted) < 0)

@@ -74,7 +74,7 @@ static std::string amount_text(const struct pay_layout *l, long long cents)
     if (l->cents)
         snprintf(text, sizeof text, "%lld", cents);
     else
-        cents_text(cents, text, sizeof text);
+        money_text(cents, text, sizeof text);
     return text;
 }
 

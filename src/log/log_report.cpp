@@ -79,7 +79,7 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
     }
     switch (row.group) {
     case GROUP_DIFFERS:
-        cents_text(amount_of(r, row), other, sizeof other);
+        money_text(amount_of(r, row), other, sizeof other);
         snprintf(note, size, "bank paid %s, posted %s in %s", other, posted, file);
         return;
     case GROUP_TWICE:
@@ -109,7 +109,7 @@ static int row_line(const report *r, const match_row &row)
         iso_date_text(&check->day, date, sizeof date);
     else
         snprintf(date, sizeof date, "%s", check != nullptr ? check->date_text : "");
-    cents_text(view.cents, amount, sizeof amount);
+    money_text(view.cents, amount, sizeof amount);
     note_of(r, row, note, sizeof note);
     if (fprintf(r->out, "  ") < 0 || column(r->out, view.number, 8) < 0 ||
         column(r->out, date, 12) < 0 || column(r->out, view.payee, 32) < 0)
@@ -125,7 +125,7 @@ static int group_lines(const report *r, int group)
         if (row.group == group)
             count++, total += amount_of(r, row);
     char sum[32];
-    cents_text(total, sum, sizeof sum);
+    money_text(total, sum, sizeof sum);
     if (fprintf(r->out, "\n%s: %ld check%s, %s\n", group_names[group], count, count == 1 ? "" : "s",
                 sum) < 0)
         return -1;
@@ -169,7 +169,7 @@ int report_write(FILE *out, const std::vector<log_check> &log, const struct stat
         if (row.group == GROUP_OUTSTANDING)
             outstanding += amount_of(&r, row);
     char total[32], end[16];
-    cents_text(outstanding, total, sizeof total);
+    money_text(outstanding, total, sizeof total);
     iso_date_text(&result->end, end, sizeof end);
     if (end[0] == '\0')
         return fprintf(out, "\nno statement gives an end date: no check is outstanding\n");
@@ -185,10 +185,10 @@ static int csv_row(const report *r, const match_row &row)
          record[24] = "";
     if (check != nullptr) {
         iso_date_text(&check->day, date, sizeof date);
-        cents_text(check->cents, amount, sizeof amount);
+        money_text(check->cents, amount, sizeof amount);
     }
     if (paid != nullptr) {
-        cents_text(paid->cents, bank_amount, sizeof bank_amount);
+        money_text(paid->cents, bank_amount, sizeof bank_amount);
         iso_date_text(&paid->posted, posted, sizeof posted);
         snprintf(record, sizeof record, "%ld", paid->record);
     }
