@@ -54,17 +54,17 @@ static std::string date_text(const char *form, const struct log_day *day)
 {
     std::string text = form;
     char part[8];
-    auto put = [&](const char *token, const char *format, int value) {
+    auto put = [&](const char *token, int value) {
         size_t at = text.find(token);
         if (at != std::string::npos) {
-            snprintf(part, sizeof part, format, value);
+            snprintf(part, sizeof part, "%0*d", static_cast<int>(strlen(token)), value);
             text.replace(at, strlen(token), part);
         }
     };
-    put("YYYY", "%04d", day->year);
-    put("YY", "%02d", day->year % 100);
-    put("MM", "%02d", day->month);
-    put("DD", "%02d", day->day);
+    put("YYYY", day->year);
+    put("YY", day->year % 100);
+    put("MM", day->month);
+    put("DD", day->day);
     return text;
 }
 
