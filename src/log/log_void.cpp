@@ -16,23 +16,6 @@ std::string void_path_of(const char *log_path)
     return folder + "CHECK.VOID";
 }
 
-// The code-page-437 bytes of count characters at from, as UTF-8.
-static void cp437_field(char *to, size_t size, const char *from, size_t count)
-{
-    while (count > 0 && from[count - 1] == ' ')
-        count--;
-    size_t used = 0;
-    to[0] = '\0';
-    for (size_t i = 0; i < count; i++) {
-        const char *glyph = cp437_utf8(static_cast<unsigned char>(from[i]));
-        size_t n = strlen(glyph);
-        if (used + n >= size)
-            break;
-        memcpy(to + used, glyph, n + 1);
-        used += n;
-    }
-}
-
 // A line of CHECK.VOID without its line end; false when it is none.
 static bool void_line_read(const char *line, size_t n, struct log_void *v)
 {
@@ -45,10 +28,10 @@ static bool void_line_read(const char *line, size_t n, struct log_void *v)
             return false;
     char date[11];
     snprintf(date, sizeof date, "%.10s", line + date_at);
-    cp437_field(v->number, sizeof v->number, line, LOG_NUMBER_WIDTH);
+    field_utf8(v->number, sizeof v->number, line, LOG_NUMBER_WIDTH);
     v->reason[0] = '\0';
     if (n > reason_at)
-        cp437_field(v->reason, sizeof v->reason, line + reason_at, n - reason_at);
+        field_utf8(v->reason, sizeof v->reason, line + reason_at, n - reason_at);
     char trimmed[sizeof v->number];
     text_trimmed(trimmed, sizeof trimmed, v->number, strlen(v->number));
     snprintf(v->number, sizeof v->number, "%s", trimmed);
