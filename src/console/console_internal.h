@@ -25,6 +25,7 @@ void console_bell(void);
 void term_attach(void);  // raw mode, size check, signals, exit hook; exits 2 when unusable
 void term_refresh(void); // send the cells that changed since the last refresh
 int term_read_key(void); // blocking
+int term_read_key_within(unsigned ms);
 void term_bell(void);    // one BEL
 void term_sleep(unsigned ms);
 
