@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "print_ipp.h"
+#include "pdf_render.h"
 #include "print_pdf.h"
 
 enum { LOOK_EVERY_MS = 250 };
@@ -24,6 +25,7 @@ static struct {
     enum print_route route;
     struct print_dest d;
     int active_job; // submitted and not finished: cancelled if the program ends now
+    bool drew;      // a page was rendered: the renderer's font caches are let go at the end
 } service;
 
 bool print_service_on(void) { return service.on; }
@@ -36,6 +38,19 @@ static void cancel_left_job(void)
     if (service.d.http != nullptr || ipp_connect(&service.d, 5, ignored, sizeof ignored))
         ipp_cancel(&service.d, service.active_job);
     service.active_job = 0;
+}
+
+// At the end of the run, however it ends but by a signal: no job left to print later, and
+// the caches let go, so that a leak checker sees only real leaks.
+static void at_exit(void)
+{
+    cancel_left_job();
+    ipp_disconnect(&service.d);
+    if (service.d.dest != nullptr)
+        cupsFreeDests(1, service.d.dest);
+    service.d.dest = nullptr;
+    if (service.drew)
+        pdf_render_release();
 }
 
 // The destination found and its route chosen: once, at start-up or at the first job.
@@ -66,7 +81,7 @@ int print_service_start(const struct print_settings *s, char *reason, size_t siz
         return 0;
     service.settings = *s;
     service.on = true;
-    atexit(cancel_left_job); // a hang-up during the wait ends the run through exit
+    atexit(at_exit); // a hang-up during the wait ends the run through exit
     if (s->format != PRINT_FORMAT_ASK)
         return 0; // a destination out of reach is told when the first job goes
     return find_route(reason, size) ? 0 : -1;
@@ -137,6 +152,7 @@ static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_l
     *pdf = nullptr;
     if (service.route != PRINT_ROUTE_PDF)
         return true;
+    service.drew = true;
     return print_pdf(bytes, length, service.settings.a4, pdf, pdf_length, reason, size);
 }
 
