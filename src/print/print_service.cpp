@@ -1,8 +1,9 @@
-// print_service.cpp — the run's destination and its jobs: the route chosen at start-up,
-// each job submitted and waited for until the service reports it completed, and a job that
-// is not printed cancelled, at once or when the program ends, so that it never prints later
+// print_service.cpp — the print service module, loaded only by a run that prints through the
+// service: the run's destination and its jobs. The route is chosen at start-up; each job is
+// submitted and waited for until the service reports it completed, and a job that is not
+// printed is cancelled, at once or when the program ends, so that it never prints later
 // onto another sheet.
-#include "print_service.h"
+#include "print_module.h"
 
 #include <csignal>
 #include <cstdio>
@@ -20,15 +21,12 @@ enum { LOOK_EVERY_MS = 250 };
 // The run's one destination.
 static struct {
     struct print_settings settings;
-    bool on;
     bool found; // the destination has been looked up
     enum print_route route;
     struct print_dest d;
     int active_job; // submitted and not finished: cancelled if the program ends now
     bool drew;      // a page was rendered: the renderer's font caches are let go at the end
 } service;
-
-bool print_service_on(void) { return service.on; }
 
 static void cancel_left_job(void)
 {
@@ -75,12 +73,9 @@ static bool find_route(char *reason, size_t size)
     return chosen;
 }
 
-int print_service_start(const struct print_settings *s, char *reason, size_t size)
+static int service_start(const struct print_settings *s, char *reason, size_t size)
 {
-    if (s->dest[0] == '\0')
-        return 0;
     service.settings = *s;
-    service.on = true;
     atexit(at_exit); // a hang-up during the wait ends the run through exit
     if (s->format != PRINT_FORMAT_ASK)
         return 0; // a destination out of reach is told when the first job goes
@@ -191,8 +186,8 @@ static enum print_outcome send_and_wait(const char *title, const char *bytes, si
     return outcome;
 }
 
-enum print_outcome print_service_job(const char *title, const char *bytes, size_t length,
-                                     print_give_up give_up, char *reason, size_t size)
+static enum print_outcome service_job(const char *title, const char *bytes, size_t length,
+                                      print_give_up give_up, char *reason, size_t size)
 {
     // Held back during the job, so that the job is cancelled before the signal ends the run.
     sigset_t ending, before;
@@ -204,4 +199,10 @@ enum print_outcome print_service_job(const char *title, const char *bytes, size_
     enum print_outcome outcome = send_and_wait(title, bytes, length, give_up, &ending, reason, size);
     sigprocmask(SIG_SETMASK, &before, nullptr); // a signal that came now takes its course
     return outcome;
+}
+
+extern "C" const struct print_module *veldran_print_module(void)
+{
+    static const struct print_module module = {service_start, service_job};
+    return &module;
 }
