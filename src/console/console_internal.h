@@ -26,7 +26,7 @@ void term_attach(void);  // raw mode, size check, signals, exit hook; exits 2 wh
 void term_refresh(void); // send the cells that changed since the last refresh
 int term_read_key(void); // blocking
 int term_read_key_within(unsigned ms);
-void term_bell(void);    // one BEL
+void term_bell(void); // one BEL
 void term_sleep(unsigned ms);
 
 // The line input that replaces stdin once the console is ready (console_line_input.cpp).

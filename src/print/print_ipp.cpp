@@ -31,15 +31,15 @@ bool ipp_find(struct print_dest *d, const char *name, char *reason, size_t size)
             return last_error(reason, size, "not a printer address");
         // Without it libcups would make a temporary queue of the print service for the
         // address, and such a queue may send a second address's jobs to the first printer.
-        d->dest->num_options = cupsAddOption("printer-uri-supported", name, d->dest->num_options,
-                                             &d->dest->options);
+        d->dest->num_options =
+            cupsAddOption("printer-uri-supported", name, d->dest->num_options, &d->dest->options);
     } else {
         d->dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name, nullptr);
         if (d->dest == nullptr)
             return last_error(reason, size, "no such queue");
     }
-    const char *uri = cupsGetOption("printer-uri-supported", d->dest->num_options,
-                                    d->dest->options);
+    const char *uri =
+        cupsGetOption("printer-uri-supported", d->dest->num_options, d->dest->options);
     snprintf(d->uri, sizeof d->uri, "%s", uri != nullptr ? uri : "");
     return true;
 }
@@ -58,8 +58,8 @@ bool ipp_connect(struct print_dest *d, int timeout_s, char *reason, size_t size)
         return last_error(reason, size, "cannot be reached");
     httpSetTimeout(d->http, 30.0, nullptr, nullptr);
     if (d->uri[0] == '\0') // a queue the service did not give an address for: its resource
-        httpAssembleURI(HTTP_URI_CODING_ALL, d->uri, sizeof d->uri, "ipp", nullptr,
-                        cupsServer(), ippPort(), d->resource);
+        httpAssembleURI(HTTP_URI_CODING_ALL, d->uri, sizeof d->uri, "ipp", nullptr, cupsServer(),
+                        ippPort(), d->resource);
     return true;
 }
 
@@ -102,8 +102,8 @@ static void text_of(ipp_t *answer, const char *name, char *to, size_t size)
     snprintf(to, size, "%s", text != nullptr ? text : "");
 }
 
-bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *route,
-               char *reason, size_t size)
+bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *route, char *reason,
+               size_t size)
 {
     static const char *const names[] = {"document-format-supported", "printer-make-and-model"};
     ipp_t *answer = ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, names, 2);
@@ -137,8 +137,8 @@ static int page_options(bool a4, cups_option_t **options)
     return n;
 }
 
-bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page,
-                bool a4, const char *bytes, size_t length, int *job, char *reason, size_t size)
+bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page, bool a4,
+                const char *bytes, size_t length, int *job, char *reason, size_t size)
 {
     *job = 0;
     cups_dinfo_t *info = cupsCopyDestInfo(d->http, d->dest);
@@ -179,8 +179,8 @@ static void look_at_printer(struct print_look *look, ipp_t *answer)
 {
     ipp_attribute_t *state = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM);
     look->printer_state = state != nullptr ? ippGetInteger(state, 0) : 0;
-    ipp_attribute_t *accepting = ippFindAttribute(answer, "printer-is-accepting-jobs",
-                                                  IPP_TAG_BOOLEAN);
+    ipp_attribute_t *accepting =
+        ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
     look->accepting = accepting == nullptr || ippGetBoolean(accepting, 0);
     text_of(answer, "printer-state-message", look->printer_message, sizeof look->printer_message);
 }

@@ -15,10 +15,7 @@ const char print_options_usage[] =
     "                          default 120)\n"
     "  --paper a4              a PDF page is A4 (default US Letter)\n";
 
-static void copy_text(char *to, size_t size, const char *from)
-{
-    snprintf(to, size, "%s", from);
-}
+static void copy_text(char *to, size_t size, const char *from) { snprintf(to, size, "%s", from); }
 
 void print_settings_init(struct print_settings *s)
 {
@@ -77,8 +74,7 @@ static bool set_value(struct print_settings *s, const char *name, const char *va
     return true;
 }
 
-int print_option(struct print_settings *s, int argc, char **argv, int *i, char *error,
-                 size_t size)
+int print_option(struct print_settings *s, int argc, char **argv, int *i, char *error, size_t size)
 {
     static const char *const names[] = {"--printer", "--printer-format", "--printer-timeout",
                                         "--paper"};

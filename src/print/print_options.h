@@ -31,8 +31,7 @@ void print_settings_init(struct print_settings *s);
 // Reads the printer option at argv[*i], and its value (--printer DEST or --printer=DEST),
 // moving *i past what it took. 1 when it took an option, 0 when argv[*i] is none of the
 // printer options, -1 when its value is missing or wrong: error says what is wrong.
-int print_option(struct print_settings *s, int argc, char **argv, int *i, char *error,
-                 size_t size);
+int print_option(struct print_settings *s, int argc, char **argv, int *i, char *error, size_t size);
 
 // The printer options in a usage text, one line each.
 extern const char print_options_usage[];

@@ -37,14 +37,10 @@ enum print_route print_choose_route(enum print_format asked, const struct print_
 const char *print_route_format(enum print_route route)
 {
     switch (route) {
-    case PRINT_ROUTE_PCL:
-        return pcl_type;
-    case PRINT_ROUTE_RAW:
-        return raw_type;
-    case PRINT_ROUTE_PDF:
-        return pdf_type;
-    case PRINT_ROUTE_NONE:
-        break;
+    case PRINT_ROUTE_PCL: return pcl_type;
+    case PRINT_ROUTE_RAW: return raw_type;
+    case PRINT_ROUTE_PDF: return pdf_type;
+    case PRINT_ROUTE_NONE: break;
     }
     return "";
 }

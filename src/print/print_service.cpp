@@ -12,8 +12,8 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "print_ipp.h"
 #include "pdf_render.h"
+#include "print_ipp.h"
 #include "print_pdf.h"
 
 enum { LOOK_EVERY_MS = 250 };
@@ -67,8 +67,8 @@ static bool find_route(char *reason, size_t size)
         return true;
     }
     bool connected = ipp_connect(&service.d, service.settings.timeout_s, reason, size);
-    bool chosen = connected &&
-                  ipp_route(&service.d, service.settings.format, &service.route, reason, size);
+    bool chosen =
+        connected && ipp_route(&service.d, service.settings.format, &service.route, reason, size);
     ipp_disconnect(&service.d);
     return chosen;
 }
@@ -141,8 +141,8 @@ static enum print_outcome wait_for(int job, print_give_up give_up, const sigset_
 }
 
 // The document as the route sends it: the bytes themselves, or their page as PDF.
-static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_length,
-                     char *reason, size_t size)
+static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_length, char *reason,
+                     size_t size)
 {
     *pdf = nullptr;
     if (service.route != PRINT_ROUTE_PDF)
@@ -152,8 +152,8 @@ static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_l
 }
 
 static enum print_outcome send_and_wait(const char *title, const char *bytes, size_t length,
-                                        print_give_up give_up, const sigset_t *ending,
-                                        char *reason, size_t size)
+                                        print_give_up give_up, const sigset_t *ending, char *reason,
+                                        size_t size)
 {
     char *pdf = nullptr;
     size_t pdf_length = 0;
@@ -196,7 +196,8 @@ static enum print_outcome service_job(const char *title, const char *bytes, size
         sigaddset(&ending, sig);
     sigprocmask(SIG_BLOCK, &ending, &before);
     reason[0] = '\0';
-    enum print_outcome outcome = send_and_wait(title, bytes, length, give_up, &ending, reason, size);
+    enum print_outcome outcome =
+        send_and_wait(title, bytes, length, give_up, &ending, reason, size);
     sigprocmask(SIG_SETMASK, &before, nullptr); // a signal that came now takes its course
     return outcome;
 }

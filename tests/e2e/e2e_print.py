@@ -213,6 +213,22 @@ def test_a_stopped_queue_and_a_cancel_leave_the_job_cancelled_and_nothing_record
         r.close()
 
 
+def test_a_job_held_at_the_queue_is_not_ready_and_is_cancelled_when_given_up():
+    pdf = rig.printer("holding", "application/pdf")
+    rig.queue("holding", pdf.uri)
+    rig.admin("lpadmin", "-p", "holding", "-o", "job-hold-until-default=indefinite")
+    r = PrintRun("--printer", "holding")
+    try:
+        r.water()
+        assert r.not_ready()
+        r.t.type("n")
+        r.expect("Balance: $500.00 ")
+        assert states("holding") == ["canceled"]
+        assert r.log() == ""
+    finally:
+        r.close()
+
+
 def test_a_printer_that_goes_away_in_the_middle_of_a_run():
     pdf = rig.printer("leaving", "application/pdf")
     r = PrintRun("--printer", pdf.uri)

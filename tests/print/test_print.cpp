@@ -31,8 +31,8 @@ static parsed parse(std::vector<std::string> args)
     print_settings_init(&p.s);
     int i = 1;
     char error[256] = "";
-    p.result = print_option(&p.s, static_cast<int>(argv.size()), argv.data(), &i, error,
-                            sizeof error);
+    p.result =
+        print_option(&p.s, static_cast<int>(argv.size()), argv.data(), &i, error, sizeof error);
     p.next = i + 1;
     p.error = error;
     return p;
@@ -72,7 +72,9 @@ TEST(PrintOptions, WrongValuesAndOtherArgumentsAreNotTaken)
         {{"--printer="}, -1, "--printer needs a queue or a printer address"},
         {{"--printer-format", "ps"}, -1, "--printer-format is pcl or pdf, not 'ps'"},
         {{"--printer-timeout", "4"}, -1, "--printer-timeout takes 5 to 3600 seconds, not '4'"},
-        {{"--printer-timeout", "3601"}, -1, "--printer-timeout takes 5 to 3600 seconds, not '3601'"},
+        {{"--printer-timeout", "3601"},
+         -1,
+         "--printer-timeout takes 5 to 3600 seconds, not '3601'"},
         {{"--printer-timeout", "9x"}, -1, "--printer-timeout takes 5 to 3600 seconds, not '9x'"},
         {{"--paper", "legal"}, -1, "--paper is a4 or letter, not 'legal'"},
     };
@@ -116,12 +118,18 @@ TEST(PrintRoute, TheFormatFromWhatTheDestinationTakes)
         {"PCL printer", PRINT_FORMAT_ASK, {true, "HP", pcl_and_pdf, 3}, PRINT_ROUTE_PCL},
         {"PDF printer", PRINT_FORMAT_ASK, {true, "", pdf_only, 3}, PRINT_ROUTE_PDF},
         {"raster printer", PRINT_FORMAT_ASK, {true, "", raster_only, 2}, PRINT_ROUTE_NONE},
-        {"raw queue", PRINT_FORMAT_ASK, {false, "Local Raw Printer", raster_only, 2},
+        {"raw queue",
+         PRINT_FORMAT_ASK,
+         {false, "Local Raw Printer", raster_only, 2},
          PRINT_ROUTE_RAW},
         {"queue listing PCL", PRINT_FORMAT_ASK, {false, "HP", pcl_and_pdf, 3}, PRINT_ROUTE_PDF},
-        {"driverless queue", PRINT_FORMAT_ASK, {false, "IPP Everywhere", pdf_only, 3},
+        {"driverless queue",
+         PRINT_FORMAT_ASK,
+         {false, "IPP Everywhere", pdf_only, 3},
          PRINT_ROUTE_PDF},
-        {"octet-stream decides nothing", PRINT_FORMAT_ASK, {false, "", raster_only, 2},
+        {"octet-stream decides nothing",
+         PRINT_FORMAT_ASK,
+         {false, "", raster_only, 2},
          PRINT_ROUTE_NONE},
         {"pcl asked of a queue", PRINT_FORMAT_PCL, {false, "", nullptr, 0}, PRINT_ROUTE_RAW},
         {"pcl asked of a printer", PRINT_FORMAT_PCL, {true, "", nullptr, 0}, PRINT_ROUTE_PCL},
@@ -163,7 +171,8 @@ TEST(PrintPdf, AJobBecomesOnePdfPageAndWhatIsNotPclIsRefused)
     EXPECT_FALSE(print_pdf("", 0, false, &pdf, &pdf_length, reason, sizeof reason));
     EXPECT_STREQ(reason, "the job has nothing to print");
     EXPECT_EQ(pdf, nullptr);
-    const char elf[] = "\x7f" "ELF\x02\x01\x01";
+    const char elf[] = "\x7f"
+                       "ELF\x02\x01\x01";
     EXPECT_FALSE(print_pdf(elf, sizeof elf - 1, false, &pdf, &pdf_length, reason, sizeof reason));
     EXPECT_NE(reason[0], '\0');
     pdf_render_release(); // the font caches, for the leak checker
