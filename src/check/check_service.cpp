@@ -49,45 +49,48 @@ static int send(const char *title, const char *waiting, const char *bytes, size_
     }
 }
 
-// The bytes that a job writer wrote into memory, sent; a job that cannot even be made in
-// memory is a job that cannot be printed.
-static int send_written(const char *title, const char *waiting, FILE *memory, bool failed,
-                        char **bytes, size_t *length)
+// Writes a job into prn; true when a write failed.
+typedef bool (*job_writer)(FILE *prn, const void *what);
+
+// The job that write makes of what, made in memory and sent; a job that cannot even be
+// made in memory is a job that cannot be printed.
+static int send_written(const char *title, const char *waiting, job_writer write, const void *what)
 {
-    failed = fclose(memory) != 0 || failed;
-    int result = failed ? 1 : send(title, waiting, *bytes, *length);
-    if (failed)
+    char *bytes = nullptr;
+    size_t length = 0;
+    FILE *memory = open_memstream(&bytes, &length);
+    bool made = memory != nullptr;
+    if (made) {
+        made = !write(memory, what);
+        made = fclose(memory) == 0 && made;
+    }
+    int result = 1;
+    if (made)
+        result = send(title, waiting, bytes, length);
+    else
         printer_retry_text("the job could not be made");
-    free(*bytes);
+    free(bytes);
     return result;
+}
+
+static bool check_job(FILE *prn, const void *c)
+{
+    return write_check_job_to(prn, &printer_layout, static_cast<const struct form *>(c));
+}
+
+static bool list_job(FILE *prn, const void *s)
+{
+    return write_list_job(prn, static_cast<const struct session *>(s));
 }
 
 int service_print_check(const struct form *c)
 {
-    char *bytes = nullptr;
-    size_t length = 0;
-    FILE *memory = open_memstream(&bytes, &length);
-    if (memory == nullptr) {
-        printer_retry_text("out of memory");
-        return 1;
-    }
-    bool failed = write_check_job_to(memory, &printer_layout, c);
     char title[sizeof "check " + sizeof c->number];
     snprintf(title, sizeof title, "check %s", c->number);
-    return send_written(title, " PRINTING THE CHECK. PLEASE WAIT. ", memory, failed, &bytes,
-                        &length);
+    return send_written(title, " PRINTING THE CHECK. PLEASE WAIT. ", check_job, c);
 }
 
 int service_print_list(const struct session *s)
 {
-    char *bytes = nullptr;
-    size_t length = 0;
-    FILE *memory = open_memstream(&bytes, &length);
-    if (memory == nullptr) {
-        printer_retry_text("out of memory");
-        return 1;
-    }
-    bool failed = write_list_job(memory, s);
-    return send_written("check list", " PRINTING THE LIST. PLEASE WAIT. ", memory, failed, &bytes,
-                        &length);
+    return send_written("check list", " PRINTING THE LIST. PLEASE WAIT. ", list_job, s);
 }
