@@ -22,11 +22,10 @@ static void *open_module(char *reason, size_t size)
     char *slash = strrchr(exe, '/');
     if (slash != nullptr)
         *slash = '\0';
-    static const char *const places[] = {"%s/" PRINT_MODULE_FILE,
-                                         "%s/../lib/veldran/" PRINT_MODULE_FILE};
+    static const char *const places[] = {"/", "/../lib/veldran/"};
     for (const char *place : places) {
         char path[PATH_MAX + 64];
-        snprintf(path, sizeof path, place, exe);
+        snprintf(path, sizeof path, "%s%s%s", exe, place, PRINT_MODULE_FILE);
         if (access(path, F_OK) != 0)
             continue;
         void *handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);

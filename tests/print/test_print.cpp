@@ -22,8 +22,8 @@ struct parsed {
 
 static parsed parse(std::vector<std::string> args)
 {
-    std::vector<char *> argv;
-    args.insert(args.begin(), "veldran");
+    static char program[] = "veldran";
+    std::vector<char *> argv = {program};
     for (std::string &a : args)
         argv.push_back(a.data());
     parsed p{};
