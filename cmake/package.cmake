@@ -44,6 +44,7 @@ the positions measured once for the check stock, and appends a line per
 printed check to a log.
 .
 The package also holds veldran-cal, which prints a calibration page for
-measuring a check stock, and veldran-pdf, which turns the printer output into
-PDF pages for printers that take no PCL.")
+measuring a check stock, veldran-pdf, which turns the printer output into
+PDF pages for printers that take no PCL, and veldran-log, which turns the log
+into CSV, QIF or a journal and reconciles it against the bank's statements.")
 include(CPack)

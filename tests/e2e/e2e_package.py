@@ -47,7 +47,7 @@ def check_fields(deb, check):
     check(os.path.basename(deb) == "veldran_%s_%s.deb" % (version, arch),
           "file name %s" % os.path.basename(deb))
     depends = [d.strip() for d in field("Depends").split(",")]
-    for wanted in ["libcairo2", "libfontconfig1", "fonts-dejavu-core"]:
+    for wanted in ["libcairo2", "libfontconfig1", "libofx7", "fonts-dejavu-core"]:
         check(any(d.split()[0] == wanted for d in depends), "Depends lacks %s: %r"
               % (wanted, depends))
     check("fonts-urw-base35 | fonts-liberation" in depends,
@@ -64,7 +64,8 @@ def check_files(deb, version, check):
     files = {line.split()[-1][2:] for line in listing if not line.startswith("d")}
     check(all(f.startswith("usr/") for f in files), "files outside /usr: %r" % files)
     programs = {f[len("usr/bin/"):] for f in files if f.startswith("usr/bin/")}
-    check({"veldran", "veldran-cal", "veldran-pdf"} <= programs, "programs: %r" % programs)
+    check({"veldran", "veldran-cal", "veldran-pdf", "veldran-log"} <= programs,
+          "programs: %r" % programs)
     pages = {os.path.basename(p) for p in glob.glob(os.path.join(ROOT, "man", "*.[1-9]"))}
     for page in pages:
         check("usr/share/man/man%s/%s.gz" % (page[-1], page) in files,
@@ -73,6 +74,7 @@ def check_files(deb, version, check):
         check(program + ".1" in pages, "%s has no manual page" % program)
     for doc in ["README.VLN", "VELDRAN.CFG", "copyright", "changelog.Debian.gz"]:
         check(DOC + doc in files, "%s not in %s" % (doc, DOC))
+    check("usr/share/veldran/checks.csv.rules" in files, "the hledger rules not in the package")
     owners = {line.split()[1] for line in listing}
     check(owners == {"root/root"}, "owners %r" % owners)
 
