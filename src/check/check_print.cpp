@@ -8,18 +8,19 @@
 #include "check_panel.h"
 #include "check_print.h"
 #include "check_screen.h"
+#include "check_service.h"
 #include "check_session.h"
 #include "check_start.h"
 #include "console.h"
 #include "pcl.h"
+#include "print_service.h"
 
 enum { BAR_WIDTH = 71 }; // columns of the message bar: a longer text would wrap
 
-// Shows before + the reason for error + after in the message bar. A reason too long for
-// the bar is cut at a word and marked with "...", so the whole text stays on one row.
-int failure_message(const char *before, int error, const char *after)
+// Shows before + the reason + after in the message bar. A reason too long for the bar is
+// cut at a word and marked with "...", so the whole text stays on one row.
+int failure_text(const char *before, const char *reason, const char *after)
 {
-    const char *reason = strerror(error);
     int room = BAR_WIDTH - static_cast<int>(strlen(before) + strlen(after));
     int n = static_cast<int>(strlen(reason));
     const char *more = "";
@@ -37,6 +38,11 @@ int failure_message(const char *before, int error, const char *after)
     return 0;
 }
 
+int failure_message(const char *before, int error, const char *after)
+{
+    return failure_text(before, strerror(error), after);
+}
+
 enum { SETTLE_PATIENCE_MS = 1000 }; // the user has given up on the job: no long wait
 
 void printer_settle(struct printer_job *p)
@@ -52,15 +58,21 @@ void printer_settle(struct printer_job *p)
     printer_patience(patience);
 }
 
-int printer_retry(struct printer_job *p, int error)
+int printer_retry_text(struct printer_job *p, const char *reason)
 {
-    failure_message(" PRINTER NOT READY (", error, "). R = RETRY, OTHER KEY = CANCEL ");
+    failure_text(" PRINTER NOT READY (", reason, "). R = RETRY, OTHER KEY = CANCEL ");
     _setcursortype(CURSOR_HIDDEN);
     int key = getch();
     if (key == 'R' || key == 'r')
         return 1;
-    printer_settle(p); // the fragment is a spoiled check: out with it now
+    if (p != nullptr)
+        printer_settle(p); // the fragment is a spoiled check: out with it now
     return 0;
+}
+
+int printer_retry(struct printer_job *p, int error)
+{
+    return printer_retry_text(p, strerror(error));
 }
 
 // A retried check job goes onto the fragment: every command of it is an absolute position,
@@ -105,6 +117,20 @@ static int send_job(struct printer_job *p, const struct form *c)
     return printer_end(p, write_check_job(p->prn, &printer_layout, c));
 }
 
+// Sent to PRN, or through the print service; false when the user gave the check up.
+static bool printed(struct printer_job *p, const struct form *c)
+{
+    if (print_service_on())
+        return service_print_check(c) == 0;
+    for (;;) {
+        int error = send_job(p, c);
+        if (error == 0)
+            return true;
+        if (!printer_retry(p, error))
+            return false;
+    }
+}
+
 int print_check(struct session *s)
 {
     int64_t balance = s->balance; // to undo the booking if the check never reaches paper
@@ -114,13 +140,8 @@ int print_check(struct session *s)
     s->sub_total = s->sub_total + s->dollars;
     print_balance(s->balance);
     open_window(10, 12, 70, 15, WHITE, RED, 1, 1);
-    for (;;) {
-        int error = send_job(&s->printer, &s->check);
-        if (error == 0)
-            return 0;
-        if (!printer_retry(&s->printer, error))
-            break;
-    }
+    if (printed(&s->printer, &s->check))
+        return 0;
     s->balance = balance;
     s->sub_total = sub_total;
     print_balance(s->balance);

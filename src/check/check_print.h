@@ -28,6 +28,7 @@ int print_check(struct session *s);
 // What the user is told when the printer or the log fails: before, the reason for error
 // (cut to fit) and after, on one row of the message bar.
 int failure_message(const char *before, int error, const char *after);
+int failure_text(const char *before, const char *reason, const char *after);
 // Around every printer job. The start first deals with what an earlier job that failed
 // left on the printer: a check job (placed: every command an absolute position) is sent
 // again onto its fragment after the normal pitch; any other job, or one after a cancelled
@@ -38,6 +39,8 @@ int printer_end(struct printer_job *p, bool failed);
 // Says the printer failed; 1 when the user asks for the job to be sent again. On a cancel
 // the fragment of the job, if any, is ended at once.
 int printer_retry(struct printer_job *p, int error);
+// The same, in the print service's words; p null: no job on PRN to settle.
+int printer_retry_text(struct printer_job *p, const char *reason);
 // Sends the reset that a fragment still needs, without waiting long for the printer; if
 // it cannot go, the next job begins with it.
 void printer_settle(struct printer_job *p);

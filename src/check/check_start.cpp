@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "check_screen.h"
+#include "check_service.h"
 #include "check_start.h"
 
 struct check_layout printer_layout;
@@ -29,6 +30,7 @@ static bool is_regular(const char *path)
 void start_up(void)
 {
     read_config(&printer_layout);
+    start_printer();
     whole_window();
     textcolor(LIGHT_GREY);
     textbackground(BLUE);

@@ -126,17 +126,9 @@ int puttext(int left, int top, int right, int bottom, const void *buffer)
 }
 
 // Both devices give an extended key as one value (console_keys.h); the program reads it
-// as two codes, 0 and then the scan code, which comes at once.
-int getch(void)
+// as two codes, 0 and then the scan code, which comes at once. A hang-up ends the run.
+static int hand_over(int key)
 {
-    console_ready();
-    if (con.keys.pending_scan >= 0) {
-        int scan = con.keys.pending_scan;
-        con.keys.pending_scan = -1;
-        return scan;
-    }
-    console_waits();
-    int key = con.device->read_key();
     if (key == KEY_HANGUP)
         console_hang_up();
     if (key >= KEY_EXTENDED) {
@@ -144,6 +136,33 @@ int getch(void)
         return KEY_SCAN_PREFIX;
     }
     return key;
+}
+
+// The rest of a key already read, with no wait.
+static int pending_scan(void)
+{
+    int scan = con.keys.pending_scan;
+    con.keys.pending_scan = -1;
+    return scan;
+}
+
+int getch(void)
+{
+    console_ready();
+    if (con.keys.pending_scan >= 0)
+        return pending_scan();
+    console_waits();
+    return hand_over(con.device->read_key());
+}
+
+int getch_within(unsigned ms)
+{
+    console_ready();
+    if (con.keys.pending_scan >= 0)
+        return pending_scan();
+    console_waits();
+    int key = con.device->read_key_within(ms);
+    return key == KEY_NONE ? -1 : hand_over(key);
 }
 
 void sound(unsigned hz)

@@ -8,9 +8,10 @@ struct date;
 // extended key as one value, KEY_EXTENDED + its scan code; getch alone splits it into the
 // program's two codes.
 struct console_device {
-    void (*attach)(void);      // at the first console call
-    int (*read_key)(void);     // blocking: a key code (console_keys.h), or KEY_HANGUP
-    void (*wait)(unsigned ms); // the time of a delay
+    void (*attach)(void);                // at the first console call
+    int (*read_key)(void);               // blocking: a key code (console_keys.h), or KEY_HANGUP
+    int (*read_key_within)(unsigned ms); // the same, or KEY_NONE when ms pass without a key
+    void (*wait)(unsigned ms);           // the time of a delay
     // Waits until fd (the printer) can take bytes, or a signal comes, or ms have passed:
     // PORT_WRITABLE, PORT_TIMED_OUT, PORT_INTERRUPTED (printer_port.h), or KEY_HANGUP when
     // the terminal is gone. A resize meanwhile is dealt with here.

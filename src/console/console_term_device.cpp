@@ -79,6 +79,7 @@ void system_today(struct date *today)
 const console_device terminal_device = {
     .attach = term_attach,
     .read_key = term_read_key,
+    .read_key_within = term_read_key_within,
     .wait = term_sleep,
     .wait_writable = term_wait_writable,
     .sound = term_sound,

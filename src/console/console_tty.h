@@ -16,7 +16,8 @@ bool tty_handle_events(void);
 // Empties the pipe that wakes the waits, once poll has said that it is readable.
 void tty_drain_wake(void);
 
-int term_read_key(void); // blocking: a key code, or KEY_HANGUP
+int term_read_key(void);               // blocking: a key code, or KEY_HANGUP
+int term_read_key_within(unsigned ms); // the same, or KEY_NONE when ms pass without a key
 void term_sleep(unsigned ms);
 void term_refresh(void); // the renderer's next frame, written
 

@@ -4,15 +4,25 @@
 #include "log_export.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "log_formats.h"
 #include "log_summary.h"
 
+static const log_void *void_of(const export_check &c, const struct void_book *book)
+{
+    if (c.good < 0 || static_cast<size_t>(c.good) >= book->applied.size())
+        return nullptr;
+    int v = book->applied[static_cast<size_t>(c.good)];
+    return v >= 0 ? &book->voids[static_cast<size_t>(v)] : nullptr;
+}
+
 static struct check_marks marks_of(const export_check &c, const struct log_options *o,
                                    const account_rules *rules, const struct reconciliation *result,
-                                   const struct statements *bank)
+                                   const struct statements *bank, const struct void_book *book)
 {
     struct check_marks marks {};
+    marks.voided = void_of(c, book);
     marks.account = account_for(rules, c.check.payee, o->expense);
     marks.ruled = marks.account != o->expense;
     if (result != nullptr && c.matched >= 0) {
@@ -35,44 +45,54 @@ static int journal_header(FILE *out, const std::vector<export_check> &checks,
     return ledger_header(out, accounts);
 }
 
-int export_header(FILE *out, const std::vector<export_check> &checks, const struct log_options *o,
-                  const account_rules *rules)
+// The voids of numbers that the log lacks, as checks of no amount dated the day voided.
+static std::vector<export_check> spoiled_blanks(const struct void_book *book)
 {
+    std::vector<export_check> blanks;
+    for (int v : book->spoiled) {
+        const log_void &voided = book->voids[static_cast<size_t>(v)];
+        export_check c{};
+        snprintf(c.check.number, sizeof c.check.number, "%s", voided.number);
+        c.check.day = voided.day;
+        c.good = -1 - v, c.matched = -1;
+        blanks.push_back(c);
+    }
+    return blanks;
+}
+
+int export_write(FILE *out, const std::vector<export_check> &logged, const struct log_options *o,
+                 const account_rules *rules, const struct reconciliation *result,
+                 const struct statements *bank, const struct void_book *book)
+{
+    std::vector<export_check> checks = logged, blanks = spoiled_blanks(book);
+    if (o->format != FORMAT_SUMMARY)
+        checks.insert(checks.end(), blanks.begin(), blanks.end());
+    int written = 0;
     switch (o->format) {
-    case FORMAT_CSV: return csv_header(out);
-    case FORMAT_QIF: return qif_header(out);
-    case FORMAT_LEDGER: return journal_header(out, checks, o, rules);
+    case FORMAT_CSV: written = csv_header(out); break;
+    case FORMAT_QIF: written = qif_header(out); break;
+    case FORMAT_LEDGER: written = journal_header(out, checks, o, rules); break;
     case FORMAT_SUMMARY: break;
     }
-    return 0;
-}
-
-int export_check_write(FILE *out, const export_check &c, const struct log_options *o,
-                       const account_rules *rules, const struct reconciliation *result,
-                       const struct statements *bank, struct log_summary *summary)
-{
-    struct check_marks marks = marks_of(c, o, rules, result, bank);
-    switch (o->format) {
-    case FORMAT_CSV: return csv_check(out, &c.check, &marks);
-    case FORMAT_QIF: return qif_check(out, &c.check, &marks);
-    case FORMAT_LEDGER: return ledger_check(out, &c.check, o->account, &marks);
-    case FORMAT_SUMMARY: summary_add(summary, &c.check); break;
-    }
-    return 0;
-}
-
-int export_end(FILE *out, const struct log_options *o, const struct log_summary *summary)
-{
-    return o->format == FORMAT_SUMMARY ? summary_write(out, summary) : 0;
-}
-
-int export_write(FILE *out, const std::vector<export_check> &checks, const struct log_options *o,
-                 const account_rules *rules, const struct reconciliation *result,
-                 const struct statements *bank)
-{
-    int written = export_header(out, checks, o, rules);
     struct log_summary summary;
-    for (size_t k = 0; k < checks.size() && written >= 0; k++)
-        written = export_check_write(out, checks[k], o, rules, result, bank, &summary);
-    return written >= 0 ? export_end(out, o, &summary) : written;
+    summary.voids_known = book->known;
+    for (size_t k = 0; k < checks.size() && written >= 0; k++) {
+        const struct log_check *check = &checks[k].check;
+        struct check_marks marks = marks_of(checks[k], o, rules, result, bank, book);
+        if (checks[k].good < 0)
+            marks.voided = &book->voids[static_cast<size_t>(-1 - checks[k].good)];
+        switch (o->format) {
+        case FORMAT_CSV: written = csv_check(out, check, &marks); break;
+        case FORMAT_QIF: written = qif_check(out, check, &marks); break;
+        case FORMAT_LEDGER: written = ledger_check(out, check, o->account, &marks); break;
+        case FORMAT_SUMMARY:
+            summary_add(&summary, check);
+            if (marks.voided != nullptr)
+                summary_void(&summary, check);
+            break;
+        }
+    }
+    if (written >= 0 && o->format == FORMAT_SUMMARY)
+        written = summary_write(out, &summary);
+    return written;
 }

@@ -242,7 +242,7 @@ TEST_F(CalProgram, CommandLine)
 {
     ran help = run("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("usage: veldran-cal", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: veldran-cal", 0), 0u) << help.out;
     ran version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("veldran-cal ") + VELDRAN_VERSION + "\n");
@@ -251,7 +251,7 @@ TEST_F(CalProgram, CommandLine)
         SCOPED_TRACE(args);
         ran bad = run(args);
         EXPECT_EQ(bad.status, 2);
-        EXPECT_NE(bad.err.find("usage: veldran-cal"), std::string::npos) << bad.err;
+        EXPECT_NE(bad.err.find("Usage: veldran-cal"), std::string::npos) << bad.err;
         EXPECT_FALSE(exists("PRN"));
     }
     ran unconfigured = run("--check");

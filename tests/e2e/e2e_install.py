@@ -120,10 +120,12 @@ def install_and_uninstall(bindir):
               "README.VLN not installed as " + guide)
         sample = os.path.join(top, "share", "doc", "veldran", "VELDRAN.CFG")
         check(os.path.isfile(sample), "no sample configuration at " + sample)
-        rules = os.path.join(top, "share", "veldran", "checks.csv.rules")
-        with open(os.path.join(ROOT, "share", "veldran", "checks.csv.rules"), "rb") as f:
-            check(os.path.isfile(rules) and open(rules, "rb").read() == f.read(),
-                  "the register's hledger rules not installed as " + rules)
+        for shared in ("checks.csv.rules", "positive-pay/delimited.layout",
+                       "positive-pay/fixed100.layout"):
+            installed = os.path.join(top, "share", "veldran", shared)
+            with open(os.path.join(ROOT, "share", "veldran", shared), "rb") as f:
+                check(os.path.isfile(installed) and open(installed, "rb").read() == f.read(),
+                      "the register's %s not installed as %s" % (shared, installed))
         check(not os.path.exists(prefix), "install wrote outside DESTDIR")
         if failures:
             return report(failures)
@@ -143,6 +145,15 @@ def install_and_uninstall(bindir):
         run = subprocess.run([cal], cwd=blocked, capture_output=True, text=True)
         check(run.returncode == 1 and "PRN" in run.stderr,
               "veldran-cal with PRN a folder: status %d, %r" % (run.returncode, run.stderr))
+        # The installed programs find the print service module under the prefix: a printer
+        # out of reach is told by the module, not its absence.
+        module = os.path.join(top, "lib", "veldran", "veldran-print.so")
+        check(os.path.isfile(module), "no print service module at " + module)
+        run = subprocess.run([cal, "--printer", "ipp://localhost:1/ipp/print"], cwd=folder,
+                             capture_output=True, text=True)
+        check(run.returncode == 1 and "veldran-cal: printer ipp://localhost:1/ipp/print: "
+              in run.stderr and "module" not in run.stderr,
+              "veldran-cal --printer installed: status %d, %r" % (run.returncode, run.stderr))
 
         check_uninstall(bindir, destdir, prefix, tmp, check)
 

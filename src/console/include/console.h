@@ -52,6 +52,8 @@ int puttext(int left, int top, int right, int bottom, const void *buffer);
 
 // Next key, 0-255; an extended key gives 0 and then its scan code.
 int getch(void);
+// The same, if a key comes within ms; -1 when none came. A hang-up ends the run as in getch.
+int getch_within(unsigned ms);
 // Thrown by getch when the keys have run out for good (a test's script): it unwinds the
 // program to whoever drove it, and ends the line input there.
 struct console_keys_ended : std::exception {
@@ -75,9 +77,7 @@ void getdate(struct date *today);
 // in text mode are flushed to the disk when they are closed, and fclose reports a failure.
 FILE *dos_fopen(const char *path, const char *mode);
 
-// Appends length bytes to a file (created when missing) in one write and puts them on the
-// disk: whole, or not at all, the file cut back to its old length. 0, or the errno.
-int append_record(const char *path, const char *bytes, size_t length);
+#include "append_record.h" // a record appended whole or not at all (the formats' library)
 
 // The printer: the file PRN in the current directory, appended to, binary and unbuffered.
 // A failed write makes the stdio call fail with errno set; the next write opens PRN again.
