@@ -101,7 +101,8 @@ static bool selected(struct log_check *check, const struct log_options *o, struc
 
 static void say_counts(FILE *err, const struct counts *n, const struct log_options *o)
 {
-    fprintf(err, "veldran-log: %ld lines read, %ld checks %s", n->lines, n->written,
+    fprintf(err, "veldran-log: %ld line%s read, %ld check%s %s", n->lines, n->lines == 1 ? "" : "s",
+            n->written, n->written == 1 ? "" : "s",
             o->format == FORMAT_SUMMARY || o->reconcile ? "counted" : "written");
     if (n->outside > 0)
         fprintf(err, ", %ld outside the dates", n->outside);

@@ -68,6 +68,14 @@ TEST(LogRun, CsvHasItsHeaderEveryCheckAndQuotesOnlyWhereNeeded)
     EXPECT_EQ(r.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
 }
 
+TEST(LogRun, TheCountsSayOneLineAndOneCheckInTheSingular)
+{
+    result one = run({}, line_of("7", "12/25     92", "X", "46.52", ""));
+    EXPECT_EQ(one.err, "veldran-log: 1 line read, 1 check written, 0 skipped\n");
+    result none = run({"--summary"}, "");
+    EXPECT_EQ(none.err, "veldran-log: 0 lines read, 0 checks counted, 0 skipped\n");
+}
+
 TEST(LogRun, QifAndTheJournalSkipAnUndatedCheckWithAWordOrGiveItTheDateAsked)
 {
     result qif = run({"--qif"}, small_log);
