@@ -6,15 +6,20 @@
 #include <cstring>
 
 #include "log_accounts.h"
-#include "log_bank_fields.h"
+#include "log_options_parse.h"
 
 const char log_option_fault[] = "";
+const char log_option_unknown[] = "";
 
 const char log_usage[] =
     "Usage: veldran-log [--csv | --qif | --ledger | --summary] [OPTION]... [FILE]\n"
     "       veldran-log --reconcile STATEMENT... [--csv] [OPTION]... [FILE]\n"
+    "       veldran-log --void NUMBER [--date DATE] [--reason TEXT] [FILE]\n"
+    "       veldran-log --positive-pay --bank-account NUMBER [--since DATE] [--until DATE]\n"
+    "                   [--layout FILE] [--undated-as DATE] [FILE]\n"
     "Writes the checks of FILE (CHECK.LOG, or - for the standard input) for a finance program,\n"
-    "or reconciles them against the bank's statements (OFX, QFX or the bank's CSV).\n"
+    "reconciles them against the bank's statements (OFX, QFX or the bank's CSV), voids one,\n"
+    "or writes the bank's Positive Pay file.\n"
     "\n"
     "  --csv             CSV with a header line (the default)\n"
     "  --qif             a QIF bank register\n"
@@ -22,7 +27,7 @@ const char log_usage[] =
     "  --summary         count and total per month, repeated numbers and gaps\n"
     "  --account NAME    the journal's bank account (assets:checking)\n"
     "  --expense NAME    the journal's account the checks pay (expenses:unknown)\n"
-    "  --since DATE      only checks dated DATE (YYYY-MM-DD) or later\n"
+    "  --since DATE      only checks dated DATE (YYYY-MM-DD, or today) or later\n"
     "  --until DATE      only checks dated DATE or earlier\n"
     "  --undated-as DATE the date of checks whose date names no day (QIF, journal, summary)\n"
     "  --reconcile FILE  a statement to reconcile against (once per statement): a report of the\n"
@@ -31,6 +36,12 @@ const char log_usage[] =
     "  --columns LIST    the columns of the bank CSVs named after it, by header or place:\n"
     "                    date=N,amount=N,debit=N,credit=N,number=N,description=N,type=N,memo=N\n"
     "  --accounts FILE   the account of each payee: lines of PATTERN, two blanks, ACCOUNT\n"
+    "  --void NUMBER     voids the last check of that number in CHECK.VOID beside the log\n"
+    "  --date DATE       the day of the void (today)\n"
+    "  --reason TEXT     why it is void, 40 characters at most\n"
+    "  --positive-pay    the bank's Positive Pay file of the checks and voids of the dates\n"
+    "  --bank-account N  the account's number in that file\n"
+    "  --layout FILE     the bank's layout of that file (the delimited one by default)\n"
     "  --help            this text\n";
 
 static const char *say(char *problem, size_t size, const char *what, const char *argument)
@@ -39,8 +50,7 @@ static const char *say(char *problem, size_t size, const char *what, const char 
     return what;
 }
 
-// The value of "--name value" or "--name=value"; nullptr when there is none.
-static const char *value_of(const char *arg, const char *name, int argc, char **argv, int *i)
+const char *value_of(const char *arg, const char *name, int argc, char **argv, int *i)
 {
     size_t n = strlen(name);
     if (strncmp(arg, name, n) != 0)
@@ -52,55 +62,16 @@ static const char *value_of(const char *arg, const char *name, int argc, char **
     return argv[++*i];
 }
 
-static bool is_option_with_value(const char *arg, const char *name)
+bool is_option_with_value(const char *arg, const char *name)
 {
     size_t n = strlen(name);
     return strncmp(arg, name, n) == 0 && (arg[n] == '\0' || arg[n] == '=');
 }
 
-static const char *fault(char *problem, size_t size, const char *option, const char *what)
+const char *fault(char *problem, size_t size, const char *option, const char *what)
 {
     snprintf(problem, size, "option '%s' %s", option, what);
     return log_option_fault;
-}
-
-static const char *add_statement(const char *option, const char *path, struct log_options *o,
-                                 char *problem, size_t size)
-{
-    if (o->statement_count == LOG_STATEMENTS_MAX)
-        return fault(problem, size, option, "is given too often (64 statements at most)");
-    o->statements[o->statement_count++] = statement_option{path, o->columns};
-    if (strcmp(option, "--reconcile") == 0)
-        o->reconcile = true;
-    return nullptr;
-}
-
-// The options of the bank's statements, in the new style of message.
-static const char *statement_value(const char *arg, int argc, char **argv, int *i,
-                                   struct log_options *o, char *problem, size_t size)
-{
-    static const char *const named[] = {"--reconcile", "--statement", "--columns", "--accounts"};
-    for (const char *option : named) {
-        if (!is_option_with_value(arg, option))
-            continue;
-        const char *value = value_of(arg, option, argc, argv, i);
-        if (value == nullptr || value[0] == '\0')
-            return fault(problem, size, option, "needs a value");
-        if (strcmp(option, "--accounts") == 0) {
-            o->accounts = value;
-            return nullptr;
-        }
-        if (strcmp(option, "--columns") != 0)
-            return add_statement(option, value, o, problem, size);
-        char item[128], what[160];
-        const char *why = columns_read(value, &o->columns, item, sizeof item);
-        if (why == nullptr)
-            return nullptr;
-        snprintf(what, sizeof what, ": '%s' %s", item, why);
-        snprintf(problem, size, "option '--columns'%s", what);
-        return log_option_fault;
-    }
-    return say(problem, size, "is not an option", arg);
 }
 
 static const char *read_value(const char *arg, int argc, char **argv, int *i, struct log_options *o,
@@ -114,7 +85,7 @@ static const char *read_value(const char *arg, int argc, char **argv, int *i, st
         const char *value = value_of(arg, dated[k], argc, argv, i);
         if (value == nullptr)
             return say(problem, size, "needs a date (YYYY-MM-DD)", dated[k]);
-        if (!iso_date_read(value, days[k]))
+        if (!option_date_read(value, days[k]))
             return say(problem, size, "is not a date of the form YYYY-MM-DD", value);
         return nullptr;
     }
@@ -132,22 +103,8 @@ static const char *read_value(const char *arg, int argc, char **argv, int *i, st
         *names[k] = value;
         return nullptr;
     }
-    return statement_value(arg, argc, argv, i, o, problem, size);
-}
-
-// The statements go with a report, or mark an export that has checks to mark.
-static const char *combination(const struct log_options *o, char *problem, size_t size)
-{
-    bool marks = o->statement_count > 0 && !o->reconcile;
-    if (o->reconcile && o->format_given && o->format != FORMAT_CSV)
-        return fault(problem, size, "--reconcile", "writes a report, or CSV with --csv");
-    for (int k = 0; k < o->statement_count; k++)
-        if (strcmp(o->statements[k].path, "-") == 0 && strcmp(o->file, "-") == 0)
-            return fault(problem, size, o->reconcile ? "--reconcile" : "--statement",
-                         "and the log cannot both be the standard input");
-    if (marks && o->format == FORMAT_SUMMARY)
-        return fault(problem, size, "--statement", "marks the checks of --csv, --qif or --ledger");
-    return nullptr;
+    const char *why = mode_value(arg, argc, argv, i, o, problem, size);
+    return why != log_option_unknown ? why : say(problem, size, "is not an option", arg);
 }
 
 const char *log_options_read(int argc, char **argv, struct log_options *o, char *problem,
@@ -179,5 +136,5 @@ const char *log_options_read(int argc, char **argv, struct log_options *o, char 
             file_given = true;
         }
     }
-    return combination(o, problem, size);
+    return mode_combination(o, problem, size);
 }

@@ -28,13 +28,20 @@ struct log_options {
     bool reconcile = false;   // --reconcile: a report; --statement: marks in the export
     struct statement_option statements[LOG_STATEMENTS_MAX];
     int statement_count = 0;
-    struct bank_columns columns {}; // for the statements named after it
+    struct bank_columns columns {};    // for the statements named after it
+    const char *void_number = nullptr; // --void: the check to void
+    struct log_day void_date {};       // --date; year 0: today
+    const char *reason = nullptr;      // --reason
+    bool positive_pay = false;
+    const char *bank_account = nullptr; // --bank-account
+    const char *layout = nullptr;       // --layout FILE; the delimited one when not given
     bool help = false;
 };
 
 // Fills *options from the arguments; nullptr, or what is wrong with them in a few words
 // (the offending argument in problem, of size bytes). log_option_fault instead when
-// problem holds the whole message, to be followed by the usage line.
+// problem holds the whole message, to be followed by the usage line. A DATE is YYYY-MM-DD
+// or today.
 const char *log_options_read(int argc, char **argv, struct log_options *options, char *problem,
                              size_t size);
 

@@ -74,7 +74,9 @@ def check_files(deb, version, check):
         check(program + ".1" in pages, "%s has no manual page" % program)
     for doc in ["README.VLN", "VELDRAN.CFG", "copyright", "changelog.Debian.gz"]:
         check(DOC + doc in files, "%s not in %s" % (doc, DOC))
-    check("usr/share/veldran/checks.csv.rules" in files, "the hledger rules not in the package")
+    for shared in ("checks.csv.rules", "positive-pay/delimited.layout",
+                   "positive-pay/fixed100.layout"):
+        check("usr/share/veldran/" + shared in files, "%s not in the package" % shared)
     owners = {line.split()[1] for line in listing}
     check(owners == {"root/root"}, "owners %r" % owners)
 

@@ -10,47 +10,10 @@
 
 #include <unistd.h>
 
-#include "log_run.h"
 #include "log_test_lines.h"
+#include "log_test_runs.h"
 
 namespace {
-
-std::string contents(FILE *f)
-{
-    std::string all;
-    rewind(f);
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        all.append(buffer, n);
-    return all;
-}
-
-struct result {
-    int status;
-    std::string out, err;
-};
-
-// The register with these arguments, reading log as its standard input ("-" is added
-// unless a file is named).
-result run(std::vector<std::string> args, const std::string &log, bool add_stdin = true)
-{
-    if (add_stdin)
-        args.push_back("-");
-    args.insert(args.begin(), "veldran-log");
-    std::vector<char *> argv;
-    for (auto &a : args)
-        argv.push_back(a.data());
-    FILE *in = tmpfile(), *out = tmpfile(), *err = tmpfile();
-    fwrite(log.data(), 1, log.size(), in);
-    rewind(in);
-    int status = log_run(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    result r{status, contents(out), contents(err)};
-    fclose(in);
-    fclose(out);
-    fclose(err);
-    return r;
-}
 
 const std::string small_log = line_of("1", "12/25     92", "ACME, INC.", "10.00", "") +
                               line_of("2", "rent", "LANDLORD", "500.00", "MAY") +
@@ -61,10 +24,10 @@ TEST(LogRun, CsvHasItsHeaderEveryCheckAndQuotesOnlyWhereNeeded)
     result r = run({}, small_log);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "number,date,payee,amount,memo,as_written,account,cleared\r\n"
-              "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92,expenses:unknown,\r\n"
-              "2,,LANDLORD,500.00,MAY,rent,expenses:unknown,\r\n"
-              "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126,expenses:unknown,\r\n");
+              "number,date,payee,amount,memo,as_written,account,cleared,void\r\n"
+              "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92,expenses:unknown,,\r\n"
+              "2,,LANDLORD,500.00,MAY,rent,expenses:unknown,,\r\n"
+              "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126,expenses:unknown,,\r\n");
     EXPECT_EQ(r.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
 }
 
