@@ -86,9 +86,8 @@ static void show_century(const char *year)
     size_t n = strspn(year, "0123456789");
     if (n == 0 || year[n] != '\0')
         return; // no year, or not one: the century of today stays
-    int value = atoi(year);
     gotoxy(face_fields[FIELD_YEAR].x - 2, face_fields[FIELD_YEAR].y);
-    cprintf("%04d", value >= LOG_YEAR_PIVOT ? 1900 + value : 2000 + value);
+    cprintf("%04d", log_year_of(atoi(year)));
 }
 
 // Month and day as typed, padded to ten characters, then the two-digit year as typed.
