@@ -72,9 +72,12 @@ static bool selected(struct log_check *check, const struct log_options *o, struc
     return true;
 }
 
+const char *plural(long count) { return count == 1 ? "" : "s"; }
+
 static void say_counts(FILE *err, const struct run_counts *n, const struct log_options *o)
 {
-    fprintf(err, "veldran-log: %ld lines read, %ld checks %s", n->lines, n->written,
+    fprintf(err, "veldran-log: %ld line%s read, %ld check%s %s", n->lines, plural(n->lines),
+            n->written, plural(n->written),
             o->format == FORMAT_SUMMARY || o->reconcile ? "counted" : "written");
     if (n->outside > 0)
         fprintf(err, ", %ld outside the dates", n->outside);

@@ -42,6 +42,9 @@ bool entry_damaged(const log_entry &entry, struct run_counts *n, FILE *err,
 bool check_chosen(export_check *c, const struct void_book *book, const struct log_options *o,
                   struct run_counts *n, FILE *err, const struct log_reader *r);
 
+// The ending of a counted word: "1 line", "2 lines".
+const char *plural(long count);
+
 // The log that could not be read to its end told: the status 2.
 int log_unread(FILE *err, const struct log_reader *r);
 // The counts told, and the status: 2 when the output was not written (write_error tells

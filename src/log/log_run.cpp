@@ -152,10 +152,10 @@ static int positive_pay(FILE *out, FILE *err, const std::vector<log_entry> &entr
     select_checks(entries, o, book, n, err, r, &checks); // tells the damaged lines
     struct pay_counts pay;
     int status = pay_run(out, err, good_checks(entries), book, o, r->name, &pay);
-    fprintf(err, "veldran-log: %ld lines read, %ld issue%s and %ld void%s written", n->lines,
-            pay.issues, pay.issues == 1 ? "" : "s", pay.voids, pay.voids == 1 ? "" : "s");
+    fprintf(err, "veldran-log: %ld line%s read, %ld issue%s and %ld void%s written", n->lines,
+            plural(n->lines), pay.issues, plural(pay.issues), pay.voids, plural(pay.voids));
     if (pay.outside > 0)
-        fprintf(err, ", %ld checks outside the dates", pay.outside);
+        fprintf(err, ", %ld check%s outside the dates", pay.outside, plural(pay.outside));
     fprintf(err, ", %ld undated, %ld skipped\n", pay.undated, n->skipped);
     return status == 2 ? 2 : status == 1 || n->damaged ? 1 : 0;
 }
