@@ -3,6 +3,7 @@
 // distinct numbers, never with the log.
 #include "log_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -40,7 +41,8 @@ static void void_pass(struct log_reader *r, void_places *places, struct run_coun
     }
 }
 
-// One pass over the log up to limit lines: each check to write, in log order, to take.
+// One pass over the log up to limit lines: each check to write, in log order, to take,
+// until take says enough.
 template <typename Take>
 static void pass(struct log_reader *r, long limit, const void_places &places,
                  const struct void_book *book, const struct log_options *o, struct run_counts *n,
@@ -50,9 +52,19 @@ static void pass(struct log_reader *r, long limit, const void_places &places,
         if (entry_damaged(entry, n, err, r))
             continue;
         export_check c{entry.check, void_at(places, entry.check.number, entry.check.line), -1};
-        if (check_chosen(&c, book, o, n, err, r))
-            take(c);
+        if (check_chosen(&c, book, o, n, err, r) && !take(c))
+            return;
     }
+}
+
+// How many accounts a check may pay: the rules' and the fallback, with the bank's account.
+static size_t accounts_named(const struct log_options *o, const account_rules *rules)
+{
+    std::vector<std::string> named{o->account, o->expense};
+    for (const account_rule &rule : *rules)
+        named.push_back(rule.account);
+    std::sort(named.begin(), named.end());
+    return static_cast<size_t>(std::unique(named.begin(), named.end()) - named.begin());
 }
 
 // The export as the log is read. The whole log is read and counted even when writing
@@ -75,12 +87,15 @@ int stream_export(FILE *out, FILE *err, struct log_reader *r, const struct log_o
     std::vector<std::string> accounts{o->account};
     if (o->format == FORMAT_LEDGER) {
         struct run_counts quiet;
-        pass(r, limit, places, book, o, &quiet, nullptr,
-             [&](const export_check &c) { export_account(&accounts, c, o, rules); });
+        size_t named = accounts_named(o, rules); // once all are used, no line adds one
+        pass(r, limit, places, book, o, &quiet, nullptr, [&](const export_check &c) {
+            export_account(&accounts, c, o, rules);
+            return accounts.size() < named;
+        });
         if (ferror(r->in) != 0)
             return log_unread(err, r);
         export_end_accounts(&accounts, o, rules, book);
-        limit = quiet.lines;
+        limit = accounts.size() < named ? quiet.lines : limit;
         again(r, start);
     }
     if (ungetc(getc(r->in), r->in) == EOF && ferror(r->in) != 0)
@@ -96,6 +111,7 @@ int stream_export(FILE *out, FILE *err, struct log_reader *r, const struct log_o
     pass(r, limit, places, book, o, n, err, [&](const export_check &c) {
         if (written >= 0)
             put(export_one(out, c, o, rules, nullptr, nullptr, book, &summary));
+        return true;
     });
     if (ferror(r->in) != 0)
         return log_unread(err, r);
