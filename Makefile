@@ -7,9 +7,12 @@ FUZZ   := build-fuzz
 STRICT := build-strict
 WERROR ?= OFF
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
-# A package is built as Debian builds one: with the distribution's compiler and linker flags.
-PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
-PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
+# A package is built as Debian builds one: with the distribution's compiler and linker flags,
+# all the hardening among them (bindnow: -Wl,-z,now, symbols resolved at the start, so that
+# the relocations can be made read-only).
+PKG_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS="hardening=+all $(DEB_BUILD_MAINT_OPTIONS)" dpkg-buildflags
+PKG_CXXFLAGS = $(shell $(PKG_BUILDFLAGS) --get CXXFLAGS) $(shell $(PKG_BUILDFLAGS) --get CPPFLAGS)
+PKG_LDFLAGS  = $(shell $(PKG_BUILDFLAGS) --get LDFLAGS)
 
 .PHONY: all run test check check-style check-strict screens bench fuzz install uninstall package clean deps
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""The manual pages: every page in man/ formats without a single warning (groff -ww, and
-man's own check where man is installed), its .TH names the page as its file does, every
-built program has a page, and every option a program's --help names is in its page.
+"""The manual pages: every page in man/, as the build fills in its version and date,
+formats without a single warning (groff -ww, and man's own check where man is installed),
+its .TH names the page as its file does and carries the release's date and version (the
+top entry of packaging/changelog), every built program has a page, and every option a
+program's --help names is in its page.
 
     python3 e2e_man.py BINDIR
 """
@@ -12,6 +14,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+from release import changelog_top
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PROGRAMS = ["veldran", "veldran-cal", "veldran-pdf", "veldran-log"]
@@ -33,9 +37,9 @@ def format_warnings(page):
 
 
 def title_of(text):
-    """Name and section from the .TH line, as man would show them."""
-    m = re.search(r"^\.TH\s+(\S+)\s+(\S+)", text, re.M)
-    return (m.group(1).replace("\\-", "-"), m.group(2)) if m else None
+    """Name, section, date and source from the .TH line, as man would show them."""
+    m = re.search(r'^\.TH\s+(\S+)\s+(\S+)\s+(\S+)\s+"([^"]*)"', text, re.M)
+    return (m.group(1).replace("\\-", "-"),) + m.groups()[1:] if m else None
 
 
 def help_options(program):
@@ -49,18 +53,20 @@ def help_options(program):
 def main():
     bindir = os.path.abspath(sys.argv[1])
     failures = []
-    pages = sorted(glob.glob(os.path.join(ROOT, "man", "*.[1-9]")))
-    if not pages:
+    sources = sorted(glob.glob(os.path.join(ROOT, "man", "*.[1-9]")))
+    if not sources:
         failures.append("no manual pages in man/")
-    for page in pages:
-        name = os.path.basename(page)
+    _, version, date = changelog_top()
+    for source in sources:
+        name = os.path.basename(source)
+        page = os.path.join(bindir, "man", name)  # as the build filled it in
         for said in format_warnings(page):
             failures.append("%s: %s" % (name, said))
         with open(page, encoding="utf-8") as f:
             text = f.read()
-        expected = (name[:-2].upper(), name[-1])
+        expected = (name[:-2].upper(), name[-1], date, "veldran " + version)
         title = title_of(text)
-        if title is None or (title[0].upper(), title[1]) != expected:
+        if title is None or (title[0].upper(),) + title[1:] != expected:
             failures.append("%s: .TH gives %r, not %r" % (name, title, expected))
 
     for program in PROGRAMS:
