@@ -5,34 +5,37 @@
 #include <cstring>
 
 #include "cal_page.h"
+#include "cli.h"
 
-static const char usage[] =
-    "usage: veldran-cal [--check]\n"
+static const struct cli_program cal_program = {
+    "veldran-cal", "Usage: veldran-cal [--check]\n",
     "Appends one job to PRN in the current folder, the check writer's printer.\n"
     "  (no option)  a calibration page: rows and columns to read VELDRAN.CFG's numbers off\n"
     "  --check      a specimen check at the positions of this folder's VELDRAN.CFG, with\n"
     "               sample texts; nothing is booked or logged\n"
-    "  --help       this text\n"
-    "  --version    the version of the program\n";
+    "  -h, --help   this text\n"
+    "  --version    the version of the program\n"};
 
 int main(int argc, char *argv[])
 {
-    const char *option = argc > 1 ? argv[1] : "";
-    if (argc == 2 && strcmp(option, "--help") == 0) {
-        fputs(usage, stdout);
-        return 0;
-    }
-    if (argc == 2 && strcmp(option, "--version") == 0) {
-        printf("veldran-cal %s\n", VELDRAN_VERSION);
-        return 0;
-    }
-    bool check = argc == 2 && strcmp(option, "--check") == 0;
-    // Anything else prints nothing: a page the user did not ask for wastes a sheet.
-    if (argc > 2 || (argc == 2 && !check)) {
-        fprintf(stderr, "veldran-cal: %s %s\n%s",
-                argc > 2 ? "one option at most, not" : "unknown option", argv[argc > 2 ? 2 : 1],
-                usage);
-        return 2;
+    bool check = false;
+    // Anything it does not know prints nothing: a page the user did not ask for wastes a
+    // sheet.
+    for (int i = 1; i < argc; i++) {
+        char problem[256];
+        if (cli_is_help(argv[i]))
+            return cli_help(&cal_program);
+        if (strcmp(argv[i], "--version") == 0)
+            return cli_version(&cal_program);
+        if (strcmp(argv[i], "--check") == 0) {
+            check = true;
+            continue;
+        }
+        if (argv[i][0] == '-')
+            cli_unknown_option(problem, sizeof problem, argv[i]);
+        else
+            cli_unexpected(problem, sizeof problem, argv[i]);
+        return cli_refuse(&cal_program, problem);
     }
     // A printer pipe whose reader has gone is reported as a failed write.
     signal(SIGPIPE, SIG_IGN);
