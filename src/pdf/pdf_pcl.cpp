@@ -1,11 +1,12 @@
 // pdf_pcl.cpp — the PCL reader: splits the stream into printable bytes, control codes and
 // escape sequences by PCL's own syntax, so that a command it does not know is passed over
-// whole and never prints as text.
+// whole and never prints as text, and holds each job's pages back until the job's end.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "pdf_pcl.h"
 
@@ -40,6 +41,24 @@ static bool is_text_control(unsigned char c)
            c == 127;
 }
 
+// A warning of the job being read, by its number and the offset of what it is about. The
+// job counts as read even when it prints nothing, so that the numbers match the count.
+static void warn(pdf_reader &r, size_t at, const std::string &what)
+{
+    pdf_printer &p = r.printer;
+    p.job_marked = true;
+    p.warnings.push_back("job " + std::to_string(p.jobs + 1) + ", byte " + std::to_string(at) +
+                         ": " + what);
+}
+
+// The byte being read ends a job: what the job made may go out now.
+static void job_finished(pdf_reader &r)
+{
+    r.finished_at = r.offset + 1;
+    r.finished_pages = r.printer.done.size();
+    r.finished_warnings = r.printer.warnings.size();
+}
+
 static void text_byte(pdf_reader &r, unsigned char c)
 {
     if (c == esc) {
@@ -54,17 +73,31 @@ static void text_byte(pdf_reader &r, unsigned char c)
     }
 }
 
+// A printer drops a sequence that a byte breaks off and reads that byte afresh: an ESC there
+// begins the next sequence. A job cut off inside a command and sent again goes on so.
+static void drop_sequence(pdf_reader &r, unsigned char c, const std::string &what)
+{
+    warn(r, r.start, what);
+    r.value.clear();
+    r.scan = scan_text;
+    text_byte(r, c);
+}
+
 static void escape_byte(pdf_reader &r, unsigned char c)
 {
     if (c >= '0' && c <= '~') { // a two-character command
-        if (c == 'E')
-            pdf_reset(r.printer);
         r.scan = scan_text;
+        if (c == 'E') {
+            pdf_reset(r.printer);
+            job_finished(r);
+        }
     } else if (c >= '!' && c <= '/') {
         r.param = static_cast<char>(c);
         r.scan = scan_group;
+    } else if (c == esc) {
+        drop_sequence(r, c, "escape sequence broken off by " + hex(c) + ": dropped");
     } else {
-        pdf_fail(r, r.start, "ESC followed by " + hex(c) + " is no PCL command");
+        drop_sequence(r, c, "ESC followed by " + hex(c) + " is no PCL command: the ESC is skipped");
     }
 }
 
@@ -113,6 +146,7 @@ static void parameter(pdf_reader &r, unsigned char c)
         pdf_reset(r.printer);
         r.pjl_seen = 0;
         r.scan = scan_pjl;
+        job_finished(r);
         return;
     }
     pdf_value v = read_value(r);
@@ -141,7 +175,7 @@ static void value_byte(pdf_reader &r, unsigned char c)
     } else if ((c >= '@' && c <= '^') || (c >= '`' && c <= '~')) {
         parameter(r, c);
     } else {
-        pdf_fail(r, r.start, "escape sequence broken off by " + hex(c));
+        drop_sequence(r, c, "escape sequence broken off by " + hex(c) + ": dropped");
     }
 }
 
@@ -199,6 +233,7 @@ static void pjl_byte(pdf_reader &r, unsigned char c)
         if (c == '\n') {
             r.pjl_seen = 0;
             r.scan = scan_pjl;
+            job_finished(r); // a PJL line is no part of any job
         }
     } else if (c == static_cast<unsigned char>(pjl_prefix[r.pjl_seen])) {
         if (++r.pjl_seen == strlen(pjl_prefix))
@@ -253,22 +288,37 @@ bool pdf_feed(pdf_reader &r, const unsigned char *bytes, size_t count)
     return r.error.empty();
 }
 
+// The first count items of from, moved to the end of to.
+template <typename T> static void move_front(std::vector<T> &from, size_t count, std::vector<T> &to)
+{
+    auto end = from.begin() + static_cast<std::ptrdiff_t>(count);
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(end));
+    from.erase(from.begin(), end);
+}
+
+void pdf_hand_over(pdf_reader &r, std::vector<pdf_page> &pages, std::vector<std::string> &warnings)
+{
+    move_front(r.printer.done, r.finished_pages, pages);
+    move_front(r.printer.warnings, r.finished_warnings, warnings);
+    r.finished_pages = 0;
+    r.finished_warnings = 0;
+}
+
+// A job without its reset is still open on the printer: the rest of it may yet come, or
+// the next job print over it. Nothing of it is printed.
 bool pdf_finish(pdf_reader &r)
 {
     if (!r.head_read)
         read_head(r);
-    if (!r.error.empty())
-        return false;
-    if (r.scan == scan_pjl)
-        leave_pjl(r);
-    if (r.scan == scan_data)
-        pdf_fail(r, r.start, "the input ends inside the data of an escape sequence");
-    else if (r.scan != scan_text && r.scan != scan_pjl_line)
-        pdf_fail(r, r.start, "the input ends inside an escape sequence");
-    else
-        pdf_end_job(r.printer);
+    std::vector<pdf_page> &done = r.printer.done;
+    done.erase(done.begin() + static_cast<std::ptrdiff_t>(r.finished_pages), done.end());
+    std::vector<std::string> &warnings = r.printer.warnings;
+    warnings.erase(warnings.begin() + static_cast<std::ptrdiff_t>(r.finished_warnings),
+                   warnings.end());
     return r.error.empty();
 }
+
+size_t pdf_unfinished(const pdf_reader &r) { return r.offset - r.finished_at; }
 
 pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper)
 {
@@ -277,7 +327,9 @@ pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper)
     pdf_feed(r, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
     pdf_finish(r);
     pdf_result result;
-    result.pages = std::move(r.printer.done); // with an error: the pages finished before it
+    result.pages = std::move(r.printer.done); // with an error: the jobs finished before it
+    result.warnings = std::move(r.printer.warnings);
     result.error = r.error;
+    result.unfinished = pdf_unfinished(r);
     return result;
 }

@@ -1,5 +1,6 @@
 // pdf_pcl.h — the PCL reader of the PDF bridge: the bytes sent to the printer in, pages of
-// placed characters out. No output library here, so it can be fed bytes and checked alone.
+// placed characters out, job by job. No output library here, so it can be fed bytes and
+// checked alone.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +34,12 @@ struct pdf_reader {
     size_t offset;     // bytes read so far
     size_t start;      // offset of the escape sequence being read
 
+    // A job is finished at its printer reset. Until then its pages and warnings are held
+    // back: a job cut off is sent again whole or ended with a reset, and only then printed.
+    size_t finished_at;       // bytes up to the end of the last finished job
+    size_t finished_pages;    // of printer.done, those of finished jobs
+    size_t finished_warnings; // of printer.warnings, ditto
+
     unsigned char head[8]; // the stream's first bytes, held until it is known what it is
     size_t head_size;
     bool head_read;
@@ -41,14 +48,23 @@ struct pdf_reader {
 };
 
 void pdf_reader_init(pdf_reader &r, const pdf_paper &paper);
-// Reads more of the stream; false once an error has been found.
+// Reads more of the stream; false once an error has been found. An escape sequence broken
+// off, or an ESC before a byte that begins no command, is dropped with a warning, as a
+// printer drops it, and the stream goes on.
 bool pdf_feed(pdf_reader &r, const unsigned char *bytes, size_t count);
-// The end of the stream: a page with something on it is finished as the printer ejects it.
+// Moves the pages and warnings of the jobs finished so far to the ends of pages and warnings.
+void pdf_hand_over(pdf_reader &r, std::vector<pdf_page> &pages, std::vector<std::string> &warnings);
+// The end of the stream. A job not finished by then is left out: printer.done and
+// printer.warnings keep only what finished jobs made, and pdf_unfinished tells of the rest.
 bool pdf_finish(pdf_reader &r);
+// Bytes after the last finished job; the job they begin is number printer.jobs + 1.
+size_t pdf_unfinished(const pdf_reader &r);
 
 struct pdf_result {
-    std::vector<pdf_page> pages;
+    std::vector<pdf_page> pages; // of the finished jobs
+    std::vector<std::string> warnings;
     std::string error;
+    size_t unfinished; // bytes of a last job without its end
 };
 
 // The whole stream at once.

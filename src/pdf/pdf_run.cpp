@@ -1,6 +1,6 @@
 // pdf_run.cpp — the run: the outputs made ready, the stream read as it comes (a named pipe
-// delivers a check at a time, writer after writer), every finished page sent on, and the
-// PDF put in place.
+// delivers a check at a time, writer after writer), the pages of every finished job sent
+// on, and the PDF put in place.
 #include "pdf_run.h"
 
 #include <fcntl.h>
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "pdf_outputs.h"
 #include "pdf_pcl.h"
@@ -86,24 +87,27 @@ static bool wait_for_input(int fd)
     return stop_signal == 0;
 }
 
-// Hands every page the printer has finished to the outputs, and says what it had to clamp;
+// Hands the pages of every finished job to the outputs, and says what the reader warned of;
 // false when an output failed.
-static bool pass_pages(pdf_printer &p, pdf_outputs &out, const std::string &name)
+static bool pass_pages(pdf_reader &r, pdf_outputs &out, const std::string &name)
 {
-    for (const std::string &warning : p.warnings)
+    std::vector<pdf_page> pages;
+    std::vector<std::string> warnings;
+    pdf_hand_over(r, pages, warnings);
+    for (const std::string &warning : warnings)
         complain(name + ": " + warning);
-    p.warnings.clear();
-    for (const pdf_page &page : p.done)
+    for (const pdf_page &page : pages)
         if (!pdf_outputs_page(out, page))
             return false;
-    p.done.clear();
     return true;
 }
 
 enum input_end { input_ended, input_stopped, input_failed };
 
-// Reads up to the end of the input or a stop, handing on each page as its job ends.
-static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_outputs &out)
+// Reads up to the end of the input or a stop, handing on each page as its job ends; what
+// the stream holds is told under the stream's label.
+static input_end read_input(int fd, const std::string &name, const std::string &label,
+                            pdf_reader &r, pdf_outputs &out)
 {
     static unsigned char buffer[65536];
     for (;;) {
@@ -119,10 +123,10 @@ static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_
             return input_failed;
         }
         bool good = pdf_feed(r, buffer, static_cast<size_t>(n));
-        if (!pass_pages(r.printer, out, name))
+        if (!pass_pages(r, out, label))
             return input_failed;
         if (!good) {
-            complain(name + ": " + r.error);
+            complain(label + ": " + r.error);
             return input_failed;
         }
     }
@@ -130,13 +134,15 @@ static input_end read_input(int fd, const std::string &name, pdf_reader &r, pdf_
 
 // Reads the whole input. A file ends at its end of file. A named pipe is read writer after
 // writer, the printer's state carried from one to the next, until a stop: that is its end.
-static input_end read_all(const std::string &name, bool pipe, pdf_reader &r, pdf_outputs &out)
+static input_end read_all(const std::string &name, const std::string &label, pdf_reader &r,
+                          pdf_outputs &out)
 {
+    bool pipe = is_named_pipe(name);
     int fd = open_input(name, pipe);
-    input_end end = fd >= 0 ? read_input(fd, name, r, out) : input_failed;
+    input_end end = fd >= 0 ? read_input(fd, name, label, r, out) : input_failed;
     while (pipe && end == input_ended) {
         fd = reopen_pipe(fd, name);
-        end = fd >= 0 ? read_input(fd, name, r, out) : input_failed;
+        end = fd >= 0 ? read_input(fd, name, label, r, out) : input_failed;
     }
     if (fd > 0)
         close(fd);
@@ -147,17 +153,25 @@ static input_end read_all(const std::string &name, bool pipe, pdf_reader &r, pdf
     return end;
 }
 
-// The whole run's input; false when reading, the stream or an output failed.
-static bool read_stream(const std::string &name, pdf_reader &r, pdf_outputs &out)
+// The whole run's input, its files one after the other as one stream, the stream told of
+// under label; false when reading, the stream or an output failed.
+static bool read_stream(const std::vector<std::string> &names, const std::string &label,
+                        pdf_reader &r, pdf_outputs &out)
 {
-    if (read_all(name, is_named_pipe(name), r, out) != input_ended)
-        return false;
-    bool good = pdf_finish(r); // the job in hand comes out as the printer ejects it
-    if (!pass_pages(r.printer, out, name))
+    for (const std::string &name : names)
+        if (read_all(name, label, r, out) != input_ended)
+            return false;
+    bool good = pdf_finish(r);
+    if (!pass_pages(r, out, label))
         return false;
     if (!good)
-        complain(name + ": " + r.error);
+        complain(label + ": " + r.error);
     return good;
+}
+
+static std::string unfinished_job(const pdf_reader &r)
+{
+    return "job " + std::to_string(r.printer.jobs + 1) + " is not finished";
 }
 
 static std::string count_of(int n, const char *what)
@@ -177,40 +191,56 @@ static void report(const pdf_printer &p, const pdf_outputs &out, const pdf_optio
 }
 
 // The taken jobs are put away once they are converted, or when they printed nothing; else
-// they stay where they were taken to, to be converted when the fault is mended.
-static bool put_away(const pdf_options &o, const std::string &taken, bool converted)
+// they stay where they were taken to, to be converted when the fault is mended. A job
+// without its end waits for the next take.
+static bool put_away(const pdf_options &o, const std::string &taken, bool converted,
+                     const pdf_reader &r)
 {
     if (!converted) {
         complain("the jobs taken from " + o.input + " stay in " + taken);
         return false;
     }
-    if (!pdf_put_away(o.input, taken))
+    if (!pdf_put_away(o.input, taken, r.finished_at))
         return false;
-    complain("the jobs taken from " + o.input + " are now at the end of " + o.input + ".printed");
+    if (r.finished_at > 0)
+        complain("the jobs taken from " + o.input + " are now at the end of " + o.input +
+                 ".printed");
+    if (pdf_unfinished(r) > 0)
+        complain(unfinished_job(r) + "; kept in " + pdf_unfinished_name(o.input) +
+                 " for the next --take");
     return true;
 }
 
+// A take reads the job a take before it kept as unfinished first.
+static std::vector<std::string> take_inputs(const pdf_options &o, const std::string &taken)
+{
+    std::string kept = pdf_unfinished_name(o.input);
+    if (access(kept.c_str(), F_OK) == 0)
+        return {kept, taken};
+    return {taken};
+}
+
+// A run tells of the stream under the input's name, also when it reads a taken file.
 int pdf_run(const pdf_options &o)
 {
     pdf_outputs out;
     if (!pdf_outputs_open(out, o))
         return 1;
-    std::string input = o.input, taken;
-    if (o.take) {
-        int status = pdf_take(o.input, taken);
-        if (status != 0) {
-            pdf_outputs_close(out);
-            return status;
-        }
-        input = taken;
+    std::string taken;
+    int status = o.take ? pdf_take(o.input, taken) : 0;
+    if (status != 0) {
+        pdf_outputs_close(out);
+        return status;
     }
     catch_stops();
     pdf_reader r;
     pdf_reader_init(r, out.look.paper);
-    bool read = read_stream(input, r, out);
+    bool read = read_stream(o.take ? take_inputs(o, taken) : std::vector{o.input}, o.input, r, out);
+    if (read && !o.take && pdf_unfinished(r) > 0)
+        complain(o.input + ": " + unfinished_job(r) + "; left out");
     bool good = read && out.pages > 0;
     if (read && out.pages == 0)
-        complain(input + ": nothing was printed, so there is no page to make");
+        complain(o.input + ": nothing was printed, so there is no page to make");
     bool closed = pdf_outputs_close(out);
     if (!good && out.placed)
         complain(out.pages == 1 ? "the page finished before that is in " + o.output
@@ -218,7 +248,7 @@ int pdf_run(const pdf_options &o)
                                       " pages finished before that are in " + o.output);
     if (good && closed)
         report(r.printer, out, o);
-    if (o.take && !put_away(o, taken, read && closed))
+    if (o.take && !put_away(o, taken, read && closed, r))
         good = false;
     if (out.kept > 0)
         complain(count_of(out.kept, "page") + " could not be printed; kept in " + out.kept_dir);

@@ -163,46 +163,8 @@ TEST_F(Print, ALongReasonIsCutToKeepThePromptOnOneRow)
 
 // ---- a job cut off part-way ----
 
-struct cut_off_case {
-    const char *what;
-    const char *words;     // the amount in words: a long one prints compressed
-    const char *cut_after; // PRN is full right after the first occurrence of this, plus skip
-    size_t skip;
-    char key;            // at the printer's prompt: r retries, n cancels
-    bool room_at_prompt; // the disk has room again when that key is pressed
-    bool then_end_run;   // after a cancel: the run ends instead of another check
-};
-
 const char *const long_words = "ONE HUNDRED TWENTY-THREE AND 45/100 DOLLARS";
 const std::string pitch = "\033(s10H", reset = "\033E";
-
-// In a child, where the file size limit (SIGXFSZ ignored: writes fail with EFBIG) and the
-// printer's memory of the fragment cannot touch other tests. The disk has room again at
-// the prompt's key, or after the cancel; then either one more check or the end of the
-// run. The exit status is print_check's first result, plus 2 for a second one of 1.
-[[noreturn]] void run_cut_off(session &s, size_t limit, const cut_off_case &c)
-{
-    signal(SIGXFSZ, SIG_IGN);
-    struct rlimit rl = {limit, RLIM_INFINITY};
-    setrlimit(RLIMIT_FSIZE, &rl);
-    rl.rlim_cur = RLIM_INFINITY;
-    int keys = 0;
-    console_on_key([&] {
-        if (++keys == 2 && c.room_at_prompt)
-            setrlimit(RLIMIT_FSIZE, &rl);
-    });
-    console_type(std::string(" ") + c.key);
-    int first = print_check(&s);
-    setrlimit(RLIMIT_FSIZE, &rl);
-    int second = 0;
-    if (first == 1 && c.then_end_run) {
-        end_run(&s, 0);
-    } else if (first == 1) {
-        console_type(" ");
-        second = print_check(&s);
-    }
-    _exit(first + 2 * second);
-}
 
 TEST_F(Print, AJobCutOffIsRetriedOntoItsFragmentOrEndedWhenCancelled)
 {

@@ -2,8 +2,9 @@
 hold afterwards, byte for byte: a disk that fills up in the middle of a print job or of a
 log line (a file size limit with SIGXFSZ ignored, lifted from outside with prlimit), a
 printer pipe whose reader has stopped reading, and a hang-up or SIGTERM while the program
-waits for that printer. No check is printed twice, every printed check is logged once and
-whole, and the closing screen says what happened.
+waits for that printer; and the PDF bridge taking PRN while a cut-off job waits to be sent
+again. No check is printed twice, every printed check is logged once and whole, and the
+closing screen says what happened.
 
     python3 e2e_faults.py BINDIR
 """
@@ -12,6 +13,7 @@ import fcntl
 import os
 import resource
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -23,6 +25,7 @@ from e2e_session import DATE, ESC, LAYOUT, RENT, WATER, Run, job, log_line  # no
 BINDIR = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
 BINARY = os.path.join(BINDIR, "veldran")
 SHORT_WAIT = os.path.join(BINDIR, "veldran-short-wait")  # gives a printer up after 1.5 s
+BRIDGE = os.path.join(BINDIR, "veldran-pdf")
 
 # Runs argv[2:] with files limited to argv[1] bytes; a write past it fails with EFBIG.
 LIMITED = ("import os, resource, signal, sys\n"
@@ -97,6 +100,53 @@ def test_a_check_cut_off_and_retried_is_printed_once_on_its_fragment():
         assert r.read("PRN") == FRAGMENT + PITCH + job(*WATER), repr(r.read("PRN"))
         assert r.read("CHECK.LOG") == WATER_LOG, repr(r.read("CHECK.LOG"))
         assert r.closing_line() == ALL_WRITTEN
+    finally:
+        r.close()
+
+
+def bridge(folder, *args):
+    """veldran-pdf run in folder: its exit status and what it said."""
+    p = subprocess.run([BRIDGE] + list(args), cwd=folder, capture_output=True, text=True,
+                       timeout=60)
+    return p.returncode, p.stderr
+
+
+# Cut past both amounts: the fragment alone would be a check with its date, payee and
+# amounts. Taken while the program waits to retry, it waits in PRN.unfinished; the next
+# take puts the retry onto it, and the check comes out once, as it does alone.
+def test_a_take_while_the_printer_is_not_ready_prints_the_check_once():
+    cut = 118
+    fragment = job(*WATER)[:cut]
+    assert fragment.endswith("52/100 *" + ESC + "&a29R" + ESC + "&a8CWATER")
+    r = FaultRun(limited(cut))
+    try:
+        r.enter_check("CITY WATER", "46.52", "WATER BILL")
+        r.print_it()
+        r.expect("PRINTER NOT READY (File too large)")
+        status, said = bridge(r.folder, "--take", "PRN", "early.pdf")
+        assert status == 1, (status, said)
+        assert "nothing was printed" in said, said
+        assert ("veldran-pdf: job 1 is not finished; kept in PRN.unfinished for the next "
+                "--take\n") in said, said
+        assert r.read("PRN.unfinished") == fragment
+        assert r.read("PRN") is None and r.read("PRN.printed") is None
+        assert not os.path.exists(r.path("early.pdf"))
+        r.lift_limit()
+        r.t.type("r")
+        r.end()
+        assert r.read("PRN") == PITCH + job(*WATER), repr(r.read("PRN"))
+        status, said = bridge(r.folder, "--take", "--png", "taken", "PRN", "checks.pdf")
+        assert status == 0, (status, said)
+        assert "veldran-pdf: 1 job converted into checks.pdf\n" in said, said
+        assert "not finished" not in said, said
+        assert r.read("PRN.printed") == fragment + PITCH + job(*WATER)
+        assert r.read("PRN.unfinished") is None and r.read("PRN") is None
+        with open(r.path("alone"), "wb") as f:
+            f.write(job(*WATER).encode("latin-1"))
+        assert bridge(r.folder, "--png", "alone.png", "alone")[0] == 0
+        assert sorted(os.listdir(r.path("taken"))) == ["page-0001.png"]
+        assert r.read("taken/page-0001.png") == r.read("alone.png/page-0001.png")
+        assert r.read("CHECK.LOG") == WATER_LOG
     finally:
         r.close()
 

@@ -38,7 +38,7 @@ EXIT_STATUS = {
         2: ["unknown option"],  # e2e_options
     },
     "veldran-pdf": {
-        0: ["Every job"],  # e2e_package
+        0: ["Every finished job"],  # e2e_package
         1: ["could not be read"],
         2: ["command line", "--take"],  # e2e_options
         3: ["--each", "unprinted/"],

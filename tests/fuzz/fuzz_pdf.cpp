@@ -1,9 +1,11 @@
-// fuzz_pdf.cpp — the PDF bridge's PCL reader on any stream, fed in pieces of any sizes:
-// the pages and the error are those of the stream read whole, every character lies at a
+// fuzz_pdf.cpp — the PCL reader of the PDF bridge on any stream, fed in pieces of any sizes
+// and its finished jobs handed over as they come: the pages, the warnings, the error and
+// the unfinished last job are those of the stream read whole, every character lies at a
 // finite place in a font of some size, and no byte makes more than one character.
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "pdf_pcl.h"
@@ -50,17 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     pdf_reader r;
     pdf_reader_init(r, paper);
     uint32_t state = data[0] * 2654435761u + 1;
+    std::vector<pdf_page> pages;
+    std::vector<std::string> warnings;
     bool fed = true;
     for (size_t at = 0; at < length;) {
         state = state * 1103515245u + 12345u;
         size_t piece = std::min<size_t>(1 + (state >> 16) % 16, length - at);
         fed = pdf_feed(r, stream + at, piece);
         FUZZ_CHECK(fed == r.error.empty());
+        FUZZ_CHECK(r.finished_pages <= r.printer.done.size());
+        if (state & 0x100)
+            pdf_hand_over(r, pages, warnings);
         at += piece;
     }
     bool finished = pdf_finish(r);
     FUZZ_CHECK(finished == r.error.empty());
     FUZZ_CHECK(r.error == whole.error);
-    check_same(r.printer.done, whole.pages);
+    pdf_hand_over(r, pages, warnings);
+    FUZZ_CHECK(r.printer.done.empty() && r.printer.warnings.empty());
+    check_same(pages, whole.pages);
+    FUZZ_CHECK(warnings == whole.warnings);
+    FUZZ_CHECK(pdf_unfinished(r) == whole.unfinished && whole.unfinished <= length);
     return 0;
 }

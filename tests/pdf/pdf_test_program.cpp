@@ -26,8 +26,8 @@ TEST(PdfProgram, BadInputGivesAMessageAndAFailingStatus)
 {
     const std::string job = job_bytes(sample_check());
     const bad_input cases[] = {
-        {"truncated escape at the end", job.substr(0, job.find("\033&a10R") + 4),
-         "ends inside an escape sequence"},
+        {"a job without its end", job.substr(0, job.find("\033&a10R") + 4),
+         "job 1 is not finished; left out"},
         {"not PCL at all", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
          "not a PCL print stream"},
         {"a PDF file", "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n", "PDF file"},
@@ -49,11 +49,34 @@ TEST(PdfProgram, BadInputGivesAMessageAndAFailingStatus)
 TEST(PdfProgram, AnErrorAfterGoodJobsKeepsTheirPages)
 {
     temp_folder t;
-    write_whole(t.file("PRN"), job_bytes(sample_check()) + job_bytes(sample_check()) + "\033&a5");
+    write_whole(t.file("PRN"),
+                job_bytes(sample_check()) + job_bytes(sample_check()) + "\033&a5R\002\033E");
     run_result r = run_pdf({t.file("PRN"), t.file("out.pdf")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("2 pages finished before that"), std::string::npos) << r.err;
     EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 2);
+}
+
+// A job cut off and then sent again, or ended with a reset, prints as a printer prints it;
+// a last job without its end is left out. Warnings alone fail nothing.
+TEST(PdfProgram, CutOffJobsAreWarnedOfAndTheRestPrints)
+{
+    temp_folder t;
+    const std::string job = job_bytes(sample_check());
+    const std::string fragment = job.substr(0, job.find("\033&a10R") + 4);
+    write_whole(t.file("PRN"), fragment + "\033(s10H" + job + fragment + "\033E" + job + fragment);
+    run_result r = run_pdf({t.file("PRN"), t.file("out.pdf")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string at = "veldran-pdf: " + t.file("PRN") + ": ";
+    EXPECT_EQ(r.err, at + "job 1, byte " + std::to_string(fragment.size() - 4) +
+                         ": escape sequence broken off by 0x1B: dropped\n" + at + "job 2, byte " +
+                         std::to_string(2 * fragment.size() + 6 + job.size() - 4) +
+                         ": escape sequence broken off by 0x1B: dropped\n" + at +
+                         "job 4 is not finished; left out\n"
+                         "veldran-pdf: 3 jobs converted into " +
+                         t.file("out.pdf") + "\n")
+        << r.err;
+    EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 3);
 }
 
 TEST(PdfProgram, AFailedRunLeavesAnOlderPdfAlone)
@@ -217,8 +240,8 @@ static bool write_as_a_writer(const std::string &path, const std::string &bytes)
 }
 
 // A named pipe at PRN, let go after every job: the bridge reads writer after writer, hands
-// each page on as its job ends, carries a job cut between two writers on, and keeps its
-// pages when it is stopped.
+// each page on as its job ends, carries a job cut between two writers on (a fragment and
+// the whole job sent again print as the job alone), and at a stop prints no job half.
 TEST(PdfProgram, ANamedPipeDeliversCheckByCheckUntilStopped)
 {
     temp_folder t;
@@ -231,21 +254,34 @@ TEST(PdfProgram, ANamedPipeDeliversCheckByCheckUntilStopped)
     ASSERT_GT(p.pid, 0);
     EXPECT_TRUE(write_as_a_writer(t.file("PRN"), job));
     EXPECT_TRUE(wait_for_file(t.file("got/page-0001.pdf")));
-    EXPECT_TRUE(write_as_a_writer(t.file("PRN"), job.substr(0, cut)));
-    // Time for the bridge to meet this writer's end of file before the next one opens.
+    const std::string writers[][2] = {
+        {job.substr(0, cut), job.substr(cut)},                // the rest of the job
+        {job.substr(0, cut), "\033(s10H" + job},              // the job sent again
+        {job.substr(0, job.size() - 1), "E"},                 // the reset cut in half
+        {job.substr(0, 80), "\033(s10H" + job.substr(0, 30)}, // cut again
+    };
+    for (const auto &w : writers) {
+        EXPECT_TRUE(write_as_a_writer(t.file("PRN"), w[0]));
+        // Time for the bridge to meet this writer's end of file before the next one opens.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(write_as_a_writer(t.file("PRN"), w[1]));
+    }
+    EXPECT_TRUE(wait_for_file(t.file("got/page-0004.pdf")));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(write_as_a_writer(t.file("PRN"), job.substr(cut)));
-    EXPECT_TRUE(wait_for_file(t.file("got/page-0002.pdf")));
-    EXPECT_TRUE(write_as_a_writer(t.file("PRN"), "VOID")); // no ESC E: the printer holds it
-    EXPECT_FALSE(exists(t.file("got/page-0003.pdf")));
+    EXPECT_FALSE(exists(t.file("got/page-0005.pdf"))) << "the printer holds the last job";
     kill(p.pid, SIGTERM);
     run_result r = finish_pdf(p, 10);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "veldran-pdf: 3 jobs converted into " + t.file("out.pdf") + "\n");
-    EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 3) << "the page in hand comes out at the stop";
-    EXPECT_EQ(count_pdf_pages(t.file("got/page-0002.pdf")), 1);
-    EXPECT_TRUE(read_whole(t.file("png/page-0002.png")) == read_whole(t.file("png/page-0001.png")))
-        << "the job cut between writers prints whole";
+    EXPECT_NE(r.err.find(t.file("PRN") + ": job 5 is not finished; left out\n"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("veldran-pdf: 4 jobs converted into " + t.file("out.pdf") + "\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 4) << "no page for the job cut off at the stop";
+    EXPECT_FALSE(exists(t.file("got/page-0005.pdf")));
+    for (const char *page : {"png/page-0002.png", "png/page-0003.png", "png/page-0004.png"})
+        EXPECT_TRUE(read_whole(t.file(page)) == read_whole(t.file("png/page-0001.png")))
+            << page << ": the job cut between writers prints whole, once";
 }
 
 // A stop while waiting on a named pipe that no one wrote to leaves no PDF.
@@ -360,6 +396,83 @@ TEST(PdfProgram, TakeWaitsForAJobBeingWritten)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(count_pdf_pages(t.file("out.pdf")), 1);
     EXPECT_EQ(read_whole(t.file("PRN.printed")), job);
+}
+
+// A job cut off at a take waits in PRN.unfinished and goes in front of the next take, which
+// prints it with the rest of it once it has its end: the fragment, a retry cut off again,
+// and the retry that gets through make one check, and every byte is in PRN.printed once.
+TEST(PdfProgram, TakeKeepsAnUnfinishedJobForTheNextTake)
+{
+    temp_folder t;
+    check_job other = sample_check();
+    other.payee = "GAS AND LIGHT";
+    const std::string first = job_bytes(sample_check()), job = job_bytes(other),
+                      pitch = "\033(s10H", fragment = job.substr(0, 20),
+                      again = pitch + job.substr(0, 90), rest = pitch + job + first;
+    write_whole(t.file("alone"), job);
+    ASSERT_EQ(run_pdf({"--png", t.file("alone.png"), t.file("alone")}).status, 0);
+    const std::string kept = t.file("PRN.unfinished"), printed = t.file("PRN.printed");
+    const std::string kept_text =
+        "veldran-pdf: job 2 is not finished; kept in " + kept + " for the next --take\n";
+
+    write_whole(t.file("PRN"), first + fragment);
+    run_result r = run_pdf({"--take", t.file("PRN"), t.file("one.pdf")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("1 job converted"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(kept_text), std::string::npos) << r.err;
+    EXPECT_EQ(count_pdf_pages(t.file("one.pdf")), 1);
+    EXPECT_EQ(read_whole(printed), first);
+    EXPECT_EQ(read_whole(kept), fragment);
+
+    write_whole(t.file("PRN"), again); // taken while the check writer waits to retry
+    r = run_pdf({"--take", t.file("PRN"), t.file("two.pdf")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nothing was printed"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("job 1 is not finished; kept in " + kept), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("PRN.printed"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(t.file("two.pdf")));
+    EXPECT_EQ(read_whole(printed), first);
+    EXPECT_EQ(read_whole(kept), fragment + again);
+
+    write_whole(t.file("PRN"), rest);
+    r = run_pdf({"--take", "--png", t.file("png"), t.file("PRN"), t.file("three.pdf")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("2 jobs converted into " + t.file("three.pdf") + "\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("not finished"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("veldran-pdf: " + t.file("PRN") +
+                         ": job 1, byte 16: escape sequence broken off by 0x1B: dropped\n"),
+              std::string::npos)
+        << "told of under the name taken, counting from the kept job's start: " << r.err;
+    EXPECT_EQ(count_pdf_pages(t.file("three.pdf")), 2);
+    EXPECT_TRUE(read_whole(t.file("png/page-0001.png")) ==
+                read_whole(t.file("alone.png/page-0001.png")))
+        << "the check prints as it does alone";
+    EXPECT_EQ(read_whole(printed), first + fragment + again + rest);
+    EXPECT_FALSE(exists(kept));
+    EXPECT_FALSE(exists(t.file("PRN")));
+}
+
+// A take that cannot add the finished jobs to PRN.printed changes nothing: the jobs stay
+// where they were taken to, the unfinished one kept before stays as it was.
+TEST(PdfProgram, TakeThatCannotPutAwayChangesNothing)
+{
+    temp_folder t;
+    const std::string job = job_bytes(sample_check());
+    ASSERT_EQ(mkdir(t.file("PRN.printed").c_str(), 0777), 0);
+    write_whole(t.file("PRN.unfinished"), job.substr(0, 30));
+    write_whole(t.file("PRN"), job.substr(30) + job.substr(0, 50));
+    run_result r = run_pdf({"--take", t.file("PRN"), t.file("out.pdf")});
+    EXPECT_EQ(r.status, 1);
+    size_t at = r.err.find("could not add the jobs to " + t.file("PRN.printed"));
+    ASSERT_NE(at, std::string::npos) << r.err;
+    at = r.err.find("they stay in ", at);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    std::string taken = r.err.substr(at + 13, r.err.find('\n', at) - at - 13);
+    EXPECT_EQ(read_whole(taken), job.substr(30) + job.substr(0, 50));
+    EXPECT_EQ(read_whole(t.file("PRN.unfinished")), job.substr(0, 30));
+    EXPECT_EQ(system(("test $(ls '" + t.path + "' | wc -l) -eq 4").c_str()), 0)
+        << "PRN.unfinished, PRN.printed, out.pdf and the taken file, no other";
 }
 
 // A PRN that is a link or a pipe is the printer itself: never taken, left as it is.

@@ -1,5 +1,6 @@
 // pdf_test_reader.cpp — the PCL reader alone: placement after a reset, the commands it
-// follows, the sequences it passes over, the page breaks and the streams it refuses.
+// follows, the sequences it passes over or drops, the page breaks, the jobs it holds back
+// until their end and the streams it refuses.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -14,6 +15,9 @@ static pdf_result read_letter(const std::string &bytes)
     return pdf_interpret(bytes, pdf_letter());
 }
 
+// A job as the check writer ends it: with the printer reset.
+static pdf_result read_job(const std::string &bytes) { return read_letter(bytes + "\033E"); }
+
 static std::string page_text(const pdf_page &page)
 {
     std::string text;
@@ -24,7 +28,7 @@ static std::string page_text(const pdf_page &page)
 
 TEST(PdfReader, FirstCharacterOfTheCheckJobSitsWhereThePrinterPutsIt)
 {
-    pdf_result r = read_letter("\033&l0L\033&l12D\033&a5R\033&a12CA");
+    pdf_result r = read_job("\033&l0L\033&l12D\033&a5R\033&a12CA");
     ASSERT_EQ(r.error, "");
     ASSERT_EQ(r.pages.size(), 1u);
     const pdf_glyph &g = r.pages[0].glyphs.at(0);
@@ -65,7 +69,7 @@ TEST(PdfReader, PlacementTable)
     };
     for (const placement_case &c : cases) {
         SCOPED_TRACE(c.name);
-        pdf_result r = read_letter(c.bytes);
+        pdf_result r = read_job(c.bytes);
         ASSERT_EQ(r.error, "");
         ASSERT_EQ(r.pages.size(), 1u);
         ASSERT_GT(r.pages[0].glyphs.size(), c.glyph);
@@ -80,7 +84,7 @@ TEST(PdfReader, EveryAcceptedLineSpacingSetsTheLineHeight)
 {
     for (int lpi : {1, 2, 3, 4, 6, 8, 12, 16, 24, 48}) {
         std::string job = "\033&l" + std::to_string(lpi) + "D\033&a2RA";
-        pdf_result r = read_letter(job);
+        pdf_result r = read_job(job);
         ASSERT_EQ(r.pages.size(), 1u) << lpi;
         EXPECT_NEAR(r.pages[0].glyphs[0].y, 0.5 + 2.75 / lpi, near) << lpi;
     }
@@ -88,7 +92,7 @@ TEST(PdfReader, EveryAcceptedLineSpacingSetsTheLineHeight)
 
 TEST(PdfReader, A4StartsColumnsAtItsOwnLeftEdge)
 {
-    pdf_result r = pdf_interpret("\033&a12CA", pdf_a4());
+    pdf_result r = pdf_interpret("\033&a12CA\033E", pdf_a4());
     ASSERT_EQ(r.pages.size(), 1u);
     EXPECT_NEAR(r.pages[0].glyphs[0].x, 0.2367 + 1.2, 0.0001);
 }
@@ -115,13 +119,13 @@ TEST(PdfReader, RightMarginTable)
     };
     for (const margin_case &c : cases) {
         SCOPED_TRACE(c.name);
-        pdf_result r = read_letter(c.bytes);
+        pdf_result r = read_job(c.bytes);
         ASSERT_EQ(r.error, "");
         ASSERT_EQ(r.pages.size(), 1u);
         EXPECT_EQ(page_text(r.pages[0]), c.text);
         EXPECT_NEAR(r.pages[0].glyphs.back().x, c.last_x, near);
     }
-    pdf_result a4 = pdf_interpret("\033&a77CXYZ", pdf_a4()); // 7.94, 8.04: past 8.03
+    pdf_result a4 = pdf_interpret("\033&a77CXYZ\033E", pdf_a4()); // 7.94, 8.04: past 8.03
     EXPECT_EQ(page_text(a4.pages.at(0)), "X");
 }
 
@@ -154,7 +158,8 @@ TEST(PdfReader, PlacesOffThePageAreClampedToItsEdges)
         SCOPED_TRACE(c.name);
         pdf_reader r;
         pdf_reader_init(r, pdf_letter());
-        pdf_feed(r, reinterpret_cast<const unsigned char *>(c.bytes.data()), c.bytes.size());
+        std::string job = c.bytes + "\033E";
+        pdf_feed(r, reinterpret_cast<const unsigned char *>(job.data()), job.size());
         ASSERT_TRUE(pdf_finish(r)) << r.error;
         ASSERT_FALSE(r.printer.done.empty());
         const pdf_page &last = r.printer.done.back();
@@ -185,11 +190,12 @@ TEST(PdfReader, OverprintingReplacesAndNeverGrows)
         pdf_feed(r, reinterpret_cast<const unsigned char *>(line.data()), line.size());
     const std::string last = "\rZ   \b\bY";
     pdf_feed(r, reinterpret_cast<const unsigned char *>(last.data()), last.size());
+    EXPECT_LE(r.printer.cells.size(), 8u);
+    pdf_feed(r, reinterpret_cast<const unsigned char *>("\033E"), 2);
     ASSERT_TRUE(pdf_finish(r)) << r.error;
     ASSERT_EQ(r.printer.done.size(), 1u);
     EXPECT_EQ(page_text(r.printer.done[0]), "ZBYDEFGH")
         << "blanks print nothing and replace nothing";
-    EXPECT_LE(r.printer.cells.size(), 8u);
 }
 
 TEST(PdfReader, JobsAreSeparatedByResetAndEmptyJobsMakeNoPage)
@@ -205,7 +211,7 @@ TEST(PdfReader, JobsAreSeparatedByResetAndEmptyJobsMakeNoPage)
 
 TEST(PdfReader, ResetBringsTheDefaultsBack)
 {
-    pdf_result r = read_letter("\033&l12D\033(s16.66H\033&a30R\033&a20CA\033EB");
+    pdf_result r = read_job("\033&l12D\033(s16.66H\033&a30R\033&a20CA\033EB");
     ASSERT_EQ(r.pages.size(), 2u);
     const pdf_glyph &g = r.pages[1].glyphs[0];
     EXPECT_NEAR(g.x, 0.25, near);
@@ -213,12 +219,115 @@ TEST(PdfReader, ResetBringsTheDefaultsBack)
     EXPECT_NEAR(g.points, 12, near);
 }
 
-TEST(PdfReader, TextAtTheEndWithoutResetIsStillAPage)
+struct unfinished_case {
+    const char *name;
+    std::string bytes;
+    size_t pages, unfinished; // pages of the finished jobs; bytes of the last, unfinished one
+};
+
+// A job is finished at its reset. Until then it may yet be sent again whole, or ended by a
+// reset that prints it: the stream's end leaves it out, however far it got.
+TEST(PdfReader, AJobWithoutItsResetIsNotPrinted)
 {
-    pdf_result r = read_letter("\033EDONE");
-    ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.pages.size(), 1u);
-    EXPECT_EQ(page_text(r.pages[0]), "DONE");
+    const std::string job = job_bytes(sample_check());
+    const unfinished_case cases[] = {
+        {"text", "\033EDONE", 0, 4},
+        {"a whole page before its reset", "DONE\f", 0, 5},
+        {"inside an escape sequence", "\033&l12D\033&a5R\033&a", 0, 14},
+        {"a lone escape", "TEXT\033", 0, 5},
+        {"inside the data", "A\033*b10WABC", 0, 10},
+        {"a count past any stream", "A\033*b" + std::string(40, '9') + "WABC", 0, 48},
+        {"a combined sequence after its data", "A\033*b2wXY", 0, 8},
+        {"the second check cut off", job + job.substr(0, 40), 1, 40},
+        {"the reset cut in half", job.substr(0, job.size() - 1), 0, job.size() - 1},
+        {"finished", job + job, 2, 0},
+        {"nothing at all", "", 0, 0},
+    };
+    for (const unfinished_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_result r = read_letter(c.bytes);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.pages.size(), c.pages);
+        EXPECT_EQ(r.unfinished, c.unfinished);
+        EXPECT_TRUE(r.warnings.empty());
+    }
+}
+
+struct broken_case {
+    const char *name;
+    std::string bytes;
+    const char *text; // of the one page
+    double x;         // of its first character
+    int jobs;
+    const char *warning;
+};
+
+// A job cut off inside a command and then sent again, or ended with a reset, breaks the
+// command off with an ESC. The printer drops what it has of it and reads that ESC afresh;
+// so does an ESC before a byte that begins no command. Each is warned of once.
+TEST(PdfReader, ABrokenOffSequenceIsDroppedAndTheStreamGoesOn)
+{
+    const broken_case cases[] = {
+        {"retried after a cut in a column", "\033&l12D\033&a1\033(s10H\033&a12CA\033E", "A", 1.45,
+         1, "job 1, byte 6: escape sequence broken off by 0x1B: dropped"},
+        {"cut after the ESC", "\033\033&a10CA\033E", "A", 1.25, 1,
+         "job 1, byte 0: escape sequence broken off by 0x1B: dropped"},
+        {"cut after the group", "\033&a\033&a2CA\033E", "A", 0.45, 1, "job 1, byte 0: escape"},
+        {"cut in a value's point", "\033(s16.\033(s10HAB\033E", "AB", 0.25, 1, "job 1, byte 0"},
+        {"cancelled: the reset ends it", "A\033EB\033&a1\033EC\033E", "C", 0.25, 3,
+         "job 2, byte 4: escape sequence broken off by 0x1B: dropped"},
+        {"a blank breaks it", "\033&a5 R\033E", "R", 0.35, 1, "broken off by 0x20: dropped"},
+        {"an ESC before a blank", "\033 A\033E", "A", 0.35, 1,
+         "job 1, byte 0: ESC followed by 0x20 is no PCL command: the ESC is skipped"},
+        {"an ESC before a symbol", "\033\xC4\033E", "\xC4", 0.25, 1, "ESC followed by 0xC4"},
+    };
+    for (const broken_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_reader r;
+        pdf_reader_init(r, pdf_letter());
+        pdf_feed(r, reinterpret_cast<const unsigned char *>(c.bytes.data()), c.bytes.size());
+        ASSERT_TRUE(pdf_finish(r)) << r.error;
+        ASSERT_FALSE(r.printer.done.empty());
+        const pdf_page &last = r.printer.done.back();
+        EXPECT_EQ(page_text(last), c.text);
+        EXPECT_NEAR(last.glyphs.at(0).x, c.x, near);
+        EXPECT_EQ(r.printer.jobs, c.jobs);
+        ASSERT_EQ(r.printer.warnings.size(), 1u);
+        EXPECT_NE(r.printer.warnings[0].find(c.warning), std::string::npos)
+            << r.printer.warnings[0];
+    }
+}
+
+// What a job made, its pages and its warnings, is handed over only at the job's end.
+TEST(PdfReader, AJobsPagesAndWarningsWaitForItsEnd)
+{
+    pdf_reader r;
+    pdf_reader_init(r, pdf_letter());
+    std::vector<pdf_page> pages;
+    std::vector<std::string> warnings;
+    auto feed = [&](const std::string &bytes) {
+        pdf_feed(r, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+        pdf_hand_over(r, pages, warnings);
+    };
+    feed("ONE\fTWO\033&a");
+    EXPECT_TRUE(pages.empty()) << "the form feed's page is part of a job not yet finished";
+    feed("\033&a300RX\033");
+    EXPECT_TRUE(pages.empty());
+    EXPECT_TRUE(warnings.empty());
+    feed("ENEXT");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(page_text(pages[0]), "ONE");
+    EXPECT_EQ(page_text(pages[1]), "TWOX");
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("job 1, byte 7: escape sequence broken off"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find("job 1: ESC&a300R is below the page"), std::string::npos)
+        << warnings[1];
+    EXPECT_EQ(r.finished_at, 20u);
+    ASSERT_TRUE(pdf_finish(r));
+    EXPECT_EQ(pdf_unfinished(r), 4u);
+    EXPECT_TRUE(r.printer.done.empty()) << "NEXT has no reset";
+    EXPECT_EQ(r.printer.jobs, 1);
 }
 
 // A session list at 6 lines per inch: with perforation skip 60 lines fill the page; off,
@@ -267,28 +376,21 @@ struct error_case {
 TEST(PdfReader, StreamsThatAreNotGoodPclAreRefused)
 {
     const error_case cases[] = {
-        {"truncated escape", "\033&l12D\033&a5R\033&a", "ends inside an escape sequence"},
-        {"lone escape at the end", "TEXT\033", "ends inside an escape sequence"},
-        {"truncated data", "A\033*b10WABC", "ends inside the data"},
-        {"huge data count", "A\033*b99999WABC", "ends inside the data"},
-        {"count past any stream", "A\033*b" + std::string(40, '9') + "WABC",
-         "ends inside the data"},
-        {"data of a combined sequence", "A\033*b0m9wABC", "ends inside the data"},
-        {"combined sequence goes on after its data", "A\033*b2wXY", "inside an escape sequence"},
         {"binary file",
          std::string("\x7f"
                      "ELF\x02\x01\x01\x00",
                      8),
          "not a PCL print stream"},
         {"PDF file", "%PDF-1.4\n1 0 obj\n", "PDF file"},
-        {"broken sequence", "\033&a5\001R", "broken off"},
-        {"escape then control", "\033\001", "no PCL command"},
+        {"a control byte breaks a sequence", "\033&a5\001R\033E", "control byte 0x01"},
+        {"escape then control", "\033\001\033E", "control byte 0x01: this is not a PCL"},
+        {"PostScript after a job", "A\033E%!PS\004", "control byte 0x04"},
     };
     for (const error_case &c : cases) {
         SCOPED_TRACE(c.name);
         pdf_result r = read_letter(c.bytes);
         EXPECT_NE(r.error.find(c.message), std::string::npos) << r.error;
-        EXPECT_TRUE(r.pages.empty());
+        EXPECT_EQ(r.pages.size(), c.bytes[0] == 'A' ? 1u : 0u);
     }
 }
 
@@ -312,23 +414,24 @@ TEST(PdfReader, AForeignHeadIsRefusedHoweverItArrives)
         EXPECT_NE(r.error.find("not a PCL print stream"), std::string::npos) << r.error;
         EXPECT_TRUE(r.printer.done.empty());
     }
-    for (const std::string short_stream : {"AB", "%!", "%PDF"}) {
+    for (const std::string text : {"AB", "%!"}) {
+        std::string short_stream = text + "\033E";
         pdf_reader r;
         pdf_reader_init(r, pdf_letter());
         pdf_feed(r, reinterpret_cast<const unsigned char *>(short_stream.data()),
                  short_stream.size());
         ASSERT_TRUE(pdf_finish(r)) << r.error;
         ASSERT_EQ(r.printer.done.size(), 1u);
-        EXPECT_EQ(page_text(r.printer.done[0]), short_stream);
+        EXPECT_EQ(page_text(r.printer.done[0]), text);
     }
 }
 
 TEST(PdfReader, PagesFinishedBeforeAnErrorAreKept)
 {
-    pdf_result r = read_letter("GOOD\033EHALF\033&a");
+    pdf_result r = read_letter("GOOD\033EHALF\033E\002");
     EXPECT_NE(r.error, "");
-    ASSERT_EQ(r.pages.size(), 1u);
-    EXPECT_EQ(page_text(r.pages[0]), "GOOD");
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(page_text(r.pages[1]), "HALF");
 }
 
 TEST(PdfReader, AStreamFedInPiecesReadsAsAWhole)
@@ -386,6 +489,7 @@ struct pjl_case {
     const char *name;
     std::string bytes;
     std::vector<std::string> pages;
+    size_t unfinished; // bytes
 };
 
 // After ESC%-12345X the printer ends the job as ESC E does and reads PJL command lines until
@@ -394,24 +498,26 @@ TEST(PdfReader, PjlLinesAfterTheExitLanguageAreNotText)
 {
     const std::string uel = "\033%-12345X";
     const pjl_case cases[] = {
-        {"job header", uel + "@PJL\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EAB\033E", {"AB"}},
-        {"text right after the PJL lines", uel + "@PJL JOB\nAB\r\n", {"AB"}},
-        {"job end", "\033EAB\033E" + uel + "@PJL EOJ\r\n" + uel, {"AB"}},
-        {"ends the page like a reset", "AB" + uel + "CD", {"AB", "CD"}},
-        {"not quite PJL", uel + "@PJX\r\n", {"@PJX"}},
-        {"PJL cut short at the end", uel + "@PJ", {"@PJ"}},
-        {"last PJL line without its line feed", uel + "@PJL EOJ", {}},
-        {"nothing after it", "AB" + uel, {"AB"}},
+        {"job header", uel + "@PJL\r\n@PJL ENTER LANGUAGE=PCL\r\n\033EAB\033E", {"AB"}, 0},
+        {"text right after the PJL lines", uel + "@PJL JOB\nAB\r\n\033E", {"AB"}, 0},
+        {"job end", "\033EAB\033E" + uel + "@PJL EOJ\r\n" + uel, {"AB"}, 0},
+        {"ends the page like a reset", "AB" + uel + "CD\033E", {"AB", "CD"}, 0},
+        {"not quite PJL", uel + "@PJX\r\n\033E", {"@PJX"}, 0},
+        {"PJL cut short at the end", uel + "@PJ", {}, 3},
+        {"last PJL line without its line feed", uel + "@PJL EOJ", {}, 8},
+        {"the last PJL line", "AB" + uel + "@PJL EOJ\n", {"AB"}, 0},
+        {"nothing after it", "AB" + uel, {"AB"}, 0},
     };
     for (const pjl_case &c : cases) {
         SCOPED_TRACE(c.name);
         pdf_result r = read_letter(c.bytes);
         ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.unfinished, c.unfinished);
         ASSERT_EQ(r.pages.size(), c.pages.size());
         for (size_t i = 0; i < c.pages.size(); i++)
             EXPECT_EQ(page_text(r.pages[i]), c.pages[i]);
     }
-    pdf_result after = read_letter("\033&l12D\033(s16.66H" + uel + "@PJL\r\nA");
+    pdf_result after = read_job("\033&l12D\033(s16.66H" + uel + "@PJL\r\nA");
     ASSERT_EQ(after.pages.size(), 1u);
     EXPECT_NEAR(after.pages[0].glyphs[0].y, 0.625, near);
     EXPECT_NEAR(after.pages[0].glyphs[0].points, 12, near);
