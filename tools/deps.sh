@@ -24,6 +24,8 @@ test | package)
   command -v groff >/dev/null 2>&1 || missing="$missing groff"
   command -v dpkg-buildflags >/dev/null 2>&1 || missing="$missing dpkg-dev"
   command -v lintian >/dev/null 2>&1 || missing="$missing lintian"
+  # A Latin-1 locale made by the end-to-end tests in their own folder (localedef).
+  [ -f /usr/share/i18n/locales/en_US ] || missing="$missing locales"
   ;;
 fuzz)
   # Debian 12's clang is 14.

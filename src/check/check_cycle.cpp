@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "check_log.h"
+#include "check_money.h"
 #include "check_panel.h"
 #include "check_print.h"
 #include "check_screen.h"
@@ -76,15 +78,27 @@ static void enter_number(struct session *s)
     _setcursortype(CURSOR_SOLID);
 }
 
+// A typed year of digits shows the century that the register reads it with, so that the
+// four digits on the screen are the year the check is booked for: 75 is 1975, 26 is 2026.
+static void show_century(const char *year)
+{
+    size_t n = strspn(year, "0123456789");
+    if (n == 0 || year[n] != '\0')
+        return; // no year, or not one: the century of today stays
+    gotoxy(face_fields[FIELD_YEAR].x - 2, face_fields[FIELD_YEAR].y);
+    cprintf("%d", atoi(year) >= LOG_YEAR_PIVOT ? 19 : 20);
+}
+
 // Month and day as typed, padded to ten characters, then the two-digit year as typed.
-// The "__" after "19" is the year's place.
+// The "__" after today's century is the year's place.
 static void typed_date(struct session *s)
 {
-    cprintf("%8s, 19__", s->buffer);
+    cprintf("%8s, %02d__", s->buffer, d.da_year / 100);
     COPY(s->check.date, s->buffer);
     append_blanks(s->check.date, sizeof s->check.date, 10 - static_cast<int>(strlen(s->buffer)));
     ask(FIELD_YEAR);
     type_field(s, FIELD_YEAR);
+    show_century(s->buffer);
     APPEND(s->check.date, s->buffer);
 }
 
@@ -137,7 +151,7 @@ static void enter_amount(struct session *s)
         COPY(s->check.dollars, s->buffer);
         result = change_dollars(s->buffer);
     } while (result != 0);
-    s->dollars = decimal_value(s->check.dollars);
+    s->dollars = money_read(s->check.dollars); // exact: the text has two decimals
     COPY(s->check.amount, dollar_word);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "check_log.h"
+#include "check_money.h"
 #include "check_print.h"
 #include "check_session.h"
 #include "check_strings.h"
@@ -72,8 +73,10 @@ static int send_list(const struct session *s)
         print_list_line(&job, &s->multichecks[i]);
     if (s->check_counter > MAX_CHECKS)
         job_printf(&job, "(%d MORE CHECKS ARE IN CHECK.LOG)\r\n", s->check_counter - MAX_CHECKS);
-    job_printf(&job, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%.2f",
-               s->check_counter, static_cast<double>(s->sub_total));
+    char total[32];
+    money_text(s->sub_total, total, sizeof total);
+    job_printf(&job, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%s",
+               s->check_counter, total);
     job_reset(&job);
     return printer_end(job.failed);
 }

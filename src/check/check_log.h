@@ -21,4 +21,7 @@ enum {
     // The year text starts at this place of the date, whether the month and day were
     // typed or came from the system date, so that it prints at one column.
     LOG_DATE_YEAR_AT = 10,
+    // A year of one or two digits is read as POSIX %y reads it: from this one on the 1900s,
+    // below it the 2000s.
+    LOG_YEAR_PIVOT = 69,
 };

@@ -3,9 +3,9 @@
 // the screen under it back as it was.
 #include <cstdlib>
 
+#include "check_money.h"
 #include "check_panel.h"
 #include "console.h"
-#include "convdoll.h"
 #include "edit.h"
 
 // Widens a full-height window from the centre column by one column on each side per
@@ -33,11 +33,11 @@ static void leave_from_panel(void)
     exit(1);
 }
 
-float open_window(int left, int top, int right, int bottom, int tcolor, int bcolor, int message,
-                  int flag3)
+int64_t open_window(int left, int top, int right, int bottom, int tcolor, int bcolor, int message,
+                    int flag3)
 {
     unsigned char store_window[4096]; // 2048 cells: the whole screen fits
-    float balance = 0;
+    int64_t balance = 0;
 
     gettext(left, top, right, bottom, store_window);
     _setcursortype(CURSOR_HIDDEN);
@@ -69,7 +69,7 @@ int print_check_message(void)
     return 0;
 }
 
-float print_balance_message(void)
+int64_t print_balance_message(void)
 {
     char buffer[15] = "";
 
@@ -79,7 +79,7 @@ float print_balance_message(void)
     cprintf("$");
     _setcursortype(CURSOR_NORMAL);
     read_balance(buffer, 12);
-    float balance = decimal_value(buffer);
+    int64_t balance = money_read(buffer);
     _setcursortype(CURSOR_HIDDEN);
     return balance;
 }

@@ -2,9 +2,12 @@
 // beginning balance.
 #pragma once
 
+#include <cstdint>
+
 // What the panel shows: message 1 the load-the-check text, else the balance entry; flag3
-// 1 waits for a key, where ESC ends the run with status 1. Returns the balance typed.
-float open_window(int left, int top, int right, int bottom, int tcolor, int bcolor, int message,
-                  int flag3);
+// 1 waits for a key, where ESC ends the run with status 1. Returns the balance typed, in
+// cents.
+int64_t open_window(int left, int top, int right, int bottom, int tcolor, int bcolor, int message,
+                    int flag3);
 int print_check_message(void);
-float print_balance_message(void);
+int64_t print_balance_message(void);

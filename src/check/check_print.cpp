@@ -149,8 +149,8 @@ static int send_job(const struct form *c)
 
 int print_check(struct session *s)
 {
-    float balance = s->balance; // to undo the booking if the check never reaches paper
-    float sub_total = s->sub_total;
+    int64_t balance = s->balance; // to undo the booking if the check never reaches paper
+    int64_t sub_total = s->sub_total;
 
     s->balance = s->balance - s->dollars;
     s->sub_total = s->sub_total + s->dollars;

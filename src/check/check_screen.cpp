@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "check_money.h"
 #include "check_screen.h"
 #include "check_start.h"
 
@@ -116,17 +117,17 @@ int draw_check(void)
 }
 
 // The window is not cleared, so a shorter text leaves the end of the longer one behind.
-// An overdrawn balance shows its minus sign; one that rounds to nothing shows no sign.
-void print_balance(float balance)
+// An overdrawn balance shows its minus sign, a balance of nothing none.
+void print_balance(int64_t balance)
 {
     struct text_info t_info;
     gettextinfo(&t_info);
     window(32, 20, 52, 21);
     textcolor(BLACK);
     textbackground(LIGHT_GREY);
-    char amount[64];
-    snprintf(amount, sizeof amount, "%.2f", static_cast<double>(balance));
-    cprintf(" Balance: $%s ", strcmp(amount, "-0.00") == 0 ? amount + 1 : amount);
+    char amount[32];
+    money_text(balance, amount, sizeof amount);
+    cprintf(" Balance: $%s ", amount);
     textattr(t_info.attribute);
     window(t_info.winleft, t_info.wintop, t_info.winright, t_info.winbottom);
 }

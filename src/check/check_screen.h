@@ -32,5 +32,5 @@ int title(void);
 int draw_check(void);
 // A field's rule at its place, in the colours in force; the cursor stays after it.
 void draw_rule(const struct face_field *field);
-void print_balance(float balance);
+void print_balance(int64_t balance); // in cents
 int message(const char *words);

@@ -1,7 +1,5 @@
 // convdoll.cpp — the amount of a check: the form tests of the typed text and the amount
 // spelled in capital words for the check's amount line.
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -18,13 +16,14 @@ struct english_word {
 enum {
     WORDS = 91,    // indexed by the value the word names, up to NINETY
     MAX_TYPED = 9, // the longest amount text accepted
-    MAX_VALUE = 999999,
 };
 
 static const char too_long[] = "NUMBER TOO LARGE OR CONTAINS A COMMA. PLEASE RE-ENTER.";
 static const char has_comma[] = "INVALID ENTRY. NO COMMAS ARE ALLOWED. PLEASE TRY AGAIN.";
 static const char no_cents[] = "PLEASE INCLUDE DECIMAL POINT AND CENTS AMOUNT.";
 static const char negative[] = "AMOUNT CANNOT BE NEGATIVE. PLEASE RE-ENTER.";
+static const char not_digits[] =
+    "INVALID ENTRY. ONLY DIGITS AND A DECIMAL POINT. PLEASE TRY AGAIN.";
 
 // The words in their places: entry n names n, one line for each ten. The entries
 // between the tens hold no word; no lookup reaches them.
@@ -56,94 +55,49 @@ static int typed_length(const char *text)
     return n;
 }
 
-static bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// A "-" that the numeric reading of the text would take as its sign: after the leading
-// white space and right before a digit or the point. Such a check would be booked as a
-// negative amount, raising the balance, while its words spell a positive one.
-static bool is_negative(const char *text)
+// The blanks the text starts with: the field may be typed right-aligned.
+static int leading_blanks(const char *text)
 {
-    while (is_blank(*text))
-        text++;
-    return text[0] == '-' && (is_digit(text[1]) || text[1] == '.');
+    int n = 0;
+    while (text[n] == ' ')
+        n++;
+    return n;
 }
 
-// The form tests, in their order; the message of the first that fails, or null.
+// The form tests, in their order; the message of the first that fails, or null. What
+// passes is blanks, up to six digits, the point and two digits of cents, so that the words,
+// the figures and the amount booked all name the same money.
 static const char *form_fault(const char *text, int length)
 {
     if (length > MAX_TYPED)
         return too_long;
-    int flag = 1; // until a point is met
+    int points = 0;
     for (int i = 0; i < length; i++) {
         if (text[i] == ',')
             return has_comma;
         if (text[i] == '.')
-            flag = 0;
+            points++;
     }
-    if (flag == 1)
+    if (points != 1 || length < 3 || text[length - 3] != '.')
         return no_cents;
-    if (length < 2 || text[length - 2] == '.' || text[length - 1] == '.')
-        return no_cents;
-    if (is_negative(text))
+    int from = leading_blanks(text);
+    if (text[from] == '-')
         return negative;
+    for (int i = from; i < length; i++)
+        if (i != length - 3 && !is_digit(text[i]))
+            return not_digits;
     return nullptr;
 }
 
-// The decimal integer the text begins with: white space, an optional sign, then digits up
-// to the first other character. Only its size is kept, never more than six digits; an
-// accepted text has at most six characters before its first point anyway.
+// The dollars of an accepted text: the digits between the blanks and the point, at most six.
 static int32_t dollar_value(const char *text)
 {
-    while (is_blank(*text))
-        text++;
-    if (*text == '+' || *text == '-')
-        text++;
     int32_t v = 0;
-    for (; is_digit(*text); text++)
-        if (v <= MAX_VALUE / 10)
-            v = v * 10 + (*text - '0');
-    return v > MAX_VALUE ? MAX_VALUE : v;
-}
-
-// Digits kept as one whole number, no more than a double holds exactly; the value of a
-// typed field never needs more, and a longer text only loses digits that no float keeps.
-enum { EXACT_DIGITS = 15 };
-
-float decimal_value(const char *text)
-{
-    while (is_blank(*text))
-        text++;
-    double sign = *text == '-' ? -1 : 1;
-    if (*text == '+' || *text == '-')
-        text++;
-    double digits = 0; // the digits kept, as a whole number
-    int kept = 0;      // how many of them, leading zeros not counted
-    int scale = 0;     // the power of ten that digits stands for
-    for (; is_digit(*text); text++) {
-        if (kept < EXACT_DIGITS) {
-            digits = digits * 10 + (*text - '0');
-            kept += digits != 0;
-        } else {
-            scale++;
-        }
-    }
-    if (*text == '.') {
-        for (text++; is_digit(*text) && kept < EXACT_DIGITS; text++) {
-            digits = digits * 10 + (*text - '0');
-            kept += digits != 0;
-            scale--;
-        }
-    }
-    // One rounding, by an exact power of ten, as the standard conversion rounds.
-    double value = scale < 0 ? digits / std::pow(10.0, -scale) : digits * std::pow(10.0, scale);
-    if (value > FLT_MAX)
-        value = FLT_MAX; // only a text far longer than any field reaches it
-    return static_cast<float>(sign * value);
+    for (text += leading_blanks(text); is_digit(*text); text++)
+        v = v * 10 + (*text - '0');
+    return v;
 }
 
 // The words being composed, never longer than dollar_word can hold.
@@ -192,7 +146,7 @@ static void compose(struct words_out *out, const struct english_word *u, const c
         append(out, " HUNDRED ");
     }
     append_pair(out, u, tenthousands, thousands);
-    if (length > 6) // the typed length, point and cents counted, not the value
+    if (v >= 1000)
         append(out, " THOUSAND ");
     if (hundreds != 0) {
         append(out, u[hundreds].word);

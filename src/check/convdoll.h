@@ -6,9 +6,3 @@ extern char dollar_word[80];
 
 // 0 when the text is accepted (dollar_word rewritten), 1 after a message in the bar.
 int change_dollars(const char *dollars);
-
-// The number a typed text begins with, in decimal only: leading white space, one optional
-// sign, digits, an optional point and digits, up to the first other character; no digits
-// give 0. Hexadecimal, exponents, "inf" and "nan" are no numbers here, so that a check is
-// booked for the dollars its words spell and a balance is always one the screen can show.
-float decimal_value(const char *text);

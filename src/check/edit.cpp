@@ -88,8 +88,10 @@ static int16_t edit_field(char *buffer, int16_t n, const edit_colours &colours)
                 i--;
             }
         } else if (character == KEY_SCAN_PREFIX) {
-            // Arrows, function keys and the like: their second byte is no character.
-            [[maybe_unused]] unsigned char ch = static_cast<unsigned char>(getch());
+            // Arrows, function keys and the like: their second byte is no character. A
+            // character that the field cannot hold rings, so the user types another.
+            if (getch() == KEY_NOT_IN_CP437)
+                beep();
         }
     } while (character != KEY_ENTER && i <= n);
     // Over the Enter, or over the character that took the count past the limit.

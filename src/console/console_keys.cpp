@@ -1,9 +1,15 @@
-// console_keys.cpp — the key decoder: plain bytes, UTF-8 characters and the escape
-// sequences of the cursor and function keys as xterm, VT220, rxvt and the Linux console
-// send them. The sequences are a table; modifiers are taken off before the lookup, except
-// rxvt's Alt, an ESC before the whole sequence, which gives the key's own Alt code.
+// console_keys.cpp — the key decoder: plain bytes, characters in UTF-8 or in the locale's
+// own set, and the escape sequences of the cursor and function keys as xterm, VT220, rxvt
+// and the Linux console send them. The sequences are a table; modifiers are taken off
+// before the lookup, except rxvt's Alt, an ESC before the whole sequence, which gives the
+// key's own Alt code.
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <iconv.h>
+#include <initializer_list>
 #include <string>
+#include <strings.h>
 
 #include "console_internal.h"
 #include "console_keys.h"
@@ -78,7 +84,16 @@ static int plain_key(unsigned char byte)
     return byte;
 }
 
-// A character beyond ASCII: its code-page-437 code, or a key without one.
+// A typed character beyond ASCII: its code-page-437 code, or the key of a character that
+// the code page lacks. C1 controls (and overlong ASCII) are no characters.
+static int character_key(unsigned long code_point)
+{
+    if (code_point < 0xA0)
+        return KEY_UNKNOWN;
+    int code = cp437_from_unicode(code_point);
+    return code >= 0x80 ? code : KEY_LACKING;
+}
+
 static int utf8_key(const unsigned char *b, size_t n, bool timed_out, size_t *used)
 {
     size_t need = b[0] >= 0xF0 && b[0] <= 0xF4 ? 4 : b[0] >= 0xE0 ? 3 : b[0] >= 0xC2 ? 2 : 0;
@@ -98,17 +113,92 @@ static int utf8_key(const unsigned char *b, size_t n, bool timed_out, size_t *us
         code_point = code_point << 6 | (b[i] & 0x3Fu);
     }
     *used = need;
-    int code = cp437_from_unicode(code_point);
-    return code >= 0x80 ? code : KEY_UNKNOWN; // an overlong ASCII is no character
+    return character_key(code_point);
+}
+
+static bool decodes_as_utf8(const char *codeset)
+{
+    for (const char *name : {"", "UTF-8", "UTF8", "ANSI_X3.4-1968", "ASCII", "US-ASCII"})
+        if (strcasecmp(codeset, name) == 0)
+            return true;
+    return false;
+}
+
+void key_decoder_use_charset(key_decoder *decoder, const char *codeset)
+{
+    const char *name = decodes_as_utf8(codeset) ? "" : codeset;
+    snprintf(decoder->charset, sizeof decoder->charset, "%s", name);
+}
+
+// The converter from the terminal's set, opened at its first key and kept for the next.
+static iconv_t converter_from(const char *charset)
+{
+    static iconv_t convert = reinterpret_cast<iconv_t>(-1);
+    static char open_for[sizeof key_decoder::charset] = "";
+    if (strcmp(open_for, charset) != 0) {
+        if (convert != reinterpret_cast<iconv_t>(-1))
+            iconv_close(convert);
+        convert = iconv_open("UTF-32LE", charset);
+        snprintf(open_for, sizeof open_for, "%s", charset);
+    }
+    return convert;
+}
+
+enum { LONGEST_CHARACTER = 4 }; // bytes of one character, in any set a locale uses
+
+enum piece { WHOLE, PART, NONE }; // k bytes: a character, the start of one, or neither
+
+static enum piece one_character(iconv_t convert, const unsigned char *b, size_t k,
+                                unsigned long *code_point)
+{
+    char in[LONGEST_CHARACTER], out[8];
+    memcpy(in, b, k);
+    char *from = in, *to = out;
+    size_t in_left = k, out_left = sizeof out;
+    iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    size_t done = iconv(convert, &from, &in_left, &to, &out_left);
+    if (sizeof out - out_left >= 4) {
+        auto u = reinterpret_cast<const unsigned char *>(out);
+        *code_point = u[0] | u[1] << 8 | u[2] << 16 | static_cast<unsigned long>(u[3]) << 24;
+        return WHOLE;
+    }
+    return done == static_cast<size_t>(-1) && errno == EINVAL ? PART : NONE;
+}
+
+// A character in the locale's own set (Latin-1: é is the one byte 0xE9), of one byte or a
+// few: the bytes are given one more at a time until they make one.
+static int local_key(iconv_t convert, const unsigned char *b, size_t n, bool timed_out,
+                     size_t *used)
+{
+    unsigned long code_point = 0;
+    enum piece got = NONE;
+    size_t k = 1;
+    for (; k <= n && k <= LONGEST_CHARACTER; k++)
+        if ((got = one_character(convert, b, k, &code_point)) != PART)
+            break;
+    if (got == WHOLE) {
+        *used = k;
+        return character_key(code_point);
+    }
+    if (got == PART && n < LONGEST_CHARACTER) { // all n bytes are the start of a character
+        *used = timed_out ? n : 0;
+        return timed_out ? KEY_UNKNOWN : KEY_INCOMPLETE;
+    }
+    *used = 1; // a byte that starts no character: the next one may
+    return KEY_UNKNOWN;
 }
 
 // One key that starts with no ESC.
-static int simple_key(const unsigned char *b, size_t n, bool timed_out, size_t *used)
+static int simple_key(const key_decoder *d, const unsigned char *b, size_t n, bool timed_out,
+                      size_t *used)
 {
-    if (b[0] >= 0x80)
-        return utf8_key(b, n, timed_out, used);
     *used = 1;
-    return plain_key(b[0]);
+    if (b[0] < 0x80)
+        return plain_key(b[0]);
+    iconv_t convert = d->charset[0] != '\0' ? converter_from(d->charset) : nullptr;
+    if (convert == nullptr || convert == reinterpret_cast<iconv_t>(-1))
+        return utf8_key(b, n, timed_out, used); // or a set that this system cannot convert
+    return local_key(convert, b, n, timed_out, used);
 }
 
 static bool is_final(unsigned char byte) // '$': rxvt's Shift
@@ -234,7 +324,7 @@ static int escape_key(key_decoder *d, const unsigned char *b, size_t n, bool tim
         return sequence_key(d, b, n, timed_out, used);
     // Alt with a key (xterm's metaSendsEscape): the key whole, no character, and never ESC.
     size_t inner = 0;
-    int key = simple_key(b + 1, n - 1, timed_out, &inner);
+    int key = simple_key(d, b + 1, n - 1, timed_out, &inner);
     *used = key == KEY_INCOMPLETE ? 0 : inner + 1;
     return key == KEY_INCOMPLETE ? key : KEY_UNKNOWN;
 }
@@ -249,5 +339,5 @@ int key_decode(key_decoder *decoder, const unsigned char *bytes, size_t length, 
         return KEY_NONE;
     if (bytes[0] == ESC)
         return escape_key(decoder, bytes, length, timed_out, used);
-    return simple_key(bytes, length, timed_out, used);
+    return simple_key(decoder, bytes, length, timed_out, used);
 }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "console.h"
+
 // Keys: what getch reads. Plain keys 0-255, extended keys KEY_EXTENDED + scan code,
 // KEY_HANGUP when the terminal is gone.
 enum { KEY_EXTENDED = 0x100, KEY_HANGUP = -1 };
@@ -12,19 +14,27 @@ enum { KEY_EXTENDED = 0x100, KEY_HANGUP = -1 };
 enum {
     KEY_INCOMPLETE = -2, // the bytes may begin a longer key: wait (at most the ESC wait) for more
     KEY_NONE = -3,       // the bytes make no key: noise longer than any key, thrown away
-    // A key that the terminal sends without a DOS code (an unknown sequence, a character
-    // that code page 437 lacks, Alt with a letter): a key with no character, 0 and then 0.
+    // A key that the terminal sends without a DOS code (an unknown sequence, a control
+    // character beyond ASCII, Alt with a letter): a key with no character, 0 and then 0.
     KEY_UNKNOWN = KEY_EXTENDED + 0,
+    // A typed character that code page 437 lacks: 0 and then KEY_NOT_IN_CP437.
+    KEY_LACKING = KEY_EXTENDED + int{KEY_NOT_IN_CP437},
 };
 
 // How long a lone ESC waits for the rest of an escape sequence.
 enum { ESC_WAIT_MS = 100 };
 
 // What the decoder remembers between calls: the rest of a sequence too long for any key is
-// thrown away as it comes, however many reads it takes.
+// thrown away as it comes, however many reads it takes. And the character set the typed
+// bytes come in: empty for UTF-8.
 struct key_decoder {
     bool discarding = false;
+    char charset[32] = {};
 };
+
+// The terminal's character set, as the locale names it. UTF-8, and plain ASCII (the C
+// locale, most often a UTF-8 terminal with no locale set), decode as UTF-8.
+void key_decoder_use_charset(key_decoder *decoder, const char *codeset);
 
 // Decodes the key at the start of bytes[0, length). Sets *used to the bytes it took: for
 // KEY_INCOMPLETE none, unless it is throwing a long sequence away, which takes them all.

@@ -59,7 +59,10 @@ static std::string type_line(void)
             return line + '\n';
         }
         if (key == 0) {
-            getch(); // the second code of a cursor or function key
+            // The second code of a cursor or function key, or of a character that code
+            // page 437 lacks: that one cannot be stored, and the bell says so.
+            if (getch() == KEY_NOT_IN_CP437)
+                console_bell();
         } else if (key == BACKSPACE && !line.empty()) {
             line.pop_back();
             rub_out();

@@ -148,7 +148,9 @@ void term_attach(void)
         unusable("cannot use the terminal");
     check_size();
     learn_colours();
-    cp437_use_charset(cp437_locale_codeset());
+    const char *codeset = cp437_locale_codeset();
+    cp437_use_charset(codeset);
+    key_decoder_use_charset(&con.keys.decoder, codeset); // the keys come in the screen's set
     con.tty.raw_mode = con.tty.original;
     // No echo, no lines, no signals from keys, bytes out as they are.
     cfmakeraw(&con.tty.raw_mode);

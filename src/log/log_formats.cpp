@@ -23,7 +23,7 @@ int csv_check(FILE *out, const struct log_check *check)
 {
     char date[16], amount[32];
     iso_date_text(&check->day, date, sizeof date);
-    cents_text(check->cents, amount, sizeof amount);
+    money_text(check->cents, amount, sizeof amount);
     if (csv_field(out, check->number, ",") < 0 || csv_field(out, date, ",") < 0 ||
         csv_field(out, check->payee, ",") < 0 || csv_field(out, amount, ",") < 0 ||
         csv_field(out, check->memo, ",") < 0)
@@ -37,7 +37,7 @@ int qif_header(FILE *out) { return fprintf(out, "!Type:Bank\n"); }
 int qif_check(FILE *out, const struct log_check *check)
 {
     char amount[32];
-    cents_text(-check->cents, amount, sizeof amount);
+    money_text(-check->cents, amount, sizeof amount);
     if (fprintf(out, "D%02d/%02d/%04d\nN%s\nP%s\nT%s\n", check->day.month, check->day.day,
                 check->day.year, check->number, check->payee, amount) < 0)
         return -1;
@@ -52,8 +52,8 @@ int ledger_check(FILE *out, const struct log_check *check, const char *account, 
 {
     char date[16], paid[32], taken[32];
     iso_date_text(&check->day, date, sizeof date);
-    cents_text(check->cents, paid, sizeof paid);
-    cents_text(-check->cents, taken, sizeof taken);
+    money_text(check->cents, paid, sizeof paid);
+    money_text(-check->cents, taken, sizeof taken);
     if (fprintf(out, "%s", date) < 0)
         return -1;
     if (check->number[0] != '\0' && fprintf(out, " (%s)", check->number) < 0)

@@ -58,13 +58,6 @@ bool log_amount_read(const char *text, long long *cents)
     return true;
 }
 
-void cents_text(long long cents, char *out, size_t size)
-{
-    unsigned long long magnitude = cents < 0 ? 0ULL - static_cast<unsigned long long>(cents)
-                                             : static_cast<unsigned long long>(cents);
-    snprintf(out, size, "%s%llu.%02llu", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
-}
-
 // Where a blank must stand between two fields: before the date, the payee, the amount
 // and, when the line goes on, the memo.
 static const char *blank_missing(const char *line, size_t length)

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "check_log.h"
+#include "check_money.h" // the amounts' text
 #include "log_date.h"
 
 // The longest memo the register takes; the check writer's own are 25 characters at most.
@@ -30,6 +31,3 @@ const char *log_line_read(const char *line, size_t length, struct log_check *che
 // The amount text of a line, blanks around it taken off: an optional sign, dollars, a
 // point and two figures of cents. False for anything else.
 bool log_amount_read(const char *text, long long *cents);
-
-// cents as "-12.34": no floating point on the way.
-void cents_text(long long cents, char *out, size_t size);

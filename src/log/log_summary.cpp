@@ -52,7 +52,7 @@ void summary_add(struct log_summary *summary, const struct log_check *check)
 static int tally_line(FILE *out, const char *label, const log_tally &tally)
 {
     char total[32];
-    cents_text(tally.cents, total, sizeof total);
+    money_text(tally.cents, total, sizeof total);
     return fprintf(out, "%-9s %7ld %14s\n", label, tally.checks, total);
 }
 

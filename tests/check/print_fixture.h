@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "check_money.h"
 #include "check_print.h"
 #include "check_screen.h"
 #include "check_session.h"
@@ -51,9 +52,9 @@ class PrintFolder : public InFreshFolder {
         l.memo_row = 29, l.memo_col = 6;
         s = session{};
         s.number = 1;
-        s.balance = 100.00f;
+        s.balance = 10000; // cents
     }
-    // The check the cycle would hand over: the texts as typed and the amount as a number.
+    // The check the cycle would hand over: the texts as typed and the amount in cents.
     void enter(const char *number, const char *dollars, const char *words, const char *memo = "",
                const char *payee = "X", const char *date = "Jan. 5    92")
     {
@@ -63,7 +64,7 @@ class PrintFolder : public InFreshFolder {
         set_text(s.check.dollars, sizeof s.check.dollars, dollars);
         set_text(s.check.amount, sizeof s.check.amount, words);
         set_text(s.check.item, sizeof s.check.item, memo);
-        s.dollars = static_cast<float>(atof(dollars));
+        s.dollars = money_read(dollars);
     }
 
     // Printed and recorded as the cycle does it after a "Y"; any key loads the check.

@@ -1,13 +1,15 @@
 // test_convdoll.cpp — the amount checks and the amount in words: every answer the routine
-// gives for the texts a user may type, and the words read back for every dollar amount.
+// gives for the texts a user may type, the words read back for every dollar amount, and
+// the money that a typed balance or amount reads as, in cents, and its text.
 #include <gtest/gtest.h>
 
-#include <cfloat>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "check_money.h"
 #include "console_test.h"
 #include "convdoll.h"
 
@@ -17,6 +19,7 @@ const char TOO_LONG[] = "NUMBER TOO LARGE OR CONTAINS A COMMA. PLEASE RE-ENTER."
 const char COMMA[] = "INVALID ENTRY. NO COMMAS ARE ALLOWED. PLEASE TRY AGAIN.";
 const char CENTS[] = "PLEASE INCLUDE DECIMAL POINT AND CENTS AMOUNT.";
 const char NEGATIVE[] = "AMOUNT CANNOT BE NEGATIVE. PLEASE RE-ENTER.";
+const char NOT_DIGITS[] = "INVALID ENTRY. ONLY DIGITS AND A DECIMAL POINT. PLEASE TRY AGAIN.";
 
 // The message bar's row with the blanks around the text taken off.
 std::string shown_message()
@@ -76,21 +79,30 @@ const amount_case cases[] = {
     {"777777.77", 0,
      "* SEVEN HUNDRED SEVENTY-SEVEN THOUSAND SEVEN HUNDRED SEVENTY-SEVEN AND 77/100 *"},
     {"999999.99", 0, "* NINE HUNDRED NINETY-NINE THOUSAND NINE HUNDRED NINETY-NINE AND 99/100 *"},
-    // THOUSAND follows the typed length; the cents are the last two characters as typed.
-    {"0000.00", 0, "*  THOUSAND  AND 00/100 *"},
-    {"0999.99", 0, "*  THOUSAND NINE HUNDRED NINETY-NINE AND 99/100 *"},
-    {" 999.99", 0, "*  THOUSAND NINE HUNDRED NINETY-NINE AND 99/100 *"},
-    {"1.2345678", 0, "*  THOUSAND ONE AND 78/100 *"},
-    {"12.345", 0, "* TWELVE AND 45/100 *"},
-    {"1.2.34", 0, "* ONE AND 34/100 *"},
-    {"12a.00", 0, "* TWELVE AND 00/100 *"},
-    {"5.0x", 0, "* FIVE AND 0x/100 *"},
-    // The point and the cents.
+    // THOUSAND from 1000 dollars up, whatever the text's length; leading zeros and blanks
+    // are no dollars.
+    {"0000.00", 0, "*  AND 00/100 *"},
+    {"0999.99", 0, "* NINE HUNDRED NINETY-NINE AND 99/100 *"},
+    {" 999.99", 0, "* NINE HUNDRED NINETY-NINE AND 99/100 *"},
+    {"001000.00", 0, "* ONE THOUSAND  AND 00/100 *"},
+    {"   1000.00", 1, TOO_LONG},
+    {"  1000.00", 0, "* ONE THOUSAND  AND 00/100 *"},
+    {"000001.01", 0, "* ONE AND 01/100 *"},
+    {"    12.00", 0, "* TWELVE AND 00/100 *"},
+    {"  .50", 0, "*  AND 50/100 *"},
+    {"00.00", 0, "*  AND 00/100 *"},
+    // One point, and exactly two cents after it.
+    {"1.2345678", 1, CENTS},
+    {"12.345", 1, CENTS},
+    {"1.2.34", 1, CENTS},
+    {"1..00", 1, CENTS},
+    {"12.00 ", 1, CENTS},
     {"5.", 1, CENTS},
     {"1.5", 1, CENTS},
     {"12", 1, CENTS},
     {"", 1, CENTS},
     {".", 1, CENTS},
+    {"   ", 1, CENTS},
     // Commas, wherever they stand, before the missing point.
     {"1,000.00", 1, COMMA},
     {"12.50,", 1, COMMA},
@@ -103,33 +115,38 @@ const amount_case cases[] = {
     {"123456.789", 1, TOO_LONG},
     {"12,345.678", 1, TOO_LONG},
     {"1234567890123", 1, TOO_LONG},
-    // A sign that would make the amount negative; checked after the form tests.
+    // A "-" first after the blanks; checked after the point.
     {"-5.00", 1, NEGATIVE},
     {"-0.50", 1, NEGATIVE},
     {"-.50", 1, NEGATIVE},
     {"-0.00", 1, NEGATIVE},
     {" -5.00", 1, NEGATIVE},
-    {"\t-5.00", 1, NEGATIVE},
     {"-99999.99", 1, NEGATIVE},
+    {"--5.00", 1, NEGATIVE},
+    {"- 5.00", 1, NEGATIVE},
+    {"-inf.00", 1, NEGATIVE},
+    {"-1e3.00", 1, NEGATIVE},
     {"-5.", 1, CENTS},
     {"-12", 1, CENTS},
     {"-1,000.00", 1, COMMA},
     {"-123456.78", 1, TOO_LONG},
-    // Only decimal digits make a number: other spellings of one read as letters do.
-    {"abc.00", 0, "*  AND 00/100 *"},
-    {"inf.00", 0, "*  AND 00/100 *"},
-    {"nan.00", 0, "*  AND 00/100 *"},
-    {"-inf.00", 0, "*  THOUSAND  AND 00/100 *"},
-    {"0x10.00", 0, "*  THOUSAND  AND 00/100 *"},
-    {"1e5.00", 0, "* ONE AND 00/100 *"},
-    {"1e39.00", 0, "*  THOUSAND ONE AND 00/100 *"},
-    {"-1e3.00", 1, NEGATIVE},
-    // A "-" that is no sign of the amount reads as the spelled text says.
-    {"--5.00", 0, "*  AND 00/100 *"},
-    {"- 5.00", 0, "*  AND 00/100 *"},
-    {"5-.00", 0, "* FIVE AND 00/100 *"},
-    {"5.-0", 0, "* FIVE AND -0/100 *"},
-    {"+5.00", 0, "* FIVE AND 00/100 *"},
+    // Anything else that is no digit: a sign, letters, other spellings of a number, an
+    // inner blank, a blank that is not a space.
+    {"+5.00", 1, NOT_DIGITS},
+    {"12a.00", 1, NOT_DIGITS},
+    {"5.0x", 1, NOT_DIGITS},
+    {"5.-0", 1, NOT_DIGITS},
+    {"5-.00", 1, NOT_DIGITS},
+    {"abc.00", 1, NOT_DIGITS},
+    {"inf.00", 1, NOT_DIGITS},
+    {"nan.00", 1, NOT_DIGITS},
+    {"0x10.00", 1, NOT_DIGITS},
+    {"1e5.00", 1, NOT_DIGITS},
+    {"1 2.00", 1, NOT_DIGITS},
+    {"12 .00", 1, NOT_DIGITS},
+    {"12. 5", 1, NOT_DIGITS},
+    {"\t-5.00", 1, NOT_DIGITS},
+    {"\t5.00", 1, NOT_DIGITS},
 };
 
 class ConvdollTest : public testing::Test {
@@ -137,52 +154,72 @@ class ConvdollTest : public testing::Test {
     void SetUp() override { console_headless(); }
 };
 
-struct value_case {
+struct money_case {
     const char *text;
-    float value;
+    int64_t cents;
 };
 
-TEST_F(ConvdollTest, DecimalValueReadsDecimalDigitsOnly)
+TEST_F(ConvdollTest, MoneyReadsDecimalDigitsToTheCent)
 {
-    // Amounts: the dollars that the words spell, whatever follows them. Balances: no
-    // number at all gives 0. Then white space and one sign.
+    // Amounts as accepted, exactly. Balances: past two decimals rounded half away from
+    // zero, no number at all 0; then blanks and one sign.
     // clang-format off
-    const value_case values[] = {
-        {"46.52", 46.52f}, {".75", 0.75f}, {" 999.99", 999.99f}, {"12.345", 12.345f},
-        {"1.2.34", 1.2f}, {"12a.00", 12.0f}, {"5.0x", 5.0f}, {"5.", 5.0f},
-        {"0x10.00", 0.0f}, {"1e5.00", 1.0f}, {"inf.00", 0.0f}, {"abc.00", 0.0f},
-        {"1,234.56", 1.0f}, {"", 0.0f}, {"250", 250.0f}, {"A250", 0.0f},
-        {"Info", 0.0f}, {"Nancy", 0.0f}, {"0x1A", 0.0f}, {"1e3", 1.0f}, {"NaN", 0.0f},
-        {"999999999999", 999999999999.0f}, {"99999999.99", 99999999.99f},
-        {"\t\n 7", 7.0f}, {"-10.50", -10.5f}, {"+5.00", 5.0f}, {"-.50", -0.5f},
-        {"--5", 0.0f}, {"- 5", 0.0f}, {"+-5", 0.0f}, {"5 1", 5.0f}, {".", 0.0f},
+    const money_case values[] = {
+        {"46.52", 4652}, {".75", 75}, {" 999.99", 99999}, {"0999.99", 99999},
+        {"777777.77", 77777777}, {"200000.01", 20000001}, {"1234.56", 123456},
+        {"12.345", 1235}, {"12.344", 1234}, {"-12.345", -1235}, {"-12.344", -1234},
+        {"0.005", 1}, {"-0.005", -1}, {"0.0049", 0}, {"0.995", 100}, {"99.995", 10000},
+        {"12.3456789", 1235}, {"12.3", 1230}, {"5.", 500}, {"250", 25000},
+        {"-0.00", 0}, {"-0.004", 0}, {"-10.50", -1050}, {"+5.00", 500}, {"-.50", -50},
+        {"1.2.34", 120}, {"12a.00", 1200}, {"5.0x", 500}, {"1,234.56", 100},
+        {"0x10.00", 0}, {"1e5.00", 100}, {"inf.00", 0}, {"NaN", 0}, {"A250", 0},
+        {"", 0}, {".", 0}, {"--5", 0}, {"- 5", 0}, {"+-5", 0}, {"5 1", 500},
+        {"\t\n 7", 700}, {"999999999999", 99999999999900},
     };
     // clang-format on
-    for (const value_case &c : values)
-        EXPECT_EQ(decimal_value(c.text), c.value) << "text \"" << c.text << "\"";
+    for (const money_case &c : values)
+        EXPECT_EQ(money_read(c.text), c.cents) << "text \"" << c.text << "\"";
 }
 
-// Digits beyond what a float keeps change nothing and never make an infinity.
-TEST_F(ConvdollTest, DecimalValueOfLongTexts)
+// Digits beyond what the count holds stop at its limit; those past the cents change nothing.
+TEST_F(ConvdollTest, MoneyOfLongTexts)
 {
     std::string ones(400, '1');
-    EXPECT_EQ(decimal_value(("0." + std::string(400, '0') + "1").c_str()), 0.0f);
-    EXPECT_EQ(decimal_value(("12." + ones).c_str()), 12.111111f);
-    EXPECT_EQ(decimal_value(("000000000000000000001234." + ones).c_str()), 1234.1111f);
-    EXPECT_EQ(decimal_value(ones.c_str()), FLT_MAX);
-    EXPECT_EQ(decimal_value(("-" + ones).c_str()), -FLT_MAX);
+    EXPECT_EQ(money_read(("0." + std::string(400, '0') + "1").c_str()), 0);
+    EXPECT_EQ(money_read(("12." + ones).c_str()), 1211);
+    EXPECT_EQ(money_read(("000000000000000000001234." + ones).c_str()), 123411);
+    EXPECT_EQ(money_read(ones.c_str()), MONEY_LIMIT);
+    EXPECT_EQ(money_read(("-" + ones).c_str()), -MONEY_LIMIT);
+    EXPECT_EQ(money_read("9999999999999999.995"), MONEY_LIMIT);
 }
 
-// For a plain decimal text the reader agrees with the standard conversion, to the bit.
-TEST_F(ConvdollTest, DecimalValueRoundsAsTheStandardConversion)
+TEST_F(ConvdollTest, MoneyTextIsTheCentsWithOneSign)
 {
-    char text[32];
+    // clang-format off
+    const money_case texts[] = {
+        {"0.00", 0}, {"-0.50", -50}, {"0.05", 5}, {"-0.01", -1}, {"12.30", 1230},
+        {"74074.88", 7407488}, {"-200000.01", -20000001},
+        {"9999999999999999.99", MONEY_LIMIT}, {"-92233720368547758.08", INT64_MIN},
+    };
+    // clang-format on
+    for (const money_case &c : texts) {
+        char text[32];
+        money_text(c.cents, text, sizeof text);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+// Every text of dollars and two cents reads as its cents and is written back as typed.
+TEST_F(ConvdollTest, MoneyReadsBackAsTyped)
+{
+    char text[32], back[32];
     for (long v = 0; v <= 99999999; v += 7919) {
         for (int cents = 0; cents < 100; cents += 3) {
             snprintf(text, sizeof text, "%ld.%02d", v, cents);
-            float want = static_cast<float>(strtod(text, nullptr));
-            if (decimal_value(text) != want) {
-                ADD_FAILURE() << "\"" << text << "\" read as " << decimal_value(text);
+            int64_t got = money_read(text);
+            money_text(got, back, sizeof back);
+            if (got != v * 100 + cents || strcmp(back, text) != 0) {
+                ADD_FAILURE() << "\"" << text << "\" read as " << got << ", shown " << back;
                 return;
             }
         }

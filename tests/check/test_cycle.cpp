@@ -142,8 +142,8 @@ TEST_F(Cycle, ScreenIsRedrawnAndTheTypedCheckStaysOnTheFace)
     EXPECT_STREQ(s.check.dollars, "10.00");
     EXPECT_STREQ(s.check.amount, dollar_word);
     EXPECT_STREQ(s.check.item, "RENT");
-    EXPECT_EQ(s.dollars, 10.0f);
-    EXPECT_EQ(s.balance, 100.0f);
+    EXPECT_EQ(s.dollars, 1000);
+    EXPECT_EQ(s.balance, 10000);
 }
 
 TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
@@ -156,19 +156,19 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
         const char *stored;
         const char *shown; // 16 characters from the face's date field
     } cases[] = {
-        {"typed with year",
-         {1992, 25, 12},
-         "Dec.",
-         "12/25\r92\r",
-         "12/25     92",
-         "   12/25, 1992  "},
+        // clang-format off
+        {"typed with year", {1992, 25, 12}, "Dec.", "12/25\r92\r", "12/25     92", "   12/25, 1992  "},
         {"typed, no year", {1992, 25, 12}, "Dec.", "12/25\r\r", "12/25     ", "   12/25, 19__  "},
-        {"typed, 8 characters",
-         {1992, 25, 12},
-         "Dec.",
-         "DEC 25TH\r92\r",
-         "DEC 25TH  92",
-         "DEC 25TH, 1992  "},
+        // The year's place shows today's century; a typed year the one it is read with.
+        {"typed, no year, 1999", {1999, 1, 2}, "Feb.", "12/25\r\r", "12/25     ", "   12/25, 19__  "},
+        {"typed, no year, 2026", {2026, 1, 2}, "Feb.", "12/25\r\r", "12/25     ", "   12/25, 20__  "},
+        {"typed 26 in 2026", {2026, 1, 2}, "Feb.", "12/24\r26\r", "12/24     26", "   12/24, 2026  "},
+        {"typed 75 in 2026", {2026, 1, 2}, "Feb.", "12/24\r75\r", "12/24     75", "   12/24, 1975  "},
+        {"typed 68 in 1999", {1999, 1, 2}, "Feb.", "1/5\r68\r", "1/5       68", "     1/5, 2068  "},
+        {"typed 69 in 1999", {1999, 1, 2}, "Feb.", "1/5\r69\r", "1/5       69", "     1/5, 1969  "},
+        {"typed 00 in 1999", {1999, 1, 2}, "Feb.", "1/5\r00\r", "1/5       00", "     1/5, 2000  "},
+        {"typed letters in 2026", {2026, 1, 2}, "Feb.", "1/5\rXX\r", "1/5       XX", "     1/5, 20XX  "},
+        {"typed, 8 characters", {1992, 25, 12}, "Dec.", "DEC 25TH\r92\r", "DEC 25TH  92", "DEC 25TH, 1992  "},
         {"5 January 1992", {1992, 5, 1}, "Jan.", "\r", "Jan. 5    92", "Jan. 5, 1992    "},
         {"30 September 1992", {1992, 30, 9}, "Sept.", "\r", "Sept. 30  92", "Sept. 30, 1992  "},
         {"3 May 1992", {1992, 3, 5}, "May", "\r", "May 3     92", "May 3, 1992     "},
@@ -176,6 +176,7 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
         {"31 December 2024", {2024, 31, 12}, "Dec.", "\r", "Dec. 31   24", "Dec. 31, 2024   "},
         {"1 January 2000", {2000, 1, 1}, "Jan.", "\r", "Jan. 1    00", "Jan. 1, 2000    "},
         {"22 December 2026", {2026, 22, 12}, "Dec.", "\r", "Dec. 22   26", "Dec. 22, 2026   "},
+        // clang-format on
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,24 +242,25 @@ TEST_F(Cycle, RejectedAmountIsAskedAgainUnderItsMessage)
     ASSERT_EQ(answer, -1);
     EXPECT_EQ(bar_at(strlen(memo_prompt)), memo_prompt);
     EXPECT_STREQ(s.check.dollars, "12.50");
-    EXPECT_EQ(s.dollars, 12.5f);
+    EXPECT_EQ(s.dollars, 1250);
     EXPECT_STREQ(s.check.amount, "* TWELVE AND 50/100 *");
     EXPECT_EQ(face(58, 7, 9), "12.50____");
 }
 
-// The amount booked is the number of dollars that the words spell.
-TEST_F(Cycle, AmountIsBookedAsTheDollarsItsWordsSpell)
+// The amount booked is the amount that the words and the figures state, to the cent.
+TEST_F(Cycle, AmountIsBookedAsItsWordsSpellIt)
 {
     const struct {
         const char *typed;
-        float booked;
+        int64_t booked;
         const char *words;
     } cases[] = {
-        {"46.52", 46.52f, "* FORTY-SIX AND 52/100 *"},
-        {"0x10.00", 0.0f, "*  THOUSAND  AND 00/100 *"},
-        {"1e5.00", 1.0f, "* ONE AND 00/100 *"},
-        {"inf.00", 0.0f, "*  AND 00/100 *"},
-        {"12a.00", 12.0f, "* TWELVE AND 00/100 *"},
+        {"46.52", 4652, "* FORTY-SIX AND 52/100 *"},
+        {"0999.99", 99999, "* NINE HUNDRED NINETY-NINE AND 99/100 *"},
+        {"  12.30", 1230, "* TWELVE AND 30/100 *"},
+        {".05", 5, "*  AND 05/100 *"},
+        {"777777.77", 77777777,
+         "* SEVEN HUNDRED SEVENTY-SEVEN THOUSAND SEVEN HUNDRED SEVENTY-SEVEN AND 77/100 *"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -342,7 +344,7 @@ TEST_F(Cycle, ReEnteringOverwritesTheCheckFieldByField)
     EXPECT_STREQ(s.check.date, "Dec. 25   92");
     EXPECT_STREQ(s.check.payee, "B");
     EXPECT_STREQ(s.check.item, "");
-    EXPECT_EQ(s.dollars, 2.0f);
+    EXPECT_EQ(s.dollars, 200);
     EXPECT_EQ(face(12, 7, 12), "B___________") << "a fresh face on every pass";
 }
 
@@ -361,7 +363,7 @@ TEST_F(Cycle, PrintAnswerHandsTheCheckToThePrinterAndTheLog)
     EXPECT_EQ(s.check_counter, 1);
     EXPECT_STREQ(s.multichecks[0].number, "1001");
     EXPECT_STREQ(s.multichecks[0].payee, "ACME CO");
-    EXPECT_EQ(s.balance, 90.0f);
+    EXPECT_EQ(s.balance, 9000);
     EXPECT_TRUE(std::filesystem::exists("CHECK.LOG"));
     EXPECT_GT(std::filesystem::file_size("PRN"), 0u);
     EXPECT_EQ(console_row_text(20, 32, 48), " Balance: $90.00 ") << "on the next pass";

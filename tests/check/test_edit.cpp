@@ -102,6 +102,11 @@ const key_case key_cases[] = {
     {"FourBackspacesAfterThree", "ABC\b\b\b\bX\r", 8, "X", "X__", 1, 1, -1},
     {"F1StoresNothing", std::string("\0;A\r", 4), 8, "A", "A", 1, 0, -1},
     {"ArrowsStoreNothing", std::string("\0H\0P\0K\0MZ\r", 10), 8, "Z", "Z", 1, 0, -1},
+    {"CharacterTheCodePageLacksRings",
+     std::string("A\0\xff\0\xff"
+                 "B\r",
+                 7),
+     8, "AB", "AB", 1, 2, -1},
     {"SecondByteNeverActs", std::string("\0\r\0\bA\r", 6), 8, "A", "A", 1, 0, -1},
     {"ControlKeysIgnored", "A\t\nB\x01\x07\x1a\x1c\x1f\r", 8, "AB", "AB", 1, 0, -1},
     {"HighCodesAreCharacters", "\x7f\x80\xe9\xff\r", 8, "\x7f\x80\xe9\xff", "\x7f\x80\xe9\xff", 1,

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "log_run.h"
+#include "main_screen_fixture.h"
 #include "print_fixture.h"
 
 namespace {
@@ -57,7 +59,7 @@ TEST_F(Log, ALogThatCannotBeWrittenIsToldAndTheCheckStaysBooked)
     EXPECT_THROW(getch(), keys_exhausted);
     EXPECT_EQ(s.check_counter, 1);
     EXPECT_STREQ(s.multichecks[0].dollars, "46.52");
-    EXPECT_EQ(s.sub_total, 46.52f);
+    EXPECT_EQ(s.sub_total, 4652);
     EXPECT_NE(slurp("PRN").find("46.52"), std::string::npos);
 
     // The closing screen does not claim that every entry was written.
@@ -134,7 +136,7 @@ TEST_F(Log, TheListHasALinePerCheckInPrintingOrderAndTheirTotal)
                   "     ABC   Jan. 5    92      POST OFFICE" + blanks(24) + " " + blanks(8) +
                   "5.25   STAMPS" + blanks(19) + "\r\n" +
                   "\r\n\r\n\r\n3 CHECKS WERE PRINTED THIS SESSION TOTALING $35.75\033E");
-    EXPECT_EQ(s.balance, 100.00f - 10.00f - 20.50f - 5.25f);
+    EXPECT_EQ(s.balance, 10000 - 1000 - 2050 - 525);
 }
 
 TEST_F(Log, TheEndShowsTheClosingScreenWithTheCursorOnRow22)
@@ -191,7 +193,7 @@ TEST_F(Log, ChecksPastTheHundredthAreLoggedCountedAndSummed)
         print_and_record();
     }
     EXPECT_EQ(s.check_counter, 101);
-    EXPECT_EQ(s.sub_total, 126.25f);
+    EXPECT_EQ(s.sub_total, 12625);
     EXPECT_STREQ(s.multichecks[99].number, "100");
     EXPECT_EQ(std::string(s.buffer), std::string(sizeof s.buffer - 1, 'Z'));
     std::string log = slurp("CHECK.LOG");
@@ -209,6 +211,49 @@ TEST_F(Log, ChecksPastTheHundredthAreLoggedCountedAndSummed)
     EXPECT_EQ(list.substr(list.size() - end.size()), end);
     EXPECT_EQ(list.size(),
               list_start.size() + 100 * line_100.size() + end.size() - line_100.size());
+}
+
+// What the register says of a log, run as veldran-log with these arguments.
+std::string register_output(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "veldran-log");
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    FILE *out = tmpfile(), *err = tmpfile();
+    EXPECT_EQ(log_run(static_cast<int>(argv.size()), argv.data(), stdin, out, err), 0);
+    std::string text(static_cast<size_t>(ftell(out)), '\0');
+    rewind(out);
+    EXPECT_EQ(fread(text.data(), 1, text.size(), out), text.size());
+    fclose(out);
+    fclose(err);
+    return text;
+}
+
+// A long run of the real cycle, where amounts summed in single precision drift by whole
+// dimes: the indicator, the list's total and the register's total agree to the cent.
+TEST_F(Log, ALongRunAddsUpToTheCentOnTheScreenTheListAndTheRegister)
+{
+    start_main_screen(&s, date{1992, 5, 1}, "Jan.");
+    std::string keys = "200000.00\r";
+    for (int i = 0; i < 102; i++)
+        keys += "\r\rX\r1234.56\r\rYY Y"; // system date, no memo, printed, another
+    keys.back() = 'N';
+    console_type(keys + "Y"); // the list
+    int list = enter_checks(&s);
+    EXPECT_EQ(console_row_text(20, 32, 51), " Balance: $74074.88 ");
+    EXPECT_EQ(s.balance, 7407488);
+    EXPECT_EQ(s.sub_total, 12592512);
+    clear_prn();
+    end_run(&s, list == 'Y');
+    const std::string end = "(2 MORE CHECKS ARE IN CHECK.LOG)\r\n\r\n\r\n\r\n"
+                            "102 CHECKS WERE PRINTED THIS SESSION TOTALING $125925.12\033E";
+    std::string printed = slurp("PRN");
+    ASSERT_GE(printed.size(), end.size());
+    EXPECT_EQ(printed.substr(printed.size() - end.size()), end);
+    EXPECT_NE(register_output({"--summary", "CHECK.LOG"})
+                  .find("1992-01       102      125925.12\nall           102      125925.12\n"),
+              std::string::npos);
 }
 
 TEST_F(Log, TheCountStopsAtItsLargestValue)

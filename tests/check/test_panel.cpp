@@ -90,8 +90,7 @@ TEST_F(Panel, SweepsOpenAndCloseFromTheCentreAndPutTheScreenBack)
                      << "panel " << g.left << "," << g.top << "-" << g.right << "," << g.bottom);
         SetUp();
         console_type("x");
-        float result = open_window(g.left, g.top, g.right, g.bottom, 15, 4, 1, 1);
-        EXPECT_EQ(result, 0.0f);
+        EXPECT_EQ(open_window(g.left, g.top, g.right, g.bottom, 15, 4, 1, 1), 0);
 
         int centre = g.left + (g.right - g.left) / 2;
         int steps = centre - g.left + 1;
@@ -160,7 +159,7 @@ TEST_F(Panel, LoadTheCheckTextStandsOnTheMiddleRowsAndIsWipedFromTheCentre)
 TEST_F(Panel, ExtendedKeyClosesThePanelAndLeavesItsSecondCode)
 {
     console_type(std::string("\0;", 2)); // F1
-    EXPECT_EQ(open_window(10, 12, 70, 15, 15, 4, 1, 1), 0.0f);
+    EXPECT_EQ(open_window(10, 12, 70, 15, 15, 4, 1, 1), 0);
     EXPECT_EQ(waits.size(), 62u);
     EXPECT_EQ(getch(), 59);
 }
@@ -211,22 +210,32 @@ TEST_F(Panel, BalancePromptAndEntryPlaces)
 
 TEST_F(Panel, BalanceIsTheNumberTheEntryBeginsWith)
 {
-    // Decimal only: no infinity, no "not a number", no hexadecimal, no exponent.
+    // Decimal only: no infinity, no "not a number", no hexadecimal, no exponent; in cents,
+    // past two decimals rounded half away from zero.
     const struct {
         const char *typed;
-        float balance;
+        int64_t balance;
     } cases[] = {
-        {"1,234.56", 1.00f}, // stops at the comma the prompt warns about
-        {"", 0.00f},         {"250", 250.00f},    {"A250", 0.00f},  {"1234.56", 1234.56f},
-        {"12.5x", 12.5f},    {"Info", 0.00f},     {"Nancy", 0.00f}, {"0x1A", 0.00f},
-        {"2e3", 2.00f},      {"-10.50", -10.50f},
+        {"1,234.56", 100}, // stops at the comma the prompt warns about
+        {"", 0},
+        {"250", 25000},
+        {"A250", 0},
+        {"1234.56", 123456},
+        {"12.5x", 1250},
+        {"Info", 0},
+        {"Nancy", 0},
+        {"0x1A", 0},
+        {"2e3", 200},
+        {"-10.50", -1050},
+        {"12.345", 1235},
+        {"-12.345", -1235},
+        {"200000.01", 20000001},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         SetUp();
         console_type(std::string(c.typed) + "\r");
-        float balance = open_window(10, 12, 70, 15, 15, 4, 2, 0);
-        EXPECT_EQ(balance, c.balance);
+        EXPECT_EQ(open_window(10, 12, 70, 15, 15, 4, 2, 0), c.balance);
         ASSERT_EQ(waits.size(), 62u);
         const moment &typed = waits[31];
         EXPECT_EQ(row(typed, 14, 35, 34 + static_cast<int>(strlen(c.typed))), c.typed);

@@ -29,8 +29,8 @@ TEST_F(Print, KnownLayoutGivesTheWholeJobAndBooksTheCheck)
     console_type(" ");
     EXPECT_EQ(print_check(&s), 0);
     EXPECT_EQ(slurp("PRN"), job_of_check_7);
-    EXPECT_EQ(s.balance, 100.00f - 46.52f);
-    EXPECT_EQ(s.sub_total, 46.52f);
+    EXPECT_EQ(s.balance, 10000 - 4652);
+    EXPECT_EQ(s.sub_total, 4652);
     EXPECT_EQ(console_row_text(20, 32, 48), " Balance: $53.48 ");
 }
 
@@ -118,13 +118,13 @@ TEST_F(Print, EscAtTheLoadPanelEndsWithStatus1AndSendsNothing)
 TEST_F(Print, CancelAfterAPrinterFailureUndoesTheBooking)
 {
     ASSERT_EQ(mkdir("PRN", 0755), 0); // open fails: EISDIR
-    s.balance = 0.1f;                 // not exact in binary: restored, not recomputed
-    s.sub_total = 12.34f;
+    s.balance = 10;
+    s.sub_total = 1234;
     enter("7", "46.52", forty_six);
     console_type(" x");
     EXPECT_EQ(print_check(&s), 1);
-    EXPECT_EQ(s.balance, 0.1f);
-    EXPECT_EQ(s.sub_total, 12.34f);
+    EXPECT_EQ(s.balance, 10);
+    EXPECT_EQ(s.sub_total, 1234);
     EXPECT_EQ(console_row_text(20, 32, 47), " Balance: $0.10 ");
     EXPECT_EQ(bar_text(), "PRINTER NOT READY (Is a directory). R = RETRY, OTHER KEY = CANCEL");
     EXPECT_THROW(getch(), keys_exhausted); // the cancel key was the last one read
@@ -145,8 +145,8 @@ TEST_F(Print, RetryAsksAgainWhileThePrinterStillFails)
     console_type(" Rr\033"); // ESC here is just another key: cancel
     EXPECT_EQ(print_check(&s), 1);
     EXPECT_THROW(getch(), keys_exhausted); // three prompts took R, r and ESC
-    EXPECT_EQ(s.balance, 100.00f);
-    EXPECT_EQ(s.sub_total, 0.0f);
+    EXPECT_EQ(s.balance, 10000);
+    EXPECT_EQ(s.sub_total, 0);
 }
 
 TEST_F(Print, ALongReasonIsCutToKeepThePromptOnOneRow)

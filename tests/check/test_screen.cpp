@@ -190,17 +190,21 @@ TEST_F(MainScreen, MessageIsCentredOnTheBarOrStartsTopLeftWhenTooLong)
 }
 
 struct balance_case {
-    float balance;
+    int64_t balance; // cents
     std::string shown;
 };
 
 TEST_F(MainScreen, BalanceShowsItsSignAndRestoresTheCallersWindowAndColours)
 {
     const std::vector<balance_case> cases = {
-        {-25.5f, " Balance: $-25.50 "}, {0.0f, " Balance: $0.00 "},
-        {-0.001f, " Balance: $0.00 "},  {-0.005f, " Balance: $0.00 "},
-        {-0.006f, " Balance: $-0.01 "}, {1234.5f, " Balance: $1234.50 "},
-        {0.125f, " Balance: $0.12 "},   {-1234.5f, " Balance: $-1234.50 "},
+        {-2550, " Balance: $-25.50 "},
+        {0, " Balance: $0.00 "},
+        {-50, " Balance: $-0.50 "},
+        {-1, " Balance: $-0.01 "},
+        {5, " Balance: $0.05 "},
+        {123450, " Balance: $1234.50 "},
+        {20000001, " Balance: $200000.01 "},
+        {-123450, " Balance: $-1234.50 "},
     };
     for (const auto &c : cases) {
         console_headless();
@@ -219,19 +223,19 @@ TEST_F(MainScreen, BalanceShowsItsSignAndRestoresTheCallersWindowAndColours)
 
 TEST_F(MainScreen, ShorterBalanceLeavesTheEndOfTheLongerOneAndLongOnesWrap)
 {
-    print_balance(1234.5f);
-    print_balance(5.0f);
+    print_balance(123450);
+    print_balance(500);
     EXPECT_EQ(console_row_text(20, 32, 51), " Balance: $5.00 50  ");
     EXPECT_EQ(attrs(20, 32, 50), std::string(19, BLACK_ON_GREY));
     EXPECT_EQ(console_cell(51, 20).attr, GREY_ON_BLUE);
 
     // Overdrawn and back: the minus sign is written over like any other character.
-    print_balance(-10.5f);
+    print_balance(-1050);
     EXPECT_EQ(console_row_text(20, 32, 51), " Balance: $-10.50   ");
-    print_balance(5.0f);
+    print_balance(500);
     EXPECT_EQ(console_row_text(20, 32, 51), " Balance: $5.00 0   ");
 
-    print_balance(1000000.0f);
+    print_balance(100000000);
     EXPECT_EQ(console_row_text(20, 32, 52), " Balance: $1000000.00");
     EXPECT_EQ(console_row_text(21, 32, 33), "  ");
     EXPECT_EQ(console_cell(32, 21).attr, BLACK_ON_GREY) << "the trailing blank wraps";

@@ -139,12 +139,13 @@ TEST_F(Files, APrinterThatIsNotThereFailsAtOnce)
 TEST_F(Files, LineInputEchoesEditsAndLeavesTheRestOfALongLine)
 {
     window(20, 12, 60, 14);
-    console_type("abX\bc\x1b\0;d\r"s);         // ESC and F1 do nothing, Backspace edits
+    console_type("abX\bc\x1b\0;d\0\xff\r"s);   // ESC and F1 do nothing, Backspace edits, Ø rings
     console_type(std::string(45, 'z') + "\r"); // longer than the limit of 40
     char line[40];
     ASSERT_NE(fgets(line, 40, stdin), nullptr);
     EXPECT_STREQ(line, "abcd\n");
     EXPECT_EQ(console_row_text(12, 20, 25), "abcd  ");
+    EXPECT_EQ(console_events(), std::vector<std::string>{"bell"});
     EXPECT_EQ(wherey(), 2); // Enter moves to the next row of the window
     ASSERT_NE(fgets(line, 40, stdin), nullptr);
     EXPECT_EQ(std::string(line), std::string(39, 'z'));

@@ -1,7 +1,8 @@
 // test_keys.cpp — the key decoder: bytes from the terminal, in the pieces they arrive in, to
 // the DOS key codes getch gives; a lone ESC against sequences split across reads, the
 // xterm, VT220, rxvt and Linux console forms, modified keys, Alt, unknown sequences, noise
-// longer than any key, and UTF-8; then the same bytes through the key reader on a pipe.
+// longer than any key, UTF-8 and the locale's own set; then the same bytes through the key
+// reader on a pipe.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -21,9 +22,10 @@ int ext(int scan) { return KEY_EXTENDED + scan; }
 
 // Feeds the reads to the decoder as the key reader does: after each read, every complete
 // key; at a pause, and at the end, what is left with the wait run out.
-std::vector<int> decode_reads(const std::vector<std::string> &reads)
+std::vector<int> decode_reads(const std::vector<std::string> &reads, const char *charset = "UTF-8")
 {
     key_decoder decoder;
+    key_decoder_use_charset(&decoder, charset);
     std::vector<unsigned char> buffer;
     std::vector<int> keys;
     auto drain = [&](bool timed_out) {
@@ -62,11 +64,13 @@ struct key_case {
     std::vector<int> keys;
 };
 
-void check_cases(const std::vector<key_case> &cases)
+void check_cases(const std::vector<key_case> &cases, const char *charset = "UTF-8")
 {
     for (const auto &c : cases)
-        EXPECT_EQ(decode_reads(c.reads), c.keys) << c.name;
+        EXPECT_EQ(decode_reads(c.reads, charset), c.keys) << c.name << " in " << charset;
 }
+
+const int LACKING = ext(KEY_NOT_IN_CP437);
 
 TEST(KeyDecoder, PlainBytes)
 {
@@ -205,8 +209,10 @@ TEST(KeyDecoder, Utf8CharactersGiveTheirCodePage437Code)
         {"split across reads", {"\xc3", "\xa9"}, {130}},
         {"u umlaut, one half, box corner", {"\xc3\xbc\xc2\xbd\xe2\x95\x94"}, {129, 171, 201}},
         {"full block and pound", {"\xe2\x96\x88\xc2\xa3"}, {219, 156}},
-        {"no code: the euro sign", {"\xe2\x82\xac" "a"}, {ext(0), 'a'}},
-        {"no code: a four-byte emoji", {"\xf0\x9f\x98\x80" "b"}, {ext(0), 'b'}},
+        {"no code: the euro sign", {"\xe2\x82\xac" "a"}, {LACKING, 'a'}},
+        {"no code: a four-byte emoji", {"\xf0\x9f\x98\x80" "b"}, {LACKING, 'b'}},
+        {"no code: O slash", {"\xc3\x98"}, {LACKING}},
+        {"a C1 control is no character", {"\xc2\x9b" "c"}, {ext(0), 'c'}},
         {"stray continuation byte", {"\xa9" "c"}, {ext(0), 'c'}},
         {"not UTF-8 at all", {"\xff" "d"}, {ext(0), 'd'}},
         {"broken off by a letter", {"\xc3" "e"}, {ext(0), 'e'}},
@@ -214,6 +220,43 @@ TEST(KeyDecoder, Utf8CharactersGiveTheirCodePage437Code)
         {"overlong ASCII is no character", {"\xc1\x81"}, {ext(0), ext(0)}},
     });
     // clang-format on
+}
+
+// The locale's set as it names itself, whether or not the locale is installed here.
+std::string codeset_of(const char *locale)
+{
+    std::string saved = getenv("LC_ALL") != nullptr ? getenv("LC_ALL") : "";
+    setenv("LC_ALL", locale, 1);
+    std::string codeset = cp437_locale_codeset();
+    if (saved.empty())
+        unsetenv("LC_ALL");
+    else
+        setenv("LC_ALL", saved.c_str(), 1);
+    return codeset;
+}
+
+TEST(KeyDecoder, CharactersInTheLocalesOwnSet)
+{
+    std::string latin1 = codeset_of("en_US.ISO-8859-1");
+    ASSERT_EQ(latin1, "ISO-8859-1");
+    // clang-format off
+    check_cases({
+        {"e acute, u umlaut", {"Caf\xe9 M\xfcller"}, {'C', 'a', 'f', 130, ' ', 'M', 129, 'l', 'l', 'e', 'r'}},
+        {"one half, pound", {"\xbd\xa3"}, {171, 156}},
+        {"no code: O slash", {"\xd8" "a"}, {LACKING, 'a'}},
+        {"a C1 control is no character", {"\x9b" "b"}, {ext(0), 'b'}},
+        {"Alt with e acute: a key whole", {"\x1b\xe9" "c"}, {ext(0), 'c'}},
+        {"what UTF-8 would join stays two", {"\xc4\xb1"}, {142, 241}},
+    }, latin1.c_str());
+    // A set of several bytes a character, split across reads and cut off by a pause.
+    check_cases({
+        {"e acute", {"\xa8", "\xa6"}, {130}},
+        {"no code: a Chinese character", {"\xd6\xd0" "d"}, {LACKING, 'd'}},
+        {"cut off by a pause", {"\xa8", PAUSE, "e"}, {ext(0), 'e'}},
+    }, "GB18030");
+    // clang-format on
+    // The C locale names plain ASCII: its terminal is most often a UTF-8 one.
+    check_cases({{"e acute in UTF-8", {"\xc3\xa9"}, {130}}}, codeset_of("C").c_str());
 }
 
 TEST(KeyDecoder, WaitsOnlyWhileAKeyCanStillGrow)
@@ -264,7 +307,7 @@ TEST(KeyReader, DecodesWhatTheTerminalsSendAcrossReads)
         {"AB" + nul + "CD", {'A', 'B', ext(3), 'C', 'D'}},
         {"\x1b[" + std::string(200, '1') + "~x", {'x'}}, // over two reads of the reader
         {"\x1b\x1b[A\x1b\x1b[11~y", {ext(152), ext(104), 'y'}},
-        {"\x1b[Z\xe2\x82\xac\n\r\x1bq", {ext(15), ext(0), 10, 13, ext(0)}},
+        {"\x1b[Z\xe2\x82\xac\n\r\x1bq", {ext(15), ext(255), 10, 13, ext(0)}},
     };
     // clang-format on
     for (const auto &[bytes, keys] : cases)

@@ -185,7 +185,7 @@ KEYS = [
     ("send", "F12", [0, 134]),
     ("send", "Escape", [27]),
     ("type", "é", [130]),
-    ("type", "€", [0, 0]),             # no code-page-437 code: a key without a character
+    ("type", "€", [0, 255]),           # no code-page-437 code: a key of its own
     ("send", "C-c", [3]),              # a key, not a signal
     ("send", "C-Space", [0, 3]),       # NUL, and it swallows nothing
     ("bytes", b"\n", [10]),            # Ctrl+J, not Enter

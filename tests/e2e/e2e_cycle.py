@@ -80,7 +80,8 @@ def whole_check():
         t.send("Enter")
         field(t, "12/25", DATE_PROMPT, name)
         wait_prompt(t, YEAR_PROMPT, name)
-        check(row(t, 9, 58, 71) == "   12/25, 19__", "%s: typed date %r" % (name, row(t, 9, 58, 71)))
+        century = "   12/25, %d__" % (time.localtime().tm_year // 100)  # today's, until typed
+        check(row(t, 9, 58, 71) == century, "%s: typed date %r" % (name, row(t, 9, 58, 71)))
         check(t.cursor() == (70, 9), "%s: year cursor %r" % (name, t.cursor()))
         t.type("92")
         t.send("Enter")

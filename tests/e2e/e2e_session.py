@@ -1,9 +1,11 @@
 """e2e_session.py — whole runs in a real terminal: checks printed into PRN and logged in
-CHECK.LOG, the list, the closing screen left for the shell, and the ways a check leaves
-no trace (ESC at the load panel, "N" at the questions, a printer that failed)."""
+CHECK.LOG, the list, the closing screen left for the shell, the ways a check leaves
+no trace (ESC at the load panel, "N" at the questions, a printer that failed), and letters
+typed in a Latin-1 terminal."""
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -37,15 +39,17 @@ LIST_HEAD = ESC + "(s16.66H" + "%8s   %-15s   %-35s %12s   %-25s\r\n\n" % (
 class Run:
     """One run of the program in a fresh folder with a layout and a return address."""
 
-    def __init__(self, make_prn_a_folder=False):
+    def __init__(self, make_prn_a_folder=False, env=None, before=None):
         self.folder = tempfile.mkdtemp(prefix="veldran-e2e-session-")
+        if before:
+            before(self)
         with open(os.path.join(self.folder, "VELDRAN.CFG"), "w") as f:
             f.write(LAYOUT)
         with open(os.path.join(self.folder, "RETURN.ADR"), "wb") as f:
             f.write(b"JO DOE\r\n1 MAIN ST\r\nTOWN\r\n")
         if make_prn_a_folder:
             os.mkdir(self.path("PRN"))
-        self.t = Term([BINARY], self.folder)
+        self.t = Term([BINARY], self.folder, env=env)
         self.expect("BEGINNING BALANCE")
         self.t.type("500.00")
         self.t.send("Enter")
@@ -79,7 +83,10 @@ class Run:
         self.t.type("92")
         self.t.send("Enter")
         self.expect("PLEASE ENTER PAYEE")
-        self.t.type(payee)
+        if isinstance(payee, bytes):
+            self.t.send_bytes(payee)  # as the terminal's own set has them
+        else:
+            self.t.type(payee)
         self.t.send("Enter")
         self.expect("PLEASE ENTER DOLLAR AMOUNT")
         self.t.type(dollars)
@@ -194,6 +201,41 @@ def test_a_printer_fixed_and_retried_prints_the_check_once():
         assert r.t.wait_exit() == 0
         assert r.read("PRN") == job(*WATER)
         assert r.read("CHECK.LOG") == log_line("1", DATE, "CITY WATER", "46.52", "WATER BILL")
+    finally:
+        r.close()
+
+
+def latin1_locale(r):
+    """en_US.ISO-8859-1 made in the run's folder (LOCPATH), whatever this machine has. The C
+    library's newlocale keeps a copy of LOCPATH that it never frees (24 bytes, once): the
+    sanitizer build is told so, and reports any other leak as before."""
+    with open(r.path("lsan.supp"), "w") as f:
+        f.write("leak:__argz_add_sep\n")
+    os.mkdir(r.path("locales"))
+    made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
+                           r.path("locales/en_US.ISO-8859-1")],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    assert made.returncode == 0, "localedef (package locales): %s" % made.stdout.decode()
+
+
+# In a Latin-1 terminal the letters come as single bytes; they reach the log as code page
+# 437 (0x82, 0x81), and one that the code page lacks (0xD8) is kept out with a bell.
+# tmux's capture of a Latin-1 pane drops those letters: the log is the witness.
+def test_letters_typed_in_a_latin1_terminal_reach_the_log():
+    r = Run(env={"LANG": "en_US.ISO-8859-1", "LC_ALL": "en_US.ISO-8859-1",
+                 "LOCPATH": "locales",
+                 "LSAN_OPTIONS": "suppressions=lsan.supp:print_suppressions=0"},
+            before=latin1_locale)
+    try:
+        r.enter_check(b"Caf\xe9 M\xfc\xd8ller", "12.50", "")
+        r.print_it()
+        r.key("PRINT ANOTHER CHECK?", "n")
+        r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "n")
+        assert r.t.wait_exit() == 0
+        assert r.read("CHECK.LOG") == log_line("1", DATE, "Caf\x82 M\x81ller", "12.50", ""), \
+            repr(r.read("CHECK.LOG"))
+        assert r.read("PRN") == job(DATE, "Caf\x82 M\x81ller", "12.50",
+                                    "* TWELVE AND 50/100 *", ""), repr(r.read("PRN"))
     finally:
         r.close()
 

@@ -1,33 +1,34 @@
-// fuzz_amount.cpp — the amount check and its words on any text: a text is accepted only in
-// the amount's form (at most 9 characters, no comma, a point, no point among the last
-// two), a rejected one leaves the words as they were, and the words of an accepted one
-// read back, word by word, to the dollars of the text and its last two characters as cents.
+// fuzz_amount.cpp — the amount check and its words on any text: a text is accepted exactly
+// when it has the amount's form (blanks, up to six digits, a point, two digits, at most 9
+// characters), a rejected one leaves the words as they were, and the words of an accepted
+// one read back, word by word, to its dollars and cents, which are also the cents it books.
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "check_money.h"
 #include "console_test.h"
 #include "convdoll.h"
 #include "fuzz_check.h"
 
-static bool in_form(const std::string &text)
+static bool is_digits(const std::string &text)
 {
-    size_t n = text.size();
-    return n <= 9 && text.find(',') == std::string::npos && text.find('.') != std::string::npos &&
-           n >= 2 && text[n - 1] != '.' && text[n - 2] != '.';
+    return text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The number the text begins with: blanks, a sign, then digits up to the first other byte.
+static bool in_form(const std::string &text)
+{
+    size_t n = text.size(), from = text.find_first_not_of(' ');
+    return n <= 9 && n >= 3 && from != std::string::npos && from <= n - 3 && text[n - 3] == '.' &&
+           is_digits(text.substr(from, n - 3 - from)) && is_digits(text.substr(n - 2));
+}
+
+// The dollars of a text in the form: the digits between the blanks and the point.
 static long dollars_of(const std::string &text)
 {
-    size_t i = text.find_first_not_of(" \t\n\v\f\r");
-    if (i == std::string::npos)
-        return 0;
-    if (text[i] == '+' || text[i] == '-')
-        i++;
     long v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++)
+    for (size_t i = text.find_first_not_of(' '); text[i] != '.'; i++)
         v = v * 10 + (text[i] - '0');
     return v;
 }
@@ -109,6 +110,8 @@ static void check_words(const std::string &text)
     FUZZ_CHECK(line.compare(line.size() - tail.size(), tail.size(), tail) == 0);
     std::string words = line.substr(2, line.size() - 2 - tail.size());
     FUZZ_CHECK(read_back(words) == dollars_of(text));
+    int64_t cents = (text[text.size() - 2] - '0') * 10 + (text[text.size() - 1] - '0');
+    FUZZ_CHECK(money_read(text.c_str()) == dollars_of(text) * 100 + cents);
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -128,8 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     memcpy(before, dollar_word, sizeof before);
     int result = change_dollars(text.c_str());
     FUZZ_CHECK(result == 0 || result == 1);
-    if (!in_form(text))
-        FUZZ_CHECK(result == 1);
+    FUZZ_CHECK(result == (in_form(text) ? 0 : 1));
     if (result == 1)
         FUZZ_CHECK(memcmp(before, dollar_word, sizeof before) == 0);
     else

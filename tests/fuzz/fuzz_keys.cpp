@@ -4,8 +4,10 @@
 // taking no byte, or throws a long sequence away taking all. A key decided on a shorter read
 // is decided the same on a longer one, and the keys of the whole input are the same however
 // it is split into reads. ESC is the ESC key only alone; with a key after it, it is one key
-// (a cursor or function key's Alt code, or a key without a character).
+// (a cursor or function key's Alt code, or a key without a character). All of it in UTF-8,
+// in a set of one byte a character (Latin-1) and in one of up to four (GB18030).
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -14,6 +16,15 @@
 #include "fuzz_check.h"
 
 enum { READ_BUFFER = 128 }; // the key reader's buffer: the longest read the decoder is given
+
+static const char *charset = "UTF-8"; // the terminal's, for every decoder of this input
+
+static key_decoder fresh_decoder(void)
+{
+    key_decoder decoder;
+    key_decoder_use_charset(&decoder, charset);
+    return decoder;
+}
 
 // Plain keys 1-255 (0 is the prefix of an extended key) and extended keys, 0,0 among them.
 static bool is_dos_key(int key)
@@ -42,7 +53,7 @@ static decoded decode(key_decoder &decoder, const uint8_t *bytes, size_t length,
 
 static decoded decode_fresh(const uint8_t *bytes, size_t length, bool timed_out)
 {
-    key_decoder decoder;
+    key_decoder decoder = fresh_decoder();
     return decode(decoder, bytes, length, timed_out);
 }
 
@@ -127,7 +138,7 @@ static void check_key_at(const uint8_t *bytes, size_t length)
 // once the wait has run out.
 static std::vector<int> keys_in_reads(const uint8_t *bytes, size_t size, size_t read)
 {
-    key_decoder decoder;
+    key_decoder decoder = fresh_decoder();
     std::vector<uint8_t> buffer;
     std::vector<int> keys;
     auto drain = [&](bool timed_out) {
@@ -155,9 +166,8 @@ static std::vector<int> keys_in_reads(const uint8_t *bytes, size_t size, size_t 
     return keys;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+static void check_input(const uint8_t *data, size_t size)
 {
-    fuzz_begin(data, size);
     // Key after key, as a fresh decoder takes them once nothing more comes.
     for (size_t at = 0; at < size; at += decode_fresh(data + at, size - at, true).used)
         check_key_at(data + at, size - at);
@@ -169,5 +179,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (size_t read : reads)
         if (read < size)
             FUZZ_CHECK(keys_in_reads(data, size, read) == whole);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz_begin(data, size);
+    for (const char *set : {"UTF-8", "ISO-8859-1", "GB18030"}) {
+        charset = set;
+        check_input(data, size);
+    }
     return 0;
 }

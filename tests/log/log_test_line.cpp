@@ -114,7 +114,7 @@ TEST(LogLine, AmountsAreExactCentsAndAreWrittenBackWithoutFloatingPoint)
         ASSERT_TRUE(log_amount_read(c.text, &cents)) << c.text;
         EXPECT_EQ(cents, c.cents) << c.text;
         char back[32];
-        cents_text(cents, back, sizeof back);
+        money_text(cents, back, sizeof back);
         EXPECT_STREQ(back, c.back) << c.text;
     }
     long long cents = 0;

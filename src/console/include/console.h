@@ -108,4 +108,7 @@ enum {
     KEY_BACKSPACE = 8,
     KEY_ENTER = 13,
     KEY_ESCAPE = 27,
+    // The second code of a typed character that code page 437 lacks (Ø, €): no DOS key has
+    // it. The character can be stored nowhere, so a field rings for it.
+    KEY_NOT_IN_CP437 = 0xFF,
 };
