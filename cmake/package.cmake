@@ -54,5 +54,6 @@ The package holds four programs: veldran, the check writer; veldran-cal,
 which prints a calibration page for measuring a check stock and a specimen
 check at the measured positions; veldran-pdf, which turns the printer output
 into PDF pages for printers that take no PCL; and veldran-log, which turns the
-check log into CSV, QIF or a journal for hledger and ledger.")
+check log into CSV, QIF or a journal for hledger and ledger, and reconciles it
+against the bank's statements.")
 include(CPack)

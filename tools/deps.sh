@@ -14,13 +14,18 @@ command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 command -v pkg-config >/dev/null 2>&1 || missing="$missing pkg-config"
 pkg-config --exists cairo 2>/dev/null || missing="$missing libcairo2-dev"
+# The register's OFX and QFX reader, with its DTDs.
+pkg-config --exists libofx 2>/dev/null || missing="$missing libofx-dev"
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || missing="$missing fonts-dejavu-core"
 # The PDF bridge's Courier-metric face, like the printer's own.
 [ -f /usr/share/fonts/opentype/urw-base35/NimbusMonoPS-Regular.otf ] || missing="$missing fonts-urw-base35"
 case "$1" in
 test | package)
-  # The register's journal read back, the manual pages checked, the package built and checked.
+  # The register's journal, CSV and QIF read back, the manual pages checked, the package
+  # built and checked.
   command -v hledger >/dev/null 2>&1 || missing="$missing hledger"
+  command -v ledger >/dev/null 2>&1 || missing="$missing ledger"
+  perl -MFinance::QIF -e 1 2>/dev/null || missing="$missing libfinance-qif-perl"
   command -v groff >/dev/null 2>&1 || missing="$missing groff"
   command -v dpkg-buildflags >/dev/null 2>&1 || missing="$missing dpkg-dev"
   command -v lintian >/dev/null 2>&1 || missing="$missing lintian"

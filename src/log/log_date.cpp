@@ -187,3 +187,14 @@ int day_compare(const struct log_day *a, const struct log_day *b)
         return a->day < b->day ? -1 : 1;
     return 0;
 }
+
+long day_number(const struct log_day *day)
+{
+    // Days from the civil date, counted from 1 March of year 0 so that leap days come last.
+    long y = day->year - (day->month <= 2);
+    long era = (y >= 0 ? y : y - 399) / 400;
+    long of_era = y - era * 400;
+    long of_year = (153 * (day->month + (day->month > 2 ? -3 : 9)) + 2) / 5 + day->day - 1;
+    long of_cycle = of_era * 365 + of_era / 4 - of_era / 100 + of_year;
+    return era * 146097 + of_cycle - 719468;
+}

@@ -23,3 +23,6 @@ void iso_date_text(const struct log_day *day, char *out, size_t size);
 
 // Below, equal or above 0 as a comes before, on or after b.
 int day_compare(const struct log_day *a, const struct log_day *b);
+
+// The day counted from 1970-01-01, for the days between two days.
+long day_number(const struct log_day *day);

@@ -1,11 +1,12 @@
 // log_formats.cpp — a check as a CSV record (RFC 4180: CR LF, fields quoted when they
 // hold a comma, a quote or a line end), as a QIF bank transaction, and as a journal entry
-// that hledger and ledger read. The amount is the check's, in cents, never a float.
+// that hledger and ledger read, in their strict modes too. The amount is the check's, in
+// cents, never a float.
 #include "log_formats.h"
 
 #include <cstring>
 
-static int csv_field(FILE *out, const char *text, const char *after)
+int csv_field(FILE *out, const char *text, const char *after)
 {
     if (strpbrk(text, ",\"\r\n") == nullptr)
         return fprintf(out, "%s%s", text, after);
@@ -17,44 +18,69 @@ static int csv_field(FILE *out, const char *text, const char *after)
     return fprintf(out, "\"%s", after);
 }
 
-int csv_header(FILE *out) { return fprintf(out, "number,date,payee,amount,memo,date_text\r\n"); }
-
-int csv_check(FILE *out, const struct log_check *check)
+// The date column is the day as ISO; as_written the date as the log holds it (a column
+// called date_text is taken for the date by some readers).
+int csv_header(FILE *out)
 {
-    char date[16], amount[32];
+    return fprintf(out, "number,date,payee,amount,memo,as_written,account,cleared\r\n");
+}
+
+int csv_check(FILE *out, const struct log_check *check, const struct check_marks *marks)
+{
+    char date[16], amount[32], cleared[16];
     iso_date_text(&check->day, date, sizeof date);
     money_text(check->cents, amount, sizeof amount);
-    if (csv_field(out, check->number, ",") < 0 || csv_field(out, date, ",") < 0 ||
-        csv_field(out, check->payee, ",") < 0 || csv_field(out, amount, ",") < 0 ||
-        csv_field(out, check->memo, ",") < 0)
-        return -1;
-    return csv_field(out, check->date_text, "\r\n");
+    iso_date_text(&marks->cleared, cleared, sizeof cleared);
+    const char *fields[] = {check->number,    date,           check->payee, amount, check->memo,
+                            check->date_text, marks->account, cleared};
+    size_t count = sizeof fields / sizeof fields[0];
+    for (size_t k = 0; k < count; k++)
+        if (csv_field(out, fields[k], k + 1 == count ? "\r\n" : ",") < 0)
+            return -1;
+    return 0;
 }
 
 int qif_header(FILE *out) { return fprintf(out, "!Type:Bank\n"); }
 
-// A check takes money out of the account: its amount is negative in the register.
-int qif_check(FILE *out, const struct log_check *check)
+// A check takes money out of the account: its amount is negative in the register. C* is
+// cleared; L is the category, given when a payee rule named one.
+int qif_check(FILE *out, const struct log_check *check, const struct check_marks *marks)
 {
     char amount[32];
     money_text(-check->cents, amount, sizeof amount);
     if (fprintf(out, "D%02d/%02d/%04d\nN%s\nP%s\nT%s\n", check->day.month, check->day.day,
                 check->day.year, check->number, check->payee, amount) < 0)
         return -1;
+    if (marks->cleared.year != 0 && fprintf(out, "C*\n") < 0)
+        return -1;
     if (check->memo[0] != '\0' && fprintf(out, "M%s\n", check->memo) < 0)
+        return -1;
+    if (marks->ruled && fprintf(out, "L%s\n", marks->account) < 0)
         return -1;
     return fprintf(out, "^\n");
 }
 
-// "DATE (NUMBER) PAYEE  ; MEMO", then both postings with their amounts, so that no reader
-// has to infer one; two blanks part an account from its amount.
-int ledger_check(FILE *out, const struct log_check *check, const char *account, const char *expense)
+int ledger_header(FILE *out, const std::vector<std::string> &accounts)
 {
-    char date[16], paid[32], taken[32];
+    for (const std::string &account : accounts)
+        if (fprintf(out, "account %s\n", account.c_str()) < 0)
+            return -1;
+    return fprintf(out, "commodity $\n\n");
+}
+
+// "DATE[=POSTED] [* ](NUMBER) PAYEE  ; MEMO", then both postings with their amounts, so
+// that no reader has to infer one; two blanks part an account from its amount.
+int ledger_check(FILE *out, const struct log_check *check, const char *account,
+                 const struct check_marks *marks)
+{
+    char date[16], posted[16], paid[32], taken[32];
     iso_date_text(&check->day, date, sizeof date);
+    iso_date_text(&marks->cleared, posted, sizeof posted);
     money_text(check->cents, paid, sizeof paid);
     money_text(-check->cents, taken, sizeof taken);
     if (fprintf(out, "%s", date) < 0)
+        return -1;
+    if (posted[0] != '\0' && fprintf(out, "=%s *", posted) < 0)
         return -1;
     if (check->number[0] != '\0' && fprintf(out, " (%s)", check->number) < 0)
         return -1;
@@ -62,5 +88,5 @@ int ledger_check(FILE *out, const struct log_check *check, const char *account, 
         return -1;
     if (check->memo[0] != '\0' && fprintf(out, "  ; %s", check->memo) < 0)
         return -1;
-    return fprintf(out, "\n    %s  $%s\n    %s  $%s\n\n", expense, paid, account, taken);
+    return fprintf(out, "\n    %s  $%s\n    %s  $%s\n\n", marks->account, paid, account, taken);
 }

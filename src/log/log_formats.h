@@ -1,18 +1,32 @@
 // log_formats.h — the checks of the log written for a finance program: CSV for a
-// spreadsheet, a QIF bank register, or a plain-text accounting journal.
+// spreadsheet, a QIF bank register, or a plain-text accounting journal, each with the
+// account that the check pays and, when a statement shows it, the day it cleared.
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "log_line.h"
 
+// What the register adds to a check for the books.
+struct check_marks {
+    const char *account;    // that the check pays
+    bool ruled;             // the account came from a payee rule
+    struct log_day cleared; // the bank's posted day; year 0 when not cleared
+};
+
 // Each returns what fprintf did last: negative when writing failed.
+int csv_field(FILE *out, const char *text, const char *after);
 int csv_header(FILE *out);
-int csv_check(FILE *out, const struct log_check *check);
+int csv_check(FILE *out, const struct log_check *check, const struct check_marks *marks);
 
 int qif_header(FILE *out);
-int qif_check(FILE *out, const struct log_check *check); // the check must have a day
+// The check must have a day.
+int qif_check(FILE *out, const struct log_check *check, const struct check_marks *marks);
 
-// The check paid from account into expense; it must have a day.
+// The accounts the journal uses declared, and its commodity, for the strict readers.
+int ledger_header(FILE *out, const std::vector<std::string> &accounts);
+// The check paid from account into its marks' account; it must have a day.
 int ledger_check(FILE *out, const struct log_check *check, const char *account,
-                 const char *expense);
+                 const struct check_marks *marks);

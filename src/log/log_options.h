@@ -1,24 +1,42 @@
 // log_options.h — the register's command line: the output format, the log to read, the
-// accounts of the journal, the dates that select checks and the date of undated ones.
+// accounts of the journal, the dates that select checks and the date of undated ones, and
+// the bank's statements that it is reconciled against or that mark the cleared checks.
 #pragma once
 
 #include "log_date.h"
+#include "log_statement.h"
 
 enum log_format { FORMAT_CSV, FORMAT_QIF, FORMAT_LEDGER, FORMAT_SUMMARY };
 
+enum { LOG_STATEMENTS_MAX = 64 };
+
+// A statement, with the --columns that came before it on the command line.
+struct statement_option {
+    const char *path;
+    struct bank_columns columns;
+};
+
 struct log_options {
     enum log_format format = FORMAT_CSV;
+    bool format_given = false;
     const char *file = "CHECK.LOG"; // "-" is the standard input
     const char *account = "assets:checking";
     const char *expense = "expenses:unknown";
+    const char *accounts = nullptr; // --accounts FILE
     struct log_day since {
     }, until{}, undated_as{}; // year 0: not given
+    bool reconcile = false;   // --reconcile: a report; --statement: marks in the export
+    struct statement_option statements[LOG_STATEMENTS_MAX];
+    int statement_count = 0;
+    struct bank_columns columns {}; // for the statements named after it
     bool help = false;
 };
 
 // Fills *options from the arguments; nullptr, or what is wrong with them in a few words
-// (the offending argument in problem, of size bytes).
+// (the offending argument in problem, of size bytes). log_option_fault instead when
+// problem holds the whole message, to be followed by the usage line.
 const char *log_options_read(int argc, char **argv, struct log_options *options, char *problem,
                              size_t size);
 
+extern const char log_option_fault[];
 extern const char log_usage[];

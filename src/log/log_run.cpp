@@ -1,16 +1,16 @@
-// log_run.cpp — the register's run: every line of the log read and told apart as a check
-// or a damaged line, the checks selected by their dates and written, and at the end the
-// count of lines read, checks written and lines skipped on the standard error. Nothing is
-// left out without a word on the standard error.
+// log_run.cpp — the register's run: the payee rules and the bank's statements read first,
+// then every line of the log told apart as a check or a damaged line, the checks
+// reconciled against the statements when there are any, selected by their dates and
+// written, and at the end the count of lines read, checks written and lines skipped on
+// the standard error. Nothing is left out without a word on the standard error.
 #include "log_run.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include "log_formats.h"
-#include "log_options.h"
-#include "log_summary.h"
+#include "log_export.h"
+#include "log_report.h"
 
 namespace {
 
@@ -25,6 +25,12 @@ struct reader {
     char *line = nullptr;
     size_t capacity = 0;
     bool ended = false; // a Ctrl-Z ends the log, as it ends a DOS text file
+};
+
+// A line of the log: a check, or why it is none.
+struct log_entry {
+    struct log_check check;
+    const char *damage;
 };
 
 } // namespace
@@ -56,12 +62,23 @@ static void warn(FILE *err, const struct reader *r, long line, const char *what)
     fprintf(err, "veldran-log: %s:%ld: %s\n", r->name, line, what);
 }
 
+static bool outside_dates(const struct log_check *check, const struct log_options *o)
+{
+    return (o->since.year != 0 && day_compare(&check->day, &o->since) < 0) ||
+           (o->until.year != 0 && day_compare(&check->day, &o->until) > 0);
+}
+
 // The day the check is written with: its own, or for every format but CSV, which shows
 // the log as it is, the day given for undated checks. False, with a word why, when the
-// check is left out.
+// check is left out. A reconciliation keeps undated checks: they match by number.
 static bool selected(struct log_check *check, const struct log_options *o, struct counts *n,
                      FILE *err, const struct reader *r)
 {
+    if (o->reconcile) {
+        bool out = check->day.year != 0 && outside_dates(check, o);
+        n->outside += out;
+        return !out;
+    }
     if (check->day.year == 0 && o->format != FORMAT_CSV)
         check->day = o->undated_as;
     bool filtered = o->since.year != 0 || o->until.year != 0;
@@ -75,79 +92,133 @@ static bool selected(struct log_check *check, const struct log_options *o, struc
         n->skipped++;
         return false;
     }
-    if ((o->since.year != 0 && day_compare(&check->day, &o->since) < 0) ||
-        (o->until.year != 0 && day_compare(&check->day, &o->until) > 0)) {
+    if (outside_dates(check, o)) {
         n->outside++;
         return false;
     }
     return true;
 }
 
-static int write_check(FILE *out, const struct log_check *check, const struct log_options *o,
-                       struct log_summary *summary)
-{
-    switch (o->format) {
-    case FORMAT_CSV: return csv_check(out, check);
-    case FORMAT_QIF: return qif_check(out, check);
-    case FORMAT_LEDGER: return ledger_check(out, check, o->account, o->expense);
-    case FORMAT_SUMMARY: summary_add(summary, check); return 0;
-    }
-    return 0;
-}
-
 static void say_counts(FILE *err, const struct counts *n, const struct log_options *o)
 {
     fprintf(err, "veldran-log: %ld lines read, %ld checks %s", n->lines, n->written,
-            o->format == FORMAT_SUMMARY ? "counted" : "written");
+            o->format == FORMAT_SUMMARY || o->reconcile ? "counted" : "written");
     if (n->outside > 0)
         fprintf(err, ", %ld outside the dates", n->outside);
     fprintf(err, ", %ld skipped\n", n->skipped);
 }
 
-// Reads the whole log into out; false when writing failed.
-static bool convert(struct reader *r, FILE *out, FILE *err, const struct log_options *o,
-                    struct counts *n)
+static void read_log(struct reader *r, std::vector<log_entry> *entries, struct counts *n)
 {
-    struct log_summary summary;
-    bool written = true;
-    if (o->format == FORMAT_CSV)
-        written = csv_header(out) >= 0;
-    if (o->format == FORMAT_QIF)
-        written = qif_header(out) >= 0;
     size_t length = 0;
-    while (written && next_line(r, &length)) {
-        struct log_check check {};
-        check.line = ++n->lines;
-        const char *why = log_line_read(r->line, length, &check);
-        if (why != nullptr) {
+    while (next_line(r, &length)) {
+        log_entry entry{};
+        entry.check.line = ++n->lines;
+        entry.damage = log_line_read(r->line, length, &entry.check);
+        entries->push_back(entry);
+    }
+}
+
+// The checks to write, in log order, with the damaged lines and left-out checks told.
+static void select_checks(const std::vector<log_entry> &entries, const struct log_options *o,
+                          struct counts *n, FILE *err, const struct reader *r,
+                          std::vector<export_check> *checks)
+{
+    int matched = 0;
+    for (const log_entry &entry : entries) {
+        if (entry.damage != nullptr) {
             char text[96];
-            snprintf(text, sizeof text, "%s; skipped", why);
-            warn(err, r, check.line, text);
+            snprintf(text, sizeof text, "%s; skipped", entry.damage);
+            warn(err, r, entry.check.line, text);
             n->skipped++;
             n->damaged = true;
-        } else if (selected(&check, o, n, err, r)) {
-            written = write_check(out, &check, o, &summary) >= 0;
+            continue;
+        }
+        export_check c{entry.check, o->reconcile ? -1 : matched++};
+        if (selected(&c.check, o, n, err, r)) {
             n->written++;
+            checks->push_back(c);
         }
     }
-    if (written && o->format == FORMAT_SUMMARY)
-        written = summary_write(out, &summary) >= 0;
-    return written && fflush(out) == 0 && !ferror(out);
+}
+
+// The checks that the statements are matched against: for an export all of them, as the
+// log holds them, so that its dates and formats change no mark.
+static std::vector<log_check> to_match(const std::vector<log_entry> &entries,
+                                       const std::vector<export_check> &checks,
+                                       const struct log_options *o)
+{
+    std::vector<log_check> log;
+    if (o->reconcile) {
+        for (const export_check &c : checks)
+            log.push_back(c.check);
+    } else {
+        for (const log_entry &entry : entries)
+            if (entry.damage == nullptr)
+                log.push_back(entry.check);
+    }
+    return log;
+}
+
+static bool read_inputs(const struct log_options *o, FILE *in, FILE *err, account_rules *rules,
+                        struct statements *bank)
+{
+    if (o->accounts != nullptr && !accounts_read(o->accounts, rules, err))
+        return false;
+    for (int k = 0; k < o->statement_count; k++)
+        if (!statement_read(o->statements[k].path, &o->statements[k].columns, in, bank, err))
+            return false;
+    return true;
+}
+
+// Writes what was asked for; false when writing failed. *look is set when the
+// reconciliation has a check to look at.
+static bool write_output(FILE *out, const std::vector<log_entry> &entries,
+                         const std::vector<export_check> &checks, const struct log_options *o,
+                         const account_rules *rules, const struct statements *bank, bool *look)
+{
+    struct reconciliation result;
+    std::vector<log_check> log = to_match(entries, checks, o);
+    if (o->statement_count > 0)
+        reconcile(log, bank, &result);
+    int written = 0;
+    if (o->reconcile) {
+        written = o->format_given ? report_csv(out, log, bank, &result)
+                                  : report_write(out, log, bank, &result);
+        *look = needs_a_look(&result);
+    } else {
+        written =
+            export_write(out, checks, o, rules, o->statement_count > 0 ? &result : nullptr, bank);
+    }
+    return written >= 0 && fflush(out) == 0 && !ferror(out);
+}
+
+static int refused(FILE *err, const char *problem, const char *wrong)
+{
+    if (wrong == log_option_fault)
+        fprintf(err, "veldran-log: %s\n%.*s", problem,
+                static_cast<int>(strcspn(log_usage, "\n") + 1), log_usage);
+    else
+        fprintf(err, "veldran-log: %s %s\nTry 'veldran-log --help'.\n", problem, wrong);
+    return 2;
 }
 
 int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
 {
-    struct log_options o;
+    static struct log_options o; // large, for its statements; one run at a time
+    o = log_options{};
     char problem[256];
     const char *wrong = log_options_read(argc, argv, &o, problem, sizeof problem);
-    if (wrong != nullptr) {
-        fprintf(err, "veldran-log: %s %s\nTry 'veldran-log --help'.\n", problem, wrong);
-        return 2;
-    }
+    if (wrong != nullptr)
+        return refused(err, problem, wrong);
     if (o.help) {
         fputs(log_usage, out);
         return fflush(out) == 0 ? 0 : 2;
     }
+    account_rules rules;
+    struct statements bank;
+    if (!read_inputs(&o, in, err, &rules, &bank))
+        return 2;
     bool standard_input = strcmp(o.file, "-") == 0;
     struct reader r {
         standard_input ? in : fopen(o.file, "rb"), standard_input ? "standard input" : o.file
@@ -157,12 +228,17 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
         return 2;
     }
     struct counts n;
-    bool written = convert(&r, out, err, &o, &n);
-    int write_error = errno; // before closing the log can change it
+    std::vector<log_entry> entries;
+    read_log(&r, &entries, &n);
     bool read_failed = ferror(r.in) != 0;
     free(r.line);
     if (!standard_input)
         fclose(r.in);
+    std::vector<export_check> checks;
+    select_checks(entries, &o, &n, err, &r, &checks);
+    bool look = false;
+    bool written = write_output(out, entries, checks, &o, &rules, &bank, &look);
+    int write_error = errno;
     say_counts(err, &n, &o);
     if (read_failed) {
         fprintf(err, "veldran-log: cannot read %s to its end\n", r.name);
@@ -172,5 +248,5 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
         fprintf(err, "veldran-log: cannot write the output: %s\n", strerror(write_error));
         return 2;
     }
-    return n.damaged ? 1 : 0;
+    return n.damaged || look ? 1 : 0;
 }

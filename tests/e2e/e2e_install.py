@@ -129,6 +129,10 @@ def install_and_uninstall(bindir):
         pointer = os.path.join(top, "share", "doc", "veldran", "VELDRAN.CFG")
         check(os.path.islink(pointer) and os.path.samefile(pointer, sample),
               "%s does not point to %s" % (pointer, sample))
+        rules = os.path.join(top, "share", "veldran", "checks.csv.rules")
+        with open(os.path.join(ROOT, "share", "veldran", "checks.csv.rules"), "rb") as f:
+            check(os.path.isfile(rules) and open(rules, "rb").read() == f.read(),
+                  "the register's hledger rules not installed as " + rules)
         check(not os.path.exists(prefix), "install wrote outside DESTDIR")
         if failures:
             return report(failures)

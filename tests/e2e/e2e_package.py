@@ -53,7 +53,7 @@ def check_fields(deb, check):
     check(os.path.basename(deb) == "veldran_%s_%s.deb" % (version, arch),
           "file name %s" % os.path.basename(deb))
     depends = [d.strip() for d in field("Depends").split(",")]
-    for wanted in ["libcairo2", "libfontconfig1", "fonts-dejavu-core"]:
+    for wanted in ["libcairo2", "libfontconfig1", "libofx7", "fonts-dejavu-core"]:
         check(any(d.split()[0] == wanted for d in depends), "Depends lacks %s: %r"
               % (wanted, depends))
     check("fonts-urw-base35 | fonts-liberation" in depends,
@@ -91,6 +91,7 @@ def check_files(deb, version, check):
     check(link == [["./" + DOC + "VELDRAN.CFG", "->", "../../veldran/VELDRAN.CFG"]],
           "%sVELDRAN.CFG is no link to the sample: %r" % (DOC, link))
     check("usr/share/lintian/overrides/veldran" in files, "no lintian overrides")
+    check("usr/share/veldran/checks.csv.rules" in files, "the hledger rules not in the package")
     owners = {line.split()[1] for line in listing}
     check(owners == {"root/root"}, "owners %r" % owners)
 
@@ -134,16 +135,19 @@ def check_unpacked(deb, tmp, version, check):
 
 
 def explained_tags():
-    """The info and pedantic tags that packaging/LINTIAN.md gives a reason for."""
+    """The info and pedantic tags, with what they name, that packaging/LINTIAN.md gives a
+    reason for."""
     with open(os.path.join(ROOT, "packaging", "LINTIAN.md")) as f:
         section = f.read().split("## Info and pedantic tags left", 1)[1]
-    return set(re.findall(r"^- `([a-z0-9-]+)`", section, re.M))
+    return set(re.findall(r"^- `([^`]+)`", section, re.M))
 
 
 def check_lintian(deb, check):
     lint = run(["lintian", "--pedantic", "--display-info", "--tag-display-limit", "0", deb])
     tags = [l for l in lint.stdout.splitlines() if re.match(r"[EWIPX]: ", l)]
-    bad = [l for l in tags if l[0] in "EWX" or l.split()[2] not in explained_tags()]
+    # "I: veldran: TAG WHAT IT NAMES [FILE]"
+    told = [(l, re.sub(r" \[[^]]*\]$", "", l.split(": ", 2)[2])) for l in tags]
+    bad = [l for l, tag in told if l[0] in "EWX" or tag not in explained_tags()]
     check(lint.returncode == 0 and not bad,
           "lintian: status %d\n%s%s" % (lint.returncode, "\n".join(bad), lint.stderr))
 

@@ -60,10 +60,11 @@ TEST(LogRun, CsvHasItsHeaderEveryCheckAndQuotesOnlyWhereNeeded)
 {
     result r = run({}, small_log);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "number,date,payee,amount,memo,date_text\r\n"
-                     "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92\r\n"
-                     "2,,LANDLORD,500.00,MAY,rent\r\n"
-                     "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126\r\n");
+    EXPECT_EQ(r.out,
+              "number,date,payee,amount,memo,as_written,account,cleared\r\n"
+              "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92,expenses:unknown,\r\n"
+              "2,,LANDLORD,500.00,MAY,rent,expenses:unknown,\r\n"
+              "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126,expenses:unknown,\r\n");
     EXPECT_EQ(r.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
 }
 
@@ -82,7 +83,8 @@ TEST(LogRun, QifAndTheJournalSkipAnUndatedCheckWithAWordOrGiveItTheDateAsked)
                          "--expense", "expenses:house"},
                         small_log);
     EXPECT_EQ(ledger.status, 0);
-    EXPECT_EQ(ledger.out, "1992-12-25 (1) ACME, INC.\n"
+    EXPECT_EQ(ledger.out, "account assets:bank\naccount expenses:house\ncommodity $\n\n"
+                          "1992-12-25 (1) ACME, INC.\n"
                           "    expenses:house  $10.00\n    assets:bank  $-10.00\n\n"
                           "1992-12-31 (2) LANDLORD  ; MAY\n"
                           "    expenses:house  $500.00\n    assets:bank  $-500.00\n\n"
@@ -198,6 +200,31 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind(std::string("veldran-log: ") + c.told, 0), 0u) << r.err;
         EXPECT_NE(r.err.find("Try 'veldran-log --help'."), std::string::npos);
+    }
+    // The statements' options, in the programs' common style: the message, then the usage.
+    const struct {
+        std::vector<std::string> args;
+        const char *told;
+    } statement_cases[] = {
+        {{"--reconcile"}, "option '--reconcile' needs a value"},
+        {{"--statement="}, "option '--statement' needs a value"},
+        {{"--columns", "dat=1"},
+         "option '--columns': 'dat=1' names no field (date, amount, debit, credit, number, "
+         "description, type, memo)"},
+        {{"--reconcile", "BANK.OFX", "--qif"},
+         "option '--reconcile' writes a report, or CSV with --csv"},
+        {{"--statement", "BANK.OFX", "--summary"},
+         "option '--statement' marks the checks of --csv, --qif or --ledger"},
+        {{"--statement", "-", "-"},
+         "option '--statement' and the log cannot both be the standard input"},
+    };
+    for (const auto &c : statement_cases) {
+        result r = run(c.args, "", false);
+        EXPECT_EQ(r.status, 2) << c.told;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("veldran-log: ") + c.told +
+                             "\nUsage: veldran-log [--csv | --qif | --ledger | --summary] "
+                             "[OPTION]... [FILE]\n");
     }
     result help = run({"--help"}, "", false);
     EXPECT_EQ(help.status, 0);

@@ -1,0 +1,236 @@
+// log_bank_fields.cpp — a bank CSV's amounts and dates read without floating point, and
+// its columns found by the names banks give them or by those that --columns gives.
+#include "log_bank_fields.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "log_text.h"
+
+// The figures of an amount with its grouping marks: "1,234" or "1234" with group ','.
+static bool whole_part(const char *text, size_t n, char group, long long *value)
+{
+    long long v = 0;
+    size_t run = 0, groups = 0;
+    for (size_t i = 0; i < n; i++) {
+        if (text[i] == group) {
+            if (run == 0 || (groups > 0 && run != 3) || (groups == 0 && run > 3))
+                return false;
+            groups++, run = 0;
+            continue;
+        }
+        if (!isdigit(static_cast<unsigned char>(text[i])) || v > 99999999999999LL)
+            return false;
+        v = v * 10 + (text[i] - '0');
+        run++;
+    }
+    if (run == 0 ? n > 0 : groups > 0 && run != 3)
+        return false;
+    *value = v;
+    return true;
+}
+
+// Takes a sign, parentheses and a dollar sign off the text at *at (length *n).
+static bool sign_of(const char **at, size_t *n, bool *negative)
+{
+    *negative = false;
+    if (*n >= 2 && (*at)[0] == '(' && (*at)[*n - 1] == ')')
+        *negative = true, (*at)++, *n -= 2;
+    for (int k = 0; k < 2 && *n > 0; k++) {
+        if (**at == '-' || **at == '+') {
+            if (**at == '-')
+                *negative = !*negative;
+            (*at)++, (*n)--;
+        } else if (**at == '$') {
+            (*at)++, (*n)--;
+        }
+    }
+    return *n > 0;
+}
+
+bool bank_amount_read(const char *text, bool decimal_comma, long long *cents)
+{
+    char trimmed[64];
+    text_trimmed(trimmed, sizeof trimmed, text, strlen(text));
+    const char *at = trimmed;
+    size_t n = strlen(at);
+    bool negative = false;
+    if (!sign_of(&at, &n, &negative))
+        return false;
+    char point = '.', group = ',';
+    const char *comma = static_cast<const char *>(memchr(at, ',', n));
+    const char *dot = static_cast<const char *>(memchr(at, '.', n));
+    if (decimal_comma && comma != nullptr &&
+        (dot == nullptr || strrchr(at, ',') > strrchr(at, '.')))
+        point = ',', group = '.';
+    const char *mark = static_cast<const char *>(memchr(at, point, n));
+    size_t whole = mark != nullptr ? static_cast<size_t>(mark - at) : n;
+    long long dollars = 0, fraction = 0;
+    if (!whole_part(at, whole, group, &dollars))
+        return false;
+    if (mark != nullptr) {
+        size_t decimals = n - whole - 1;
+        if (decimals < 1 || decimals > 2 || strspn(mark + 1, "0123456789") != decimals)
+            return false;
+        fraction = (mark[1] - '0') * 10 + (decimals == 2 ? mark[2] - '0' : 0);
+    } else if (whole == 0) {
+        return false;
+    }
+    *cents = (negative ? -1 : 1) * (dollars * 100 + fraction);
+    return true;
+}
+
+// Three numbers parted by sep, with the figures that each may have.
+static bool three(const char *text, char sep, int *a, int wa, int *b, int *c, int wc_min,
+                  int wc_max)
+{
+    const char *at = text;
+    int *parts[3] = {a, b, c};
+    int low[3] = {1, 1, wc_min}, high[3] = {wa, 2, wc_max};
+    for (int k = 0; k < 3; k++) {
+        int n = static_cast<int>(strspn(at, "0123456789"));
+        if (n < low[k] || n > high[k])
+            return false;
+        *parts[k] = 0;
+        for (int i = 0; i < n; i++)
+            *parts[k] = *parts[k] * 10 + (at[i] - '0');
+        at += n;
+        if (k < 2 && *at++ != sep)
+            return false;
+    }
+    return *at == '\0';
+}
+
+bool bank_date_read(const char *text, struct log_day *day)
+{
+    char date[32];
+    text_trimmed(date, sizeof date, text, strlen(text));
+    date[strcspn(date, " T")] = '\0';
+    int y = 0, m = 0, d = 0;
+    bool read = false;
+    if (three(date, '-', &y, 4, &m, &d, 1, 2) || three(date, '/', &y, 4, &m, &d, 1, 2)) {
+        read = y >= 1000; // the year first
+    }
+    if (!read && three(date, '/', &m, 2, &d, &y, 2, 4)) {
+        read = y < 100 || y >= 1000;
+        if (y < 100)
+            y += y >= 69 ? 1900 : 2000;
+    }
+    if (!read && three(date, '.', &d, 2, &m, &y, 4, 4))
+        read = true;
+    if (!read && strlen(date) == 8 && strspn(date, "0123456789") == 8)
+        read = sscanf(date, "%4d%2d%2d", &y, &m, &d) == 3;
+    if (!read || !day_is_real(y, m, d))
+        return false;
+    *day = log_day{y, m, d};
+    return true;
+}
+
+// clang-format off
+// The names banks give each field's column, in the order they are preferred.
+static const char *const known_names[BANK_FIELDS][12] = {
+    {"posting date", "posted date", "post date", "date posted", "posted", "date",
+     "transaction date", "trans. date", "trans date", "effective date"},
+    {"amount", "transaction amount", "amount (usd)"},
+    {"debit", "debits", "debit amount", "withdrawal", "withdrawals", "withdrawal amount"},
+    {"credit", "credits", "credit amount", "deposit", "deposits", "deposit amount"},
+    {"check or slip #", "check/serial #", "check number", "check #", "check no.", "check no",
+     "cheque number", "check"},
+    {"description", "details", "payee", "name", "transaction description"},
+    {"type", "transaction type", "details"},
+    {"memo", "notes"},
+};
+// clang-format on
+
+static const char *const field_names[BANK_FIELDS] = {"date",   "amount",      "debit", "credit",
+                                                     "number", "description", "type",  "memo"};
+
+static int column_named(const std::vector<std::string> &header, const char *name,
+                        const std::vector<char> &taken)
+{
+    for (size_t i = 0; i < header.size(); i++) {
+        char cell[128];
+        text_trimmed(cell, sizeof cell, header[i].c_str(), header[i].size());
+        if (!taken[i] && same_text(cell, name))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void header_columns(const std::vector<std::string> &header, const struct bank_columns *columns,
+                    int found[BANK_FIELDS])
+{
+    std::vector<char> taken(header.size(), 0);
+    for (int f = 0; f < BANK_FIELDS; f++) {
+        found[f] = -1;
+        if (columns->position[f] > 0)
+            found[f] = columns->position[f] - 1;
+        else if (columns->name[f][0] != '\0')
+            found[f] = column_named(header, columns->name[f], taken);
+        else
+            for (const char *name : known_names[f])
+                if (name != nullptr && found[f] < 0)
+                    found[f] = column_named(header, name, taken);
+        if (found[f] >= 0 && static_cast<size_t>(found[f]) < header.size())
+            taken[static_cast<size_t>(found[f])] = 1;
+    }
+}
+
+bool columns_by_name(const struct bank_columns *columns)
+{
+    for (int f = 0; f < BANK_FIELDS; f++)
+        if (columns->name[f][0] != '\0')
+            return true;
+    for (int f = 0; f < BANK_FIELDS; f++)
+        if (columns->position[f] > 0)
+            return false;
+    return true; // nothing given: the header is found by its common names
+}
+
+static const char *one_column(const char *item, size_t n, struct bank_columns *columns)
+{
+    const char *equals = static_cast<const char *>(memchr(item, '=', n));
+    if (equals == nullptr)
+        return "is not FIELD=COLUMN";
+    size_t key = static_cast<size_t>(equals - item);
+    char value[64];
+    text_trimmed(value, sizeof value, equals + 1, n - key - 1);
+    for (int f = 0; f < BANK_FIELDS; f++) {
+        if (strlen(field_names[f]) != key || strncmp(item, field_names[f], key) != 0)
+            continue;
+        if (value[0] == '\0')
+            return "names no column";
+        if (strspn(value, "0123456789") == strlen(value)) {
+            columns->position[f] = atoi(value);
+            return columns->position[f] > 0 && columns->position[f] < 1000 ? nullptr
+                                                                           : "is no column";
+        }
+        snprintf(columns->name[f], sizeof columns->name[f], "%s", value);
+        return nullptr;
+    }
+    return "names no field (date, amount, debit, credit, number, description, type, memo)";
+}
+
+const char *columns_read(const char *spec, struct bank_columns *columns, char *problem, size_t size)
+{
+    *columns = bank_columns{};
+    for (const char *at = spec; *at != '\0';) {
+        size_t n = strcspn(at, ",");
+        const char *why = one_column(at, n, columns);
+        if (why != nullptr) {
+            snprintf(problem, size, "%.*s", static_cast<int>(n), at);
+            return why;
+        }
+        at += n + (at[n] == ',');
+    }
+    bool amount = columns->name[BANK_AMOUNT][0] || columns->position[BANK_AMOUNT] ||
+                  columns->name[BANK_DEBIT][0] || columns->position[BANK_DEBIT] ||
+                  columns->name[BANK_CREDIT][0] || columns->position[BANK_CREDIT];
+    if (!columns_by_name(columns) && (columns->position[BANK_DATE] == 0 || !amount)) {
+        snprintf(problem, size, "%s", spec);
+        return "gives places without a date and an amount (or debit and credit)";
+    }
+    return nullptr;
+}

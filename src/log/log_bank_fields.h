@@ -1,0 +1,29 @@
+// log_bank_fields.h — the fields of a bank's CSV: amounts as banks write them, dates in
+// the common forms, the names that banks give their columns, and --columns.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "log_date.h"
+#include "log_statement.h"
+
+// "-1,234.56", "(20.50)", "$-20.50", "1.234,56" where comma is the file's decimal mark:
+// into signed cents. False for anything else, a third decimal too.
+bool bank_amount_read(const char *text, bool decimal_comma, long long *cents);
+
+// MM/DD/YYYY (or YY), YYYY-MM-DD, YYYYMMDD, DD.MM.YYYY; a time after a blank is let be.
+bool bank_date_read(const char *text, struct log_day *day);
+
+// Each field's column in a header row, from --columns' names and places and else from the
+// common names (a posted date before a transaction date, Description before Details);
+// -1 where there is none.
+void header_columns(const std::vector<std::string> &header, const struct bank_columns *columns,
+                    int found[BANK_FIELDS]);
+
+// --columns "date=Posting Date,amount=4,...": nullptr, or what is wrong with it.
+const char *columns_read(const char *spec, struct bank_columns *columns, char *problem,
+                         size_t size);
+
+// True when columns names a field by its header (a header row must then be found).
+bool columns_by_name(const struct bank_columns *columns);

@@ -1,0 +1,20 @@
+// log_export.h — the checks of the log written in the format asked for, each with the
+// account its payee's rule names and, when a statement cleared it, the day it cleared.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "log_accounts.h"
+#include "log_match.h"
+#include "log_options.h"
+
+struct export_check {
+    struct log_check check; // with the day it is written with
+    int matched;            // its place in the checks that were reconciled, or -1
+};
+
+// Negative when writing failed. result and bank are nullptr when no statement was given.
+int export_write(FILE *out, const std::vector<export_check> &checks, const struct log_options *o,
+                 const account_rules *rules, const struct reconciliation *result,
+                 const struct statements *bank);

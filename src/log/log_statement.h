@@ -1,0 +1,80 @@
+// log_statement.h — the bank's statements as the register reads them: each file's period
+// and what was left out of it, and every check that the bank paid, whichever form (OFX,
+// QFX, a bank's CSV) it came in.
+#pragma once
+
+#include <cstdio>
+#include <vector>
+
+#include "log_date.h"
+
+// The fields of a bank's CSV that the register reads.
+enum bank_field {
+    BANK_DATE,
+    BANK_AMOUNT,
+    BANK_DEBIT,
+    BANK_CREDIT,
+    BANK_NUMBER,
+    BANK_DESCRIPTION,
+    BANK_TYPE,
+    BANK_MEMO,
+    BANK_FIELDS
+};
+
+// The columns that --columns names, each by its header or by its place (from 1); a field
+// with neither is found by the common names of its header.
+struct bank_columns {
+    char name[BANK_FIELDS][64];
+    int position[BANK_FIELDS];
+};
+
+// One line of a statement as its reader found it, before it is told a check or not.
+struct bank_line {
+    bool type_check;       // its type says CHECK
+    char check_number[40]; // CHECKNUM, or the CSV's number column
+    char reference[40];    // REFNUM
+    char name[200], memo[200];
+    long long cents; // as the bank signs it: below 0 is money paid out
+    struct log_day posted;
+    char id[80]; // FITID; empty in a CSV
+    long record; // the CSV's line, or the OFX's transaction, from 1
+};
+
+// A check that the bank paid.
+struct bank_check {
+    char number[40];
+    long long cents; // paid, above 0
+    struct log_day posted;
+    char name[200]; // the bank's words for it
+    char id[80];
+    long record;
+    int statement; // in statements.files
+};
+
+struct statement_file {
+    const char *name;
+    struct log_day start, end; // its period, or its first and last day; year 0: none
+    long checks = 0, bill_pay = 0, others = 0, repeated = 0;
+};
+
+struct statements {
+    std::vector<statement_file> files;
+    std::vector<bank_check> checks;
+};
+
+// Reads the statement at path ("-" the standard input) into *all. False after telling on
+// err what could not be read, with the file and its line or record.
+bool statement_read(const char *path, const struct bank_columns *columns, FILE *in,
+                    struct statements *all, FILE *err);
+
+// Files the line under the last file of *all: a check, a check that the bank wrote itself
+// (bill pay), or something else, which is only counted.
+void statement_add(struct statements *all, const struct bank_line *line);
+
+// The check number that a bank's words hold: "CHECK 1234", "CHK #1234". False when none.
+bool number_in_words(const char *words, char *number, size_t size);
+
+// The readers of each form, over the whole file in memory; false after telling why.
+bool bank_csv_read(const char *data, size_t size, const char *name,
+                   const struct bank_columns *columns, struct statements *all, FILE *err);
+bool bank_ofx_read(const char *path, const char *name, struct statements *all, FILE *err);

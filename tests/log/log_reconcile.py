@@ -1,0 +1,194 @@
+"""log_reconcile.py — the built register against the bank's statements of bank/: the
+reconciliation's report and its CSV form, with their groups, totals and exit status; the
+exports that the same statements mark, read back by hledger (hledger check -s, and the CSV
+through the shipped rules file), by ledger (--strict --pedantic) and by a QIF reader
+(Finance::QIF); and the statements that cannot be read, each named with its line or record.
+
+    log_reconcile.py PATH/TO/veldran-log BANK_FOLDER RULES_FILE
+"""
+
+import csv
+import decimal
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PROGRAM, BANK, RULES = (os.path.abspath(a) for a in sys.argv[1:4])
+STATEMENTS = ["december.ofx", "december.xml.ofx", "december.qfx", "checking.csv",
+              "--columns", "date=1,description=2,amount=3", "noheader.csv"]
+AMPERSAND = (b"veldran-log: december.qfx: faults in the OFX text (an unescaped & perhaps) were"
+             b" passed over; its 3 transactions were read\n")
+CLEARED = {"102": "2026-12-24", "104": "2026-12-28", "106": "2026-12-27|2026-12-30",
+           "107": "2026-12-31"}
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(*args, stdin=None, cwd=BANK):
+    return subprocess.run([PROGRAM, *args], input=stdin, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, cwd=cwd)
+
+
+def with_option(option):
+    """The statements, each after option; --columns stays as it is."""
+    args = []
+    for item in STATEMENTS:
+        args += [item] if item.startswith("--") or "=" in item else [option, item]
+    return args
+
+
+def report():
+    r = run(*with_option("--reconcile"))
+    with open(os.path.join(BANK, "expected.report"), "rb") as f:
+        check(r.stdout == f.read(), "the report:\n" + r.stdout.decode())
+    check(r.stderr == AMPERSAND + b"veldran-log: 10 lines read, 10 checks counted, 0 skipped\n",
+          "the report's messages: %r" % r.stderr)
+    check(r.returncode == 1, "a differing amount ends with status 1, not %d" % r.returncode)
+
+
+def csv_report():
+    r = run(*with_option("--reconcile"), "--csv")
+    rows = list(csv.DictReader(io.StringIO(r.stdout.decode("utf-8"), newline="")))
+    groups = {}
+    for row in rows:
+        groups.setdefault(row["group"], []).append(row)
+    numbers = {g: sorted(row["number"] for row in rs) for g, rs in groups.items()}
+    check(numbers == {"cleared": ["102", "104", "106", "106", "107"],
+                      "amount differs": ["103"], "cleared, not in the log": ["110"],
+                      "cleared twice": ["102"], "outstanding": ["101", "105", "108"]},
+          "the CSV's groups: %r" % numbers)
+    paid = sum(decimal.Decimal(row["bank_amount"]) for row in groups.get("cleared", []))
+    check(paid == decimal.Decimal("1352.93"), "the cleared total %s" % paid)
+    differs = groups["amount differs"][0]
+    check((differs["amount"], differs["bank_amount"], differs["posted"]) ==
+          ("46.52", "46.53", "2026-12-25"), "the differing check: %r" % differs)
+    stale = {row["number"]: (row["age"], row["stale"]) for row in groups["outstanding"]}
+    check(stale == {"101": ("213", "stale"), "105": ("", ""), "108": ("1", "")},
+          "the outstanding checks' ages: %r" % stale)
+    check(groups["cleared, not in the log"][0]["payee"] == "RENÉ DÜRR",
+          "Latin-1 of the XML statement made UTF-8: %r" % groups["cleared, not in the log"])
+    check(r.returncode == 1, "the CSV report's status %d" % r.returncode)
+
+
+def clean_and_failing_statuses():
+    """Stale and outstanding checks need no look (0); a statement that cannot be read is a
+    read error (2), named with its line or record, and nothing is written."""
+    clean = run("--reconcile", "checking.csv")
+    check(clean.returncode == 0, "stale checks alone give status 0, not %d" % clean.returncode)
+    check(b"\ncleared: 1 check, 1234.56\n" in clean.stdout and
+          b"\noutstanding: 6 checks, 864.14\n" in clean.stdout, "the CSV alone:\n" + clean.stdout.decode())
+    with open(os.path.join(BANK, "december.xml.ofx"), "rb") as f:
+        xml = f.read()
+    piped = run("--reconcile", "-", stdin=xml)
+    check(piped.returncode == 1 and b"statement standard input: 2026-12-26 to 2026-12-31, 3 checks"
+          in piped.stdout, "an OFX statement on a pipe: %r %r" % (piped.stdout, piped.stderr))
+    with tempfile.TemporaryDirectory() as tmp:
+        cases = [
+            ("bad.csv", b"Date,Amount,Check Number\n12/01/2026,-5.00,1\n12/02/2026,-5.005,2\n",
+             b"veldran-log: bad.csv:3: \"-5.005\" is no amount\n"),
+            ("bad.csv", b"Date,Amount\n12/01/2026,-5.00\n13/45/2026,-1.00\n",
+             b"veldran-log: bad.csv:3: \"13/45/2026\" is no date\n"),
+            ("bad.csv", b"Posted,Paid out\n12/01/2026,-5.00\n",
+             b"veldran-log: bad.csv: no header row names a date and an amount; --columns names"
+             b" them\n"),
+            ("bad.ofx", xml.replace(b"<TRNAMT>-300.00<", b"<TRNAMT>-300.005<"),
+             b"veldran-log: bad.ofx: transaction 2 (FITID 2002): an amount with more than two"
+             b" decimals\n"),
+            ("missing.ofx", None,
+             b"veldran-log: cannot read missing.ofx: No such file or directory\n"),
+        ]
+        for name, data, told in cases:
+            if data is not None:
+                with open(os.path.join(tmp, name), "wb") as f:
+                    f.write(data)
+            r = run("--reconcile", name, os.path.join(BANK, "CHECK.LOG"), cwd=tmp)
+            check((r.returncode, r.stdout, r.stderr) == (2, b"", told),
+                  "%s: %d %r %r" % (name, r.returncode, r.stdout, r.stderr))
+
+
+def journal_read_back():
+    r = run("--ledger", "--undated-as", "2026-12-31", *with_option("--statement"))
+    check(r.returncode == 0, "the marked journal: status %d %r" % (r.returncode, r.stderr))
+    journal = r.stdout.decode()
+    check("\n2026-12-22=2026-12-24 * (102) CITY WATER  ; WATER BILL\n" in journal,
+          "the cleared check's two dates:\n" + journal)
+    check("\n2026-12-23 (103) CAFÉ MÜLLER" in journal, "a differing check is not cleared")
+    check(journal.count(" * (") == 5, "five cleared checks:\n" + journal)
+    with tempfile.NamedTemporaryFile("w", suffix=".journal") as f:
+        f.write(journal)
+        f.flush()
+        h = subprocess.run(["hledger", "-f", f.name, "check", "-s"], capture_output=True)
+        check(h.returncode == 0 and h.stderr == b"", "hledger check -s: %r" % h.stderr)
+        cleared = subprocess.run(["hledger", "-f", f.name, "register", "-C", "-O", "csv",
+                                  "assets:checking"], capture_output=True, text=True)
+        rows = list(csv.DictReader(io.StringIO(cleared.stdout)))
+        check(sorted(row["code"] for row in rows) ==
+              ["102", "104", "106", "106", "107"], "hledger's cleared checks: %r" % rows)
+        lg = subprocess.run(["ledger", "-f", f.name, "--strict", "--pedantic", "balance"],
+                            capture_output=True)
+        check(lg.returncode == 0 and lg.stderr == b"", "ledger --strict --pedantic: %d %r"
+              % (lg.returncode, lg.stderr))
+
+
+def qif_read_back(accounts):
+    r = run("--qif", "--undated-as", "2026-12-31", "--accounts", accounts,
+            *with_option("--statement"))
+    perl = ('use Finance::QIF; my $q = Finance::QIF->new(file => $ARGV[0]);'
+            'while (my $r = $q->next) { print join("\\t", $r->{number}, $r->{status} // "",'
+            ' $r->{transaction}, $r->{category} // ""), "\\n" }')
+    with tempfile.NamedTemporaryFile("wb", suffix=".qif") as f:
+        f.write(r.stdout)
+        f.flush()
+        p = subprocess.run(["perl", "-e", perl, f.name], capture_output=True, text=True)
+    check(p.returncode == 0, "Finance::QIF reads the QIF: %s" % p.stderr)
+    records = [line.split("\t") for line in p.stdout.splitlines()]
+    cleared = sorted(n for n, status, _, _ in records if status == "*")
+    check(cleared == ["102", "104", "106", "106", "107"], "QIF's cleared checks: %r" % records)
+    total = sum(decimal.Decimal(t) for _, _, t, _ in records)
+    check(total == decimal.Decimal("-2119.45"), "the QIF sums to %s" % total)
+    categories = {n: c for n, _, _, c in records}
+    check(categories["102"] == "expenses:utilities" and categories["103"] == "expenses:dining"
+          and categories["101"] == "", "QIF categories by payee: %r" % categories)
+
+
+def csv_through_rules(accounts):
+    r = run("--accounts", accounts, *with_option("--statement"))
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "checks.csv")
+        with open(path, "wb") as f:
+            f.write(r.stdout)
+        h = subprocess.run(["hledger", "-f", path, "--rules-file", RULES, "print"],
+                           capture_output=True, text=True)
+    check(h.returncode == 0, "hledger reads the CSV with the rules: %s" % h.stderr)
+    check("\n2026-12-22=2026-12-24 * (102) CITY WATER  ; WATER BILL\n    expenses:utilities"
+          in "\n" + h.stdout, "the CSV's cleared check in hledger:\n" + h.stdout)
+    check("(105)" not in h.stdout and h.stdout.count("\n    assets:checking") == 9,
+          "the undated check skipped, the nine dated ones read:\n" + h.stdout)
+
+
+def main():
+    check(shutil.which("hledger") and shutil.which("ledger"), "hledger and ledger are installed")
+    report()
+    csv_report()
+    clean_and_failing_statuses()
+    journal_read_back()
+    with tempfile.NamedTemporaryFile("w", suffix=".accounts") as accounts:
+        accounts.write("# payee  account\nCITY WATER  expenses:utilities\n"
+                       "*müller\texpenses:dining\nPHARMACIE*    expenses:health\n")
+        accounts.flush()
+        qif_read_back(accounts.name)
+        csv_through_rules(accounts.name)
+    if failures:
+        sys.exit("%d failures" % len(failures))
+    print("ok")
+
+
+main()
