@@ -24,9 +24,9 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; i++) {
         char problem[256];
         if (cli_is_help(argv[i]))
-            return cli_help(&cal_program);
+            return cli_help(stdout, &cal_program);
         if (strcmp(argv[i], "--version") == 0)
-            return cli_version(&cal_program);
+            return cli_version(stdout, &cal_program);
         if (strcmp(argv[i], "--check") == 0) {
             check = true;
             continue;
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
             cli_unknown_option(problem, sizeof problem, argv[i]);
         else
             cli_unexpected(problem, sizeof problem, argv[i]);
-        return cli_refuse(&cal_program, problem);
+        return cli_refuse(stderr, &cal_program, problem);
     }
     // A printer pipe whose reader has gone is reported as a failed write.
     signal(SIGPIPE, SIG_IGN);

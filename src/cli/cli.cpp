@@ -4,24 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
-int cli_help(const struct cli_program *program)
+int cli_help(FILE *out, const struct cli_program *program)
 {
-    fputs(program->synopsis, stdout);
-    fputs(program->details, stdout);
-    return 0;
+    fputs(program->synopsis, out);
+    fputs(program->details, out);
+    return fflush(out) == 0 && !ferror(out) ? 0 : 1;
 }
 
-int cli_version(const struct cli_program *program)
+int cli_version(FILE *out, const struct cli_program *program)
 {
-    printf("%s %s\n", program->name, VELDRAN_VERSION);
-    return 0;
+    fprintf(out, "%s %s\n", program->name, VELDRAN_VERSION);
+    return fflush(out) == 0 && !ferror(out) ? 0 : 1;
 }
 
 bool cli_is_help(const char *arg) { return strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0; }
 
-int cli_refuse(const struct cli_program *program, const char *problem)
+int cli_refuse(FILE *err, const struct cli_program *program, const char *problem)
 {
-    fprintf(stderr, "%s: %s\n%s", program->name, problem, program->synopsis);
+    fprintf(err, "%s: %s\n%s", program->name, problem, program->synopsis);
     return CLI_REFUSED;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 struct cli_program {
     const char *name;     // as the messages begin: "veldran-pdf"
@@ -13,15 +14,16 @@ struct cli_program {
 
 enum { CLI_REFUSED = 2 }; // the status of a refused command line
 
-// -h or --help: the synopsis and the details on the standard output. Returns 0.
-int cli_help(const struct cli_program *program);
-// --version: "PROGRAM VERSION". Returns 0.
-int cli_version(const struct cli_program *program);
+// -h or --help: the synopsis and the details on out, the standard output. Returns 0, or 1
+// when they could not be written.
+int cli_help(FILE *out, const struct cli_program *program);
+// --version: "PROGRAM VERSION" on out. Returns as cli_help.
+int cli_version(FILE *out, const struct cli_program *program);
 // True for "-h" and "--help".
 bool cli_is_help(const char *arg);
 
-// "PROGRAM: PROBLEM" and the synopsis on the standard error. Returns CLI_REFUSED.
-int cli_refuse(const struct cli_program *program, const char *problem);
+// "PROGRAM: PROBLEM" and the synopsis on err, the standard error. Returns CLI_REFUSED.
+int cli_refuse(FILE *err, const struct cli_program *program, const char *problem);
 
 // The problems, said alike by every program, into problem (of size bytes):
 // "unknown option '--x'", the word as it was typed

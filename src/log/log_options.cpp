@@ -5,14 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli.h"
+
 #include "log_accounts.h"
 #include "log_bank_fields.h"
 
-const char log_option_fault[] = "";
-
-const char log_usage[] =
+const struct cli_program log_program = {
+    "veldran-log",
     "Usage: veldran-log [--csv | --qif | --ledger | --summary] [OPTION]... [FILE]\n"
-    "       veldran-log --reconcile STATEMENT... [--csv] [OPTION]... [FILE]\n"
+    "       veldran-log --reconcile STATEMENT... [--csv] [OPTION]... [FILE]\n",
     "Writes the checks of FILE (CHECK.LOG, or - for the standard input) for a finance program,\n"
     "or reconciles them against the bank's statements (OFX, QFX or the bank's CSV).\n"
     "\n"
@@ -31,112 +32,88 @@ const char log_usage[] =
     "  --columns LIST    the columns of the bank CSVs named after it, by header or place:\n"
     "                    date=N,amount=N,debit=N,credit=N,number=N,description=N,type=N,memo=N\n"
     "  --accounts FILE   the account of each payee: lines of PATTERN, two blanks, ACCOUNT\n"
-    "  --help            this text\n";
+    "  -h, --help        this text\n"
+    "  --version         the version of the program\n"};
 
-static const char *say(char *problem, size_t size, const char *what, const char *argument)
-{
-    snprintf(problem, size, "%s", argument);
-    return what;
-}
-
-// The value of "--name value" or "--name=value"; nullptr when there is none.
-static const char *value_of(const char *arg, const char *name, int argc, char **argv, int *i)
-{
-    size_t n = strlen(name);
-    if (strncmp(arg, name, n) != 0)
-        return nullptr;
-    if (arg[n] == '=')
-        return arg + n + 1;
-    if (arg[n] != '\0' || *i + 1 >= argc)
-        return nullptr;
-    return argv[++*i];
-}
-
-static bool is_option_with_value(const char *arg, const char *name)
-{
-    size_t n = strlen(name);
-    return strncmp(arg, name, n) == 0 && (arg[n] == '\0' || arg[n] == '=');
-}
-
-static const char *fault(char *problem, size_t size, const char *option, const char *what)
+static bool fault(char *problem, size_t size, const char *option, const char *what)
 {
     snprintf(problem, size, "option '%s' %s", option, what);
-    return log_option_fault;
+    return false;
 }
 
-static const char *add_statement(const char *option, const char *path, struct log_options *o,
-                                 char *problem, size_t size)
+static bool add_statement(const char *option, const char *path, struct log_options *o,
+                          char *problem, size_t size)
 {
     if (o->statement_count == LOG_STATEMENTS_MAX)
         return fault(problem, size, option, "is given too often (64 statements at most)");
     o->statements[o->statement_count++] = statement_option{path, o->columns};
     if (strcmp(option, "--reconcile") == 0)
         o->reconcile = true;
-    return nullptr;
+    return true;
 }
 
-// The options of the bank's statements, in the new style of message.
-static const char *statement_value(const char *arg, int argc, char **argv, int *i,
-                                   struct log_options *o, char *problem, size_t size)
+static bool read_columns(const char *value, struct log_options *o, char *problem, size_t size)
 {
-    static const char *const named[] = {"--reconcile", "--statement", "--columns", "--accounts"};
-    for (const char *option : named) {
-        if (!is_option_with_value(arg, option))
-            continue;
-        const char *value = value_of(arg, option, argc, argv, i);
-        if (value == nullptr || value[0] == '\0')
-            return fault(problem, size, option, "needs a value");
-        if (strcmp(option, "--accounts") == 0) {
-            o->accounts = value;
-            return nullptr;
-        }
-        if (strcmp(option, "--columns") != 0)
-            return add_statement(option, value, o, problem, size);
-        char item[128], what[160];
-        const char *why = columns_read(value, &o->columns, item, sizeof item);
-        if (why == nullptr)
-            return nullptr;
-        snprintf(what, sizeof what, ": '%s' %s", item, why);
-        snprintf(problem, size, "option '--columns'%s", what);
-        return log_option_fault;
-    }
-    return say(problem, size, "is not an option", arg);
+    char item[128];
+    const char *why = columns_read(value, &o->columns, item, sizeof item);
+    if (why == nullptr)
+        return true;
+    snprintf(problem, size, "option '--columns': '%s' %s", item, why);
+    return false;
 }
 
-static const char *read_value(const char *arg, int argc, char **argv, int *i, struct log_options *o,
-                              char *problem, size_t size)
+// The option with a value that name is, and its value read into *o.
+static bool take_value(const char *name, const char *value, struct log_options *o, char *problem,
+                       size_t size)
 {
     static const char *const dated[] = {"--since", "--until", "--undated-as"};
     struct log_day *days[] = {&o->since, &o->until, &o->undated_as};
     for (int k = 0; k < 3; k++) {
-        if (!is_option_with_value(arg, dated[k]))
+        if (strcmp(name, dated[k]) != 0)
             continue;
-        const char *value = value_of(arg, dated[k], argc, argv, i);
-        if (value == nullptr)
-            return say(problem, size, "needs a date (YYYY-MM-DD)", dated[k]);
-        if (!iso_date_read(value, days[k]))
-            return say(problem, size, "is not a date of the form YYYY-MM-DD", value);
-        return nullptr;
+        if (iso_date_read(value, days[k]))
+            return true;
+        cli_bad_value(problem, size, name, "a date of the form YYYY-MM-DD", value);
+        return false;
     }
-    const char **names[] = {&o->account, &o->expense};
-    static const char *const named[] = {"--account", "--expense"};
-    for (int k = 0; k < 2; k++) {
-        if (!is_option_with_value(arg, named[k]))
-            continue;
-        const char *value = value_of(arg, named[k], argc, argv, i);
-        if (value == nullptr)
-            return say(problem, size, "needs an account name", named[k]);
-        if (!account_name(value))
-            return say(problem, size, "is no account name (empty, or two blanks or a tab in it)",
-                       value);
-        *names[k] = value;
-        return nullptr;
+    if (strcmp(name, "--account") == 0 || strcmp(name, "--expense") == 0) {
+        if (account_name(value)) {
+            *(name[2] == 'a' ? &o->account : &o->expense) = value;
+            return true;
+        }
+        cli_bad_value(problem, size, name, "an account name without two blanks or a tab", value);
+        return false;
     }
-    return statement_value(arg, argc, argv, i, o, problem, size);
+    if (strcmp(name, "--accounts") == 0) {
+        o->accounts = value;
+        return true;
+    }
+    if (strcmp(name, "--columns") == 0)
+        return read_columns(value, o, problem, size);
+    return add_statement(name, value, o, problem, size);
+}
+
+// An option at argv[*i] ("--name value" or "--name=value" for those with a value).
+static bool read_option(int argc, char **argv, int *i, struct log_options *o, char *problem,
+                        size_t size)
+{
+    static const char *const named[] = {"--since",     "--until",     "--undated-as",
+                                        "--account",   "--expense",   "--accounts",
+                                        "--reconcile", "--statement", "--columns"};
+    for (const char *name : named) {
+        const char *value = nullptr;
+        enum cli_match m = cli_option_value(argc, argv, i, name, &value, problem, size);
+        if (m == CLI_VALUE)
+            return take_value(name, value, o, problem, size);
+        if (m == CLI_NO_VALUE)
+            return false;
+    }
+    cli_unknown_option(problem, size, argv[*i]);
+    return false;
 }
 
 // The statements go with a report, or mark an export that has checks to mark.
-static const char *combination(const struct log_options *o, char *problem, size_t size)
+static bool combination(const struct log_options *o, char *problem, size_t size)
 {
     bool marks = o->statement_count > 0 && !o->reconcile;
     if (o->reconcile && o->format_given && o->format != FORMAT_CSV)
@@ -147,33 +124,41 @@ static const char *combination(const struct log_options *o, char *problem, size_
                          "and the log cannot both be the standard input");
     if (marks && o->format == FORMAT_SUMMARY)
         return fault(problem, size, "--statement", "marks the checks of --csv, --qif or --ledger");
-    return nullptr;
+    return true;
 }
 
-const char *log_options_read(int argc, char **argv, struct log_options *o, char *problem,
-                             size_t size)
+static int format_of(const char *arg)
 {
     static const char *const formats[] = {"--csv", "--qif", "--ledger", "--summary"};
-    bool format_given = false, file_given = false;
+    for (int k = 0; k < 4; k++)
+        if (strcmp(arg, formats[k]) == 0)
+            return k;
+    return -1;
+}
+
+bool log_options_read(int argc, char **argv, struct log_options *o, char *problem, size_t size)
+{
+    bool file_given = false;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
-        int format = -1;
-        for (int k = 0; k < 4; k++)
-            if (strcmp(arg, formats[k]) == 0)
-                format = k;
+        int format = format_of(arg);
+        if (cli_is_help(arg) || strcmp(arg, "--version") == 0) {
+            // Answered at once: what follows is not looked at.
+            o->help = cli_is_help(arg);
+            o->version = !o->help;
+            return true;
+        }
         if (format >= 0) {
-            if (format_given && o->format != format)
-                return say(problem, size, "asks for a second format", arg);
+            if (o->format_given && o->format != format)
+                return fault(problem, size, arg, "asks for a second format");
             o->format = static_cast<log_format>(format);
-            format_given = o->format_given = true;
-        } else if (strcmp(arg, "--help") == 0) {
-            o->help = true;
+            o->format_given = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
-            const char *why = read_value(arg, argc, argv, &i, o, problem, size);
-            if (why != nullptr)
-                return why;
+            if (!read_option(argc, argv, &i, o, problem, size))
+                return false;
         } else if (file_given) {
-            return say(problem, size, "is a second file; the register reads one", arg);
+            cli_unexpected(problem, size, arg); // the register reads one log
+            return false;
         } else {
             o->file = arg;
             file_given = true;

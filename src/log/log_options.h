@@ -3,6 +3,7 @@
 // the bank's statements that it is reconciled against or that mark the cleared checks.
 #pragma once
 
+#include "cli.h"
 #include "log_date.h"
 #include "log_statement.h"
 
@@ -29,14 +30,14 @@ struct log_options {
     struct statement_option statements[LOG_STATEMENTS_MAX];
     int statement_count = 0;
     struct bank_columns columns {}; // for the statements named after it
-    bool help = false;
+    bool help = false;              // -h, --help
+    bool version = false;           // --version
 };
 
-// Fills *options from the arguments; nullptr, or what is wrong with them in a few words
-// (the offending argument in problem, of size bytes). log_option_fault instead when
-// problem holds the whole message, to be followed by the usage line.
-const char *log_options_read(int argc, char **argv, struct log_options *options, char *problem,
-                             size_t size);
+// Fills *options from the arguments, up to -h, --help or --version, which are answered at
+// once (help, version). False when they are wrong, with what is wrong in problem (of size
+// bytes), to be followed by the usage.
+bool log_options_read(int argc, char **argv, struct log_options *options, char *problem,
+                      size_t size);
 
-extern const char log_option_fault[];
-extern const char log_usage[];
+extern const struct cli_program log_program;

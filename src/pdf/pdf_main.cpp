@@ -11,11 +11,11 @@ int main(int argc, char **argv)
     pdf_options o;
     std::string error = pdf_parse_options(argc, argv, o);
     if (!error.empty())
-        return cli_refuse(&pdf_program, error.c_str());
+        return cli_refuse(stderr, &pdf_program, error.c_str());
     if (o.help)
-        return cli_help(&pdf_program);
+        return cli_help(stdout, &pdf_program);
     if (o.version)
-        return cli_version(&pdf_program);
+        return cli_version(stdout, &pdf_program);
     int status = 1;
     try {
         status = pdf_run(o);

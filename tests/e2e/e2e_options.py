@@ -17,6 +17,7 @@ VERSION = changelog_top()[1]
 USAGE = {
     "veldran-cal": "Usage: veldran-cal [--check]",
     "veldran-pdf": "Usage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]",
+    "veldran-log": "Usage: veldran-log [--csv | --qif | --ledger | --summary] [OPTION]... [FILE]",
 }
 
 # (program, arguments, status, stream, its first line); None for the program's usage line.
@@ -34,6 +35,9 @@ CASES += [
     ("veldran-pdf", ["--dpi=5", "PRN", "x.pdf"], 2, "err",
      "veldran-pdf: '--dpi' takes a whole number from 10 to 600, not '5'"),
     ("veldran-cal", ["PRN"], 2, "err", "veldran-cal: unexpected argument 'PRN'"),
+    ("veldran-log", ["--since"], 2, "err", "veldran-log: option '--since' needs a value"),
+    ("veldran-log", ["--since", "May"], 2, "err",
+     "veldran-log: '--since' takes a date of the form YYYY-MM-DD, not 'May'"),
 ]
 
 

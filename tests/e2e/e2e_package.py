@@ -105,7 +105,7 @@ def check_release(top, version, check):
     with open(os.path.join(ROOT, "packaging", "changelog")) as f:
         check(packed == f.read(), "changelog.Debian.gz is not packaging/changelog")
     upstream = version.rsplit("-", 1)[0]
-    for program in ["veldran-cal", "veldran-pdf"]:
+    for program in ["veldran-cal", "veldran-pdf", "veldran-log"]:
         said = run([os.path.join(top, "usr/bin", program), "--version"]).stdout
         check(said == "%s %s\n" % (program, upstream), "%s --version: %r" % (program, said))
     date = changelog_top()[2]
