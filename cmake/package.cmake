@@ -6,7 +6,8 @@
 option(VELDRAN_DEBIAN "Install the copyright, changelog.Debian.gz and lintian overrides of the Debian package" OFF)
 set(VELDRAN_MAINTAINER "${VELDRAN_CHANGELOG_MAINTAINER}"
     CACHE STRING "The package's Maintainer field")
-set(veldran_programs veldran veldran-cal veldran-log veldran-pdf)
+set(veldran_binaries bin/veldran bin/veldran-cal bin/veldran-log bin/veldran-pdf
+                     ${VELDRAN_MODULE_DIR}/veldran-print.so)
 
 if(VELDRAN_DEBIAN)
   set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog.Debian)
@@ -20,10 +21,10 @@ if(VELDRAN_DEBIAN)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
           DESTINATION share/lintian/overrides RENAME veldran)
   # The symbols, and the compiler's .comment and .note sections, which nothing reads.
-  foreach(program ${veldran_programs})
+  foreach(binary ${veldran_binaries})
     install(CODE "execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
                     --remove-section=.note --strip-unneeded
-                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}\"
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${binary}\"
                   COMMAND_ERROR_IS_FATAL ANY)")
   endforeach()
 endif()

@@ -14,6 +14,8 @@ command -v tmux >/dev/null 2>&1 || missing="$missing tmux"
 [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 command -v pkg-config >/dev/null 2>&1 || missing="$missing pkg-config"
 pkg-config --exists cairo 2>/dev/null || missing="$missing libcairo2-dev"
+# The print service's client library, for printing with --printer.
+[ -f /usr/include/cups/cups.h ] || missing="$missing libcups2-dev"
 # The register's OFX and QFX reader, with its DTDs.
 pkg-config --exists libofx 2>/dev/null || missing="$missing libofx-dev"
 [ -f /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf ] || missing="$missing fonts-dejavu-core"
@@ -31,6 +33,18 @@ test | package)
   command -v lintian >/dev/null 2>&1 || missing="$missing lintian"
   # A Latin-1 locale made by the end-to-end tests in their own folder (localedef).
   [ -f /usr/share/i18n/locales/en_US ] || missing="$missing locales"
+  ;;
+esac
+case "$1" in
+test)
+  # The print service, printers and the system bus that the printing tests start themselves,
+  # the tools they administer and read them with, and the PDF reader they place words with.
+  [ -x /usr/sbin/cupsd ] || missing="$missing cups"
+  command -v lpstat >/dev/null 2>&1 || missing="$missing cups-client"
+  [ -x /usr/sbin/ippeveprinter ] || missing="$missing cups-ipp-utils"
+  [ -x /usr/sbin/avahi-daemon ] || missing="$missing avahi-daemon"
+  command -v dbus-daemon >/dev/null 2>&1 || missing="$missing dbus"
+  command -v pdftotext >/dev/null 2>&1 || missing="$missing poppler-utils"
   ;;
 fuzz)
   # Debian 12's clang is 14.

@@ -19,7 +19,7 @@ static const char config_name[] = "VELDRAN.CFG";
 // An amount whose words are long enough for the compressed pitch, so that the specimen
 // shows the longer kind of amount line; each real text comes first and the mark after it,
 // so that every text starts where a real one would.
-static void specimen(struct form *c)
+void cal_specimen_texts(struct form *c)
 {
     memset(c, 0, sizeof *c);
     copy_field(c->date, sizeof c->date, "12/31 SAMPLE");
@@ -34,7 +34,7 @@ static void specimen(struct form *c)
 
 int cal_specimen(const struct check_layout *layout, struct form *c)
 {
-    specimen(c);
+    cal_specimen_texts(c);
     errno = 0;
     bool failed = write_check_job(layout, c) || fflush(stdprn) != 0 || ferror(stdprn);
     int error = errno != 0 ? errno : EIO;
@@ -42,15 +42,23 @@ int cal_specimen(const struct check_layout *layout, struct form *c)
     return failed ? error : 0;
 }
 
-int cal_print_specimen(void)
+bool cal_read_layout(struct check_layout *layout)
 {
     struct stat st;
     if (stat(config_name, &st) != 0) {
         fprintf(stderr, "veldran-cal: no %s in this folder: %s\n", config_name, strerror(errno));
-        return 1;
+        return false;
     }
-    struct check_layout layout = {};
-    read_config(&layout);
+    *layout = check_layout{};
+    read_config(layout);
+    return true;
+}
+
+int cal_print_specimen(void)
+{
+    struct check_layout layout;
+    if (!cal_read_layout(&layout))
+        return 1;
     struct form c;
     int error = cal_specimen(&layout, &c);
     if (error != 0) {

@@ -1,44 +1,55 @@
-// cal_main.cpp — veldran-cal: appends one calibration page, or with --check one specimen
-// check, to PRN in the current folder, the same printer the check program writes to.
+// cal_main.cpp — veldran-cal: one calibration page, or with --check one specimen check,
+// appended to PRN in the current folder (the check program's printer) or sent through the
+// print service with the check program's printer options.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "cal_page.h"
 #include "cli.h"
+#include "print_options.h"
 
 static const struct cli_program cal_program = {
-    "veldran-cal", "Usage: veldran-cal [--check]\n",
-    "Appends one job to PRN in the current folder, the check writer's printer.\n"
-    "  (no option)  a calibration page: rows and columns to read VELDRAN.CFG's numbers off\n"
-    "  --check      a specimen check at the positions of this folder's VELDRAN.CFG, with\n"
-    "               sample texts; nothing is booked or logged\n"
-    "  -h, --help   this text\n"
-    "  --version    the version of the program\n"};
+    "veldran-cal",
+    "Usage: veldran-cal [--check] [--printer DEST] [--printer-format pcl|pdf] "
+    "[--printer-timeout S] [--paper a4]\n",
+    {"Prints one job on the check writer's printer: PRN in the current folder, or DEST.\n"
+     "  (no option)             a calibration page: rows and columns to read VELDRAN.CFG's\n"
+     "                          numbers off\n"
+     "  --check                 a specimen check at the positions of this folder's\n"
+     "                          VELDRAN.CFG, with sample texts; nothing is booked or logged\n",
+     print_options_usage,
+     "  -h, --help              this text\n"
+     "  --version               the version of the program\n"}};
 
-int main(int argc, char *argv[])
+// The options into *check and *s; -1 when they are all right, else the exit status. Anything
+// it does not know prints nothing: a page the user did not ask for wastes a sheet.
+static int read_options(int argc, char *argv[], bool *check, struct print_settings *s)
 {
-    bool check = false;
-    // Anything it does not know prints nothing: a page the user did not ask for wastes a
-    // sheet.
     for (int i = 1; i < argc; i++) {
         char problem[256];
         if (cli_is_help(argv[i]))
             return cli_help(stdout, &cal_program);
         if (strcmp(argv[i], "--version") == 0)
             return cli_version(stdout, &cal_program);
-        if (strcmp(argv[i], "--check") == 0) {
-            check = true;
+        int took = print_option(s, argc, argv, &i, problem, sizeof problem);
+        if (took == 1)
+            continue;
+        if (took == 0 && strcmp(argv[i], "--check") == 0) {
+            *check = true;
             continue;
         }
-        if (argv[i][0] == '-')
+        if (took == 0 && argv[i][0] == '-')
             cli_unknown_option(problem, sizeof problem, argv[i]);
-        else
+        else if (took == 0)
             cli_unexpected(problem, sizeof problem, argv[i]);
         return cli_refuse(stderr, &cal_program, problem);
     }
-    // A printer pipe whose reader has gone is reported as a failed write.
-    signal(SIGPIPE, SIG_IGN);
+    return -1;
+}
+
+static int to_prn(bool check)
+{
     if (check) {
         if (cal_print_specimen() != 0)
             return 1;
@@ -48,5 +59,23 @@ int main(int argc, char *argv[])
     if (cal_print("PRN") != 0)
         return 1;
     printf("The calibration page went to PRN.\n");
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    bool check = false;
+    struct print_settings s;
+    print_settings_init(&s);
+    int status = read_options(argc, argv, &check, &s);
+    if (status >= 0)
+        return status;
+    // A printer pipe whose reader has gone is reported as a failed write.
+    signal(SIGPIPE, SIG_IGN);
+    if (s.dest[0] == '\0')
+        return to_prn(check);
+    if (cal_print_service(&s, check) != 0)
+        return 1;
+    printf("The %s was printed on %s.\n", check ? "specimen check" : "calibration page", s.dest);
     return 0;
 }

@@ -34,6 +34,20 @@ struct form;
 // given, leaving its texts in c. 0 when every byte went out, else the errno of the failure.
 int cal_specimen(const struct check_layout *layout, struct form *c);
 
+// The specimen's texts, each marked as a sample after the text a real check would have.
+void cal_specimen_texts(struct form *c);
+
+// Reads VELDRAN.CFG of the current folder into layout; false, with a message on the
+// standard error, when there is none.
+bool cal_read_layout(struct check_layout *layout);
+
 // Reads VELDRAN.CFG of the current folder and appends the specimen check to PRN. 0 when
 // it went out; 1, with a message on the standard error, when it did not.
 int cal_print_specimen(void);
+
+struct print_settings;
+
+// The calibration page, or with check the specimen check, as one job through the print
+// service, waited for until it printed. 0 when it did; 1, with the reason on the standard
+// error, when it did not.
+int cal_print_service(const struct print_settings *s, bool check);

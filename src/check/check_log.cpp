@@ -6,11 +6,13 @@
 #include "check_log.h"
 #include "check_money.h"
 #include "check_print.h"
+#include "check_service.h"
 #include "check_session.h"
 #include "check_strings.h"
 #include "console.h"
 #include "credits.h"
 #include "pcl.h"
+#include "print_service.h"
 
 static void keep_in_list(struct form *record, const struct form *c)
 {
@@ -59,13 +61,10 @@ static void print_list_line(struct pcl_job *job, const struct form *r)
                r->dollars, r->item);
 }
 
-// The list job; it stops at the first write that fails. 0, or the errno of the failure.
-static int send_list(const struct session *s)
+bool write_list_job(FILE *prn, const struct session *s)
 {
-    if (!printer_begin(false))
-        return printer_end(true);
     int kept = s->check_counter < MAX_CHECKS ? s->check_counter : int{MAX_CHECKS};
-    struct pcl_job job = pcl_job_on(stdprn);
+    struct pcl_job job = pcl_job_on(prn);
     job_compressed(&job);
     job_printf(&job, "%8s   %-15s   %-35s %12s   %-25s\r\n\n", "NUMBER", "DATE", "PAYEE", "AMOUNT",
                "FOR");
@@ -78,16 +77,36 @@ static int send_list(const struct session *s)
     job_printf(&job, "\r\n\r\n\r\n%d CHECKS WERE PRINTED THIS SESSION TOTALING $%s",
                s->check_counter, total);
     job_reset(&job);
-    return printer_end(job.failed);
+    return job.failed;
 }
 
-void end_run(struct session *s, int list_wanted)
+// The list job to PRN; it stops at the first write that fails. 0, or the errno of the
+// failure.
+static int send_list(const struct session *s)
 {
-    while (list_wanted) {
+    if (!printer_begin(false))
+        return printer_end(true);
+    return printer_end(write_list_job(stdprn, s));
+}
+
+// Giving the list up just ends the run.
+static void print_list(const struct session *s)
+{
+    if (print_service_on()) {
+        service_print_list(s);
+        return;
+    }
+    for (;;) {
         int error = send_list(s);
         if (error == 0 || !printer_retry(error))
             break;
     }
+}
+
+void end_run(struct session *s, int list_wanted)
+{
+    if (list_wanted)
+        print_list(s);
     printer_settle(); // a reset still owed: the next run's first check must not land on it
     window(1, 1, 80, 25);
     textcolor(LIGHT_GREY);

@@ -7,18 +7,19 @@
 #include "check_panel.h"
 #include "check_print.h"
 #include "check_screen.h"
+#include "check_service.h"
 #include "check_session.h"
 #include "check_start.h"
 #include "console.h"
 #include "pcl.h"
+#include "print_service.h"
 
 enum { BAR_WIDTH = 71 }; // columns of the message bar: a longer text would wrap
 
-// Shows before + the reason for error + after in the message bar. A reason too long for
-// the bar is cut at a word and marked with "...", so the whole text stays on one row.
-int failure_message(const char *before, int error, const char *after)
+// Shows before + the reason + after in the message bar. A reason too long for the bar is
+// cut at a word and marked with "...", so the whole text stays on one row.
+int failure_text(const char *before, const char *reason, const char *after)
 {
-    const char *reason = strerror(error);
     int room = BAR_WIDTH - static_cast<int>(strlen(before) + strlen(after));
     int n = static_cast<int>(strlen(reason));
     const char *more = "";
@@ -34,6 +35,11 @@ int failure_message(const char *before, int error, const char *after)
     snprintf(text, sizeof text, "%s%.*s%s%s", before, n, reason, more, after);
     message(text);
     return 0;
+}
+
+int failure_message(const char *before, int error, const char *after)
+{
+    return failure_text(before, strerror(error), after);
 }
 
 // What an earlier job that failed has left on the printer.
@@ -59,9 +65,9 @@ void printer_settle(void)
     printer_patience(patience);
 }
 
-int printer_retry(int error)
+int printer_retry_text(const char *reason)
 {
-    failure_message(" PRINTER NOT READY (", error, "). R = RETRY, OTHER KEY = CANCEL ");
+    failure_text(" PRINTER NOT READY (", reason, "). R = RETRY, OTHER KEY = CANCEL ");
     _setcursortype(CURSOR_HIDDEN);
     int key = getch();
     if (key == 'R' || key == 'r')
@@ -69,6 +75,8 @@ int printer_retry(int error)
     printer_settle(); // the fragment is a spoiled check: out with it now
     return 0;
 }
+
+int printer_retry(int error) { return printer_retry_text(strerror(error)); }
 
 // A retried check job goes onto the fragment: every command of it is an absolute position,
 // so only the pitch, which the fragment may have left compressed, must be set first. A job
@@ -125,7 +133,12 @@ static void place(struct pcl_job *job, uint16_t row, uint16_t column, const char
 
 bool write_check_job(const struct check_layout *layout, const struct form *c)
 {
-    struct pcl_job job = pcl_job_on(stdprn);
+    return write_check_job_to(stdprn, layout, c);
+}
+
+bool write_check_job_to(FILE *prn, const struct check_layout *layout, const struct form *c)
+{
+    struct pcl_job job = pcl_job_on(prn);
     job_begin(&job);
     place(&job, layout->date_row, layout->date_col, c->date);
     place(&job, layout->pay_row, layout->pay_col, c->payee);
@@ -147,6 +160,20 @@ static int send_job(const struct form *c)
     return printer_end(write_check_job(&printer_layout, c));
 }
 
+// Sent to PRN, or through the print service; false when the user gave the check up.
+static bool printed(const struct form *c)
+{
+    if (print_service_on())
+        return service_print_check(c) == 0;
+    for (;;) {
+        int error = send_job(c);
+        if (error == 0)
+            return true;
+        if (!printer_retry(error))
+            return false;
+    }
+}
+
 int print_check(struct session *s)
 {
     int64_t balance = s->balance; // to undo the booking if the check never reaches paper
@@ -156,13 +183,8 @@ int print_check(struct session *s)
     s->sub_total = s->sub_total + s->dollars;
     print_balance(s->balance);
     open_window(10, 12, 70, 15, WHITE, RED, 1, 1);
-    for (;;) {
-        int error = send_job(&s->check);
-        if (error == 0)
-            return 0;
-        if (!printer_retry(error))
-            break;
-    }
+    if (printed(&s->check))
+        return 0;
     s->balance = balance;
     s->sub_total = sub_total;
     print_balance(s->balance);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "check_screen.h"
+#include "check_service.h"
 #include "check_start.h"
 
 struct check_layout printer_layout;
@@ -62,6 +63,7 @@ int read_config(struct check_layout *layout)
 void start_up(void)
 {
     read_config(&printer_layout);
+    start_printer();
     window(1, 1, 80, 25);
     textcolor(LIGHT_GREY);
     textbackground(BLUE);

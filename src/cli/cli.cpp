@@ -7,7 +7,9 @@
 int cli_help(FILE *out, const struct cli_program *program)
 {
     fputs(program->synopsis, out);
-    fputs(program->details, out);
+    for (const char *part : program->details)
+        if (part != nullptr)
+            fputs(part, out);
     return fflush(out) == 0 && !ferror(out) ? 0 : 1;
 }
 

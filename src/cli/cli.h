@@ -7,9 +7,10 @@
 #include <cstdio>
 
 struct cli_program {
-    const char *name;     // as the messages begin: "veldran-pdf"
-    const char *synopsis; // the "Usage: ..." line or lines, each with its new line
-    const char *details;  // the rest of --help
+    const char *name;       // as the messages begin: "veldran-pdf"
+    const char *synopsis;   // the "Usage: ..." line or lines, each with its new line
+    const char *details[4]; // the rest of --help in parts, such as the printer options
+                            // that two programs share; nullptr after the last
 };
 
 enum { CLI_REFUSED = 2 }; // the status of a refused command line

@@ -39,16 +39,10 @@ void console_hang_up(void)
     exit(0);
 }
 
-int getch(void)
+// The key the device gave: a hang-up ends the run, an extended key comes as 0 and then its
+// scan code.
+static int hand_over(int key)
 {
-    console_ready();
-    if (con.keys.pending_scan >= 0) { // the rest of a key already read: no wait
-        int scan = con.keys.pending_scan;
-        con.keys.pending_scan = -1;
-        return scan;
-    }
-    console_waits();
-    int key = con.device->read_key();
     if (key == KEY_HANGUP)
         console_hang_up();
     if (key >= KEY_EXTENDED) {
@@ -56,6 +50,33 @@ int getch(void)
         return 0;
     }
     return key;
+}
+
+// The rest of a key already read, with no wait; -1 when there is none.
+static int pending_scan(void)
+{
+    int scan = con.keys.pending_scan;
+    con.keys.pending_scan = -1;
+    return scan;
+}
+
+int getch(void)
+{
+    console_ready();
+    if (con.keys.pending_scan >= 0)
+        return pending_scan();
+    console_waits();
+    return hand_over(con.device->read_key());
+}
+
+int getch_within(unsigned ms)
+{
+    console_ready();
+    if (con.keys.pending_scan >= 0)
+        return pending_scan();
+    console_waits();
+    int key = con.device->read_key_within(ms);
+    return key == KEY_NONE ? -1 : hand_over(key);
 }
 
 void console_bell(void) { con.device->bell(); }

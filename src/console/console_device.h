@@ -5,9 +5,10 @@
 #include <exception>
 
 struct console_device {
-    void (*attach)(void);      // at the first console call
-    int (*read_key)(void);     // blocking: a key code (console_keys.h), or KEY_HANGUP
-    void (*wait)(unsigned ms); // the time of a delay
+    void (*attach)(void);                // at the first console call
+    int (*read_key)(void);               // blocking: a key code (console_keys.h), or KEY_HANGUP
+    int (*read_key_within)(unsigned ms); // the same, or KEY_NONE when ms pass without a key
+    void (*wait)(unsigned ms);           // the time of a delay
     void (*sound)(unsigned hz);
     void (*nosound)(void);
     void (*bell)(void);

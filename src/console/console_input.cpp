@@ -2,6 +2,7 @@
 // give the decoder what came, and wait a little more when it is in the middle of a key.
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
 #include <unistd.h>
 
@@ -63,17 +64,31 @@ static int decode_pending(void)
     return key;
 }
 
-// The screen is up to date already: the program waits (console_waits) before it reads.
-int term_read_key(void)
+static long long now_ms(void)
 {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+// A key, KEY_HANGUP, or KEY_NONE once timeout_ms (-1: never) has passed with no key.
+static int read_key_until(int timeout_ms)
+{
+    long long end = now_ms() + timeout_ms;
     for (;;) {
         if (tty_handle_events())
             return KEY_HANGUP;
         int key = KEY_NONE;
-        if (con.keys.pending_length > 0 || con.keys.decoder.discarding)
+        if (con.keys.pending_length > 0 || con.keys.decoder.discarding) {
             key = decode_pending();
-        else if (read_more(-1) == GONE)
-            key = KEY_HANGUP;
+        } else {
+            long long left = end - now_ms();
+            int got = read_more(timeout_ms < 0 ? -1 : left > 0 ? static_cast<int>(left) : 0);
+            if (got == GONE)
+                key = KEY_HANGUP;
+            else if (got == TIMED_OUT && timeout_ms >= 0)
+                return KEY_NONE;
+        }
         if (key == KEY_HANGUP)
             con.tty.hangup = 1; // and for every read after this one
         if (key >= 0 || key == KEY_HANGUP) {
@@ -82,3 +97,8 @@ int term_read_key(void)
         }
     }
 }
+
+// The screen is up to date already: the program waits (console_waits) before it reads.
+int term_read_key(void) { return read_key_until(-1); }
+
+int term_read_key_within(unsigned ms) { return read_key_until(static_cast<int>(ms)); }

@@ -25,7 +25,8 @@ void console_bell(void);
 void term_attach(void);  // raw mode, size check, signals, exit hook; exits 2 when unusable
 void term_refresh(void); // send the cells that changed since the last refresh
 int term_read_key(void); // blocking
-void term_bell(void);    // one BEL
+int term_read_key_within(unsigned ms);
+void term_bell(void); // one BEL
 void term_sleep(unsigned ms);
 
 // The line input that replaces stdin once the console is ready (console_line_input.cpp).

@@ -207,6 +207,7 @@ static void term_nosound(void) {}
 const console_device terminal_device = {
     .attach = term_attach,
     .read_key = term_read_key,
+    .read_key_within = term_read_key_within,
     .wait = term_sleep,
     .sound = term_sound,
     .nosound = term_nosound,

@@ -6,22 +6,23 @@
 #include <cstring>
 
 const struct cli_program pdf_program = {
-    "veldran-pdf", "Usage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]\n",
-    "Reads what the check writer sends to its printer (INPUT: a file, a named pipe, or - for\n"
-    "the standard input) and makes a PDF with one page per job.\n"
-    "  --paper letter|a4  paper size (letter)\n"
-    "  --offset X,Y       move everything on the page X inches right, Y inches down\n"
-    "  --png DIR          also write a PNG preview of each page into DIR\n"
-    "  --dpi N            resolution of the previews, 10 to 600 (100)\n"
-    "  --each CMD         after each job run CMD with the path of that page's PDF; a page\n"
-    "                     whose command fails is kept in the folder unprinted/ beside INPUT\n"
-    "  --take             first rename the file INPUT away, so that it starts anew, and add\n"
-    "                     what it held to INPUT.printed once it is converted; a job without\n"
-    "                     its end waits in INPUT.unfinished for the next --take\n"
-    "  -h, --help         this text\n"
-    "  --version          the version of the program\n"
-    "Exit status: 0 all went well, 1 a failure (said on the standard error), 2 a bad command\n"
-    "line or an INPUT that --take cannot take, 3 a page whose command failed (kept).\n"};
+    "veldran-pdf",
+    "Usage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]\n",
+    {"Reads what the check writer sends to its printer (INPUT: a file, a named pipe, or - for\n"
+     "the standard input) and makes a PDF with one page per job.\n"
+     "  --paper letter|a4  paper size (letter)\n"
+     "  --offset X,Y       move everything on the page X inches right, Y inches down\n"
+     "  --png DIR          also write a PNG preview of each page into DIR\n"
+     "  --dpi N            resolution of the previews, 10 to 600 (100)\n"
+     "  --each CMD         after each job run CMD with the path of that page's PDF; a page\n"
+     "                     whose command fails is kept in the folder unprinted/ beside INPUT\n"
+     "  --take             first rename the file INPUT away, so that it starts anew, and add\n"
+     "                     what it held to INPUT.printed once it is converted; a job without\n"
+     "                     its end waits in INPUT.unfinished for the next --take\n"
+     "  -h, --help         this text\n"
+     "  --version          the version of the program\n"
+     "Exit status: 0 all went well, 1 a failure (said on the standard error), 2 a bad command\n"
+     "line or an INPUT that --take cannot take, 3 a page whose command failed (kept).\n"}};
 
 static std::string bad_value(const char *option, const char *what, const char *value)
 {

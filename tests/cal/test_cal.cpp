@@ -244,7 +244,8 @@ TEST_F(CalProgram, CommandLine)
         SCOPED_TRACE(args);
         ran help = run(args);
         EXPECT_EQ(help.status, 0);
-        EXPECT_EQ(help.out.rfind("Usage: veldran-cal [--check]\n", 0), 0u) << help.out;
+        EXPECT_EQ(help.out.rfind("Usage: veldran-cal [--check] [--printer DEST]", 0), 0u)
+            << help.out;
         EXPECT_FALSE(exists("PRN"));
     }
     ran version = run("--version");
@@ -259,12 +260,18 @@ TEST_F(CalProgram, CommandLine)
         {"-c", "veldran-cal: unknown option '-c'"},
         {"PRN", "veldran-cal: unexpected argument 'PRN'"},
         {"--check extra", "veldran-cal: unexpected argument 'extra'"},
+        {"--printer-timeout 4",
+         "veldran-cal: '--printer-timeout' takes 5 to 3600 seconds, not '4'"},
+        {"--printer", "veldran-cal: option '--printer' needs a value"},
     };
     for (const auto &bad : refused) {
         SCOPED_TRACE(bad.args);
         ran r = run(bad.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, std::string(bad.said) + "\nUsage: veldran-cal [--check]\n");
+        EXPECT_EQ(r.err,
+                  std::string(bad.said) +
+                      "\nUsage: veldran-cal [--check] [--printer DEST] [--printer-format pcl|pdf] "
+                      "[--printer-timeout S] [--paper a4]\n");
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(exists("PRN"));
     }

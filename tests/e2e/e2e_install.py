@@ -152,6 +152,15 @@ def install_and_uninstall(bindir):
         run = subprocess.run([cal], cwd=blocked, capture_output=True, text=True)
         check(run.returncode == 1 and "PRN" in run.stderr,
               "veldran-cal with PRN a folder: status %d, %r" % (run.returncode, run.stderr))
+        # The installed programs find the print service module under the prefix: a printer
+        # out of reach is told by the module, not its absence.
+        module = os.path.join(top, "lib", "veldran", "veldran-print.so")
+        check(os.path.isfile(module), "no print service module at " + module)
+        run = subprocess.run([cal, "--printer", "ipp://localhost:1/ipp/print"], cwd=folder,
+                             capture_output=True, text=True)
+        check(run.returncode == 1 and "veldran-cal: printer ipp://localhost:1/ipp/print: "
+              in run.stderr and "module" not in run.stderr,
+              "veldran-cal --printer installed: status %d, %r" % (run.returncode, run.stderr))
 
         check_uninstall(bindir, destdir, prefix, tmp, check)
 

@@ -15,7 +15,10 @@ from release import changelog_top
 
 VERSION = changelog_top()[1]
 USAGE = {
-    "veldran-cal": "Usage: veldran-cal [--check]",
+    "veldran": "Usage: veldran [--printer DEST] [--printer-format pcl|pdf] [--printer-timeout S] "
+               "[--paper a4]",
+    "veldran-cal": "Usage: veldran-cal [--check] [--printer DEST] [--printer-format pcl|pdf] "
+                   "[--printer-timeout S] [--paper a4]",
     "veldran-pdf": "Usage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]",
     "veldran-log": "Usage: veldran-log [--csv | --qif | --ledger | --summary] [OPTION]... [FILE]",
 }
@@ -35,6 +38,9 @@ CASES += [
     ("veldran-pdf", ["--dpi=5", "PRN", "x.pdf"], 2, "err",
      "veldran-pdf: '--dpi' takes a whole number from 10 to 600, not '5'"),
     ("veldran-cal", ["PRN"], 2, "err", "veldran-cal: unexpected argument 'PRN'"),
+    ("veldran", ["--printer"], 2, "err", "veldran: option '--printer' needs a value"),
+    ("veldran", ["--paper=b5"], 2, "err", "veldran: '--paper' takes a4 or letter, not 'b5'"),
+    ("veldran", ["CHECK.LOG"], 2, "err", "veldran: unexpected argument 'CHECK.LOG'"),
     ("veldran-log", ["--since"], 2, "err", "veldran-log: option '--since' needs a value"),
     ("veldran-log", ["--since", "May"], 2, "err",
      "veldran-log: '--since' takes a date of the form YYYY-MM-DD, not 'May'"),

@@ -105,7 +105,7 @@ def check_release(top, version, check):
     with open(os.path.join(ROOT, "packaging", "changelog")) as f:
         check(packed == f.read(), "changelog.Debian.gz is not packaging/changelog")
     upstream = version.rsplit("-", 1)[0]
-    for program in ["veldran-cal", "veldran-pdf", "veldran-log"]:
+    for program in PROGRAMS:
         said = run([os.path.join(top, "usr/bin", program), "--version"]).stdout
         check(said == "%s %s\n" % (program, upstream), "%s --version: %r" % (program, said))
     date = changelog_top()[2]
@@ -129,6 +129,14 @@ def check_unpacked(deb, tmp, version, check):
     cal = run([os.path.join(top, "usr/bin/veldran-cal")], cwd=folder)
     check(cal.returncode == 0 and os.path.getsize(os.path.join(folder, "PRN")) > 0,
           "the packaged veldran-cal: %d %r" % (cal.returncode, cal.stderr))
+    # The print service module is found where the package put it: the printer itself is
+    # out of reach.
+    unreachable = run([os.path.join(top, "usr/bin/veldran-cal"), "--printer",
+                       "ipp://localhost:1/ipp/print"], cwd=folder, timeout=120)
+    check(unreachable.returncode == 1 and "not installed" not in unreachable.stderr
+          and "ipp://localhost:1/ipp/print: " in unreachable.stderr,
+          "the packaged veldran-cal --printer: %d %r"
+          % (unreachable.returncode, unreachable.stderr))
     pdf = run([os.path.join(top, "usr/bin/veldran-pdf"), "PRN", "cal.pdf"], cwd=folder)
     check(pdf.returncode == 0 and open(os.path.join(folder, "cal.pdf"), "rb").read(5) == b"%PDF-",
           "the packaged veldran-pdf: %d %r" % (pdf.returncode, pdf.stderr))

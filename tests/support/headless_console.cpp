@@ -24,6 +24,16 @@ static int headless_read_key(void)
     return key;
 }
 
+// The keys of the script are typed during the wait; once they run out, the time passes.
+static int headless_read_key_within(unsigned ms)
+{
+    if (script.empty()) {
+        events.push_back("key wait " + std::to_string(ms));
+        return KEY_NONE;
+    }
+    return headless_read_key();
+}
+
 static void headless_wait(unsigned ms)
 {
     events.push_back("delay " + std::to_string(ms));
@@ -39,6 +49,7 @@ static void headless_refresh(void) {}
 static const console_device headless_device = {
     .attach = headless_attach,
     .read_key = headless_read_key,
+    .read_key_within = headless_read_key_within,
     .wait = headless_wait,
     .sound = headless_sound,
     .nosound = headless_nosound,

@@ -50,6 +50,8 @@ int puttext(int left, int top, int right, int bottom, const void *buffer);
 
 // Next key, 0-255; an extended key gives 0 and then its scan code.
 int getch(void);
+// The same, if a key comes within ms; -1 when none came. A hang-up ends the run as in getch.
+int getch_within(unsigned ms);
 
 void sound(unsigned hz);
 void nosound(void);

@@ -1,0 +1,214 @@
+// print_ipp.cpp — libcups at work: the destination found (a queue of the print service, or
+// a printer at its address, reached directly), the connection, what the printer takes, and
+// the job created, sent, looked at and cancelled.
+#include "print_ipp.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+static void say(char *reason, size_t size, const char *text) { snprintf(reason, size, "%s", text); }
+
+static bool last_error(char *reason, size_t size, const char *otherwise)
+{
+    const char *error = cupsLastErrorString();
+    bool useful = cupsLastError() > IPP_STATUS_OK_CONFLICTING && error != nullptr && *error;
+    say(reason, size, useful ? error : otherwise);
+    return false;
+}
+
+static bool is_address(const char *name)
+{
+    return strncmp(name, "ipp://", 6) == 0 || strncmp(name, "ipps://", 7) == 0;
+}
+
+bool ipp_find(struct print_dest *d, const char *name, char *reason, size_t size)
+{
+    d->address = is_address(name);
+    if (d->address) {
+        d->dest = cupsGetDestWithURI(nullptr, name);
+        if (d->dest == nullptr)
+            return last_error(reason, size, "not a printer address");
+        // Without it libcups would make a temporary queue of the print service for the
+        // address, and such a queue may send a second address's jobs to the first printer.
+        d->dest->num_options =
+            cupsAddOption("printer-uri-supported", name, d->dest->num_options, &d->dest->options);
+    } else {
+        d->dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name, nullptr);
+        if (d->dest == nullptr)
+            return last_error(reason, size, "no such queue");
+    }
+    const char *uri =
+        cupsGetOption("printer-uri-supported", d->dest->num_options, d->dest->options);
+    snprintf(d->uri, sizeof d->uri, "%s", uri != nullptr ? uri : "");
+    return true;
+}
+
+bool ipp_connect(struct print_dest *d, int timeout_s, char *reason, size_t size)
+{
+    int wait_ms = timeout_s < 30 ? timeout_s * 1000 : 30000;
+    errno = 0;
+    d->http = cupsConnectDest(d->dest, CUPS_DEST_FLAGS_NONE, wait_ms, nullptr, d->resource,
+                              sizeof d->resource, nullptr, nullptr);
+    if (d->http == nullptr && errno != 0) { // the system's words are plainer than the status
+        say(reason, size, strerror(errno));
+        return false;
+    }
+    if (d->http == nullptr)
+        return last_error(reason, size, "cannot be reached");
+    httpSetTimeout(d->http, 30.0, nullptr, nullptr);
+    if (d->uri[0] == '\0') // a queue the service did not give an address for: its resource
+        httpAssembleURI(HTTP_URI_CODING_ALL, d->uri, sizeof d->uri, "ipp", nullptr, cupsServer(),
+                        ippPort(), d->resource);
+    return true;
+}
+
+void ipp_disconnect(struct print_dest *d)
+{
+    if (d->http != nullptr)
+        httpClose(d->http);
+    d->http = nullptr;
+}
+
+static ipp_t *request(struct print_dest *d, ipp_op_t op, int job)
+{
+    ipp_t *r = ippNewRequest(op);
+    ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, d->uri);
+    if (job > 0)
+        ippAddInteger(r, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(r, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return r;
+}
+
+// The answer, or nullptr when the request failed (cupsLastErrorString says why).
+static ipp_t *ask(struct print_dest *d, ipp_op_t op, int job, const char *const *names, int n)
+{
+    ipp_t *r = request(d, op, job);
+    if (n > 0)
+        ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", n, nullptr,
+                      names);
+    ipp_t *answer = cupsDoRequest(d->http, r, d->resource);
+    if (answer != nullptr && cupsLastError() > IPP_STATUS_OK_CONFLICTING) {
+        ippDelete(answer);
+        return nullptr;
+    }
+    return answer;
+}
+
+static void text_of(ipp_t *answer, const char *name, char *to, size_t size)
+{
+    ipp_attribute_t *a = ippFindAttribute(answer, name, IPP_TAG_ZERO);
+    const char *text = a != nullptr ? ippGetString(a, 0, nullptr) : nullptr;
+    snprintf(to, size, "%s", text != nullptr ? text : "");
+}
+
+bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *route, char *reason,
+               size_t size)
+{
+    static const char *const names[] = {"document-format-supported", "printer-make-and-model"};
+    ipp_t *answer = ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, names, 2);
+    if (answer == nullptr)
+        return last_error(reason, size, "does not answer");
+    enum { MOST = 64 };
+    const char *formats[MOST];
+    ipp_attribute_t *a = ippFindAttribute(answer, "document-format-supported", IPP_TAG_MIMETYPE);
+    int count = a != nullptr ? ippGetCount(a) : 0;
+    count = count < MOST ? count : MOST;
+    for (int i = 0; i < count; i++)
+        formats[i] = ippGetString(a, i, nullptr);
+    char model[PRINT_TEXT_SIZE];
+    text_of(answer, "printer-make-and-model", model, sizeof model);
+    struct print_offer offer = {d->address, model, formats, count};
+    *route = print_choose_route(asked, &offer);
+    ippDelete(answer);
+    if (*route == PRINT_ROUTE_NONE)
+        say(reason, size, "takes neither PCL nor PDF");
+    return *route != PRINT_ROUTE_NONE;
+}
+
+// One copy on one side of the paper that the layout is for, at its own size: the page
+// is drawn at the check's positions, and any scaling would move them.
+static int page_options(bool a4, cups_option_t **options)
+{
+    int n = 0;
+    n = cupsAddOption("media", a4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in", n, options);
+    n = cupsAddOption("print-scaling", "none", n, options);
+    n = cupsAddOption("sides", "one-sided", n, options);
+    return n;
+}
+
+bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page, bool a4,
+                const char *bytes, size_t length, int *job, char *reason, size_t size)
+{
+    *job = 0;
+    cups_dinfo_t *info = cupsCopyDestInfo(d->http, d->dest);
+    if (info == nullptr)
+        return last_error(reason, size, "does not answer");
+    cups_option_t *options = nullptr;
+    int n = pdf_page ? page_options(a4, &options) : 0;
+    n = cupsAddOption("copies", "1", n, &options);
+    bool sent = cupsCreateDestJob(d->http, d->dest, info, job, title, n, options) <=
+                IPP_STATUS_OK_CONFLICTING;
+    sent = sent && cupsStartDestDocument(d->http, d->dest, info, *job, title, format, 0, nullptr,
+                                         1) == HTTP_STATUS_CONTINUE;
+    sent = sent && cupsWriteRequestData(d->http, bytes, length) == HTTP_STATUS_CONTINUE;
+    sent = sent && cupsFinishDestDocument(d->http, d->dest, info) <= IPP_STATUS_OK_CONFLICTING;
+    if (!sent)
+        last_error(reason, size, "the job was not accepted");
+    cupsFreeOptions(n, options);
+    cupsFreeDestInfo(info);
+    return sent;
+}
+
+static void look_at_job(struct print_look *look, ipp_t *answer)
+{
+    ipp_attribute_t *state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
+    look->job_state = state != nullptr ? ippGetInteger(state, 0) : 0;
+    text_of(answer, "job-state-message", look->job_message, sizeof look->job_message);
+    ipp_attribute_t *reasons = ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
+    for (int i = 0; reasons != nullptr && i < ippGetCount(reasons); i++) {
+        const char *keyword = ippGetString(reasons, i, nullptr);
+        if (keyword != nullptr && strcmp(keyword, "none") != 0) {
+            snprintf(look->job_reason, sizeof look->job_reason, "%s", keyword);
+            break;
+        }
+    }
+}
+
+static void look_at_printer(struct print_look *look, ipp_t *answer)
+{
+    ipp_attribute_t *state = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM);
+    look->printer_state = state != nullptr ? ippGetInteger(state, 0) : 0;
+    ipp_attribute_t *accepting =
+        ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    look->accepting = accepting == nullptr || ippGetBoolean(accepting, 0);
+    text_of(answer, "printer-state-message", look->printer_message, sizeof look->printer_message);
+}
+
+void ipp_look(struct print_dest *d, int job, struct print_look *look)
+{
+    static const char *const job_names[] = {"job-state", "job-state-message", "job-state-reasons"};
+    static const char *const printer_names[] = {"printer-state", "printer-state-message",
+                                                "printer-is-accepting-jobs"};
+    memset(look, 0, sizeof *look);
+    look->accepting = true;
+    ipp_t *answer = job > 0 ? ask(d, IPP_OP_GET_JOB_ATTRIBUTES, job, job_names, 3) : nullptr;
+    bool job_answered = job <= 0 || answer != nullptr;
+    if (answer != nullptr)
+        look_at_job(look, answer);
+    ippDelete(answer);
+    answer = job_answered ? ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, printer_names, 3) : nullptr;
+    look->answered = answer != nullptr;
+    if (answer != nullptr)
+        look_at_printer(look, answer);
+    else
+        last_error(look->error, sizeof look->error, "does not answer");
+    ippDelete(answer);
+}
+
+void ipp_cancel(struct print_dest *d, int job)
+{
+    if (job <= 0 || d->http == nullptr)
+        return;
+    ippDelete(cupsDoRequest(d->http, request(d, IPP_OP_CANCEL_JOB, job), d->resource));
+}

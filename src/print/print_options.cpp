@@ -1,0 +1,81 @@
+// print_options.cpp — the printer options on the command line and VELDRAN_PRINTER.
+#include "print_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli.h"
+
+const char print_options_usage[] =
+    "  --printer DEST          print through the print service: a queue (lpstat -e lists\n"
+    "                          them) or an ipp:// or ipps:// printer address; the default is\n"
+    "                          $VELDRAN_PRINTER, else the file PRN in the current folder\n"
+    "  --printer-format F      pcl (the job's bytes unchanged) or pdf; the default is what\n"
+    "                          the destination takes\n"
+    "  --printer-timeout S     give up on a job not printed within S seconds (5 to 3600,\n"
+    "                          default 120)\n"
+    "  --paper a4              a PDF page is A4 (default US Letter)\n";
+
+static void copy_text(char *to, size_t size, const char *from) { snprintf(to, size, "%s", from); }
+
+void print_settings_init(struct print_settings *s)
+{
+    memset(s, 0, sizeof *s);
+    s->format = PRINT_FORMAT_ASK;
+    s->timeout_s = PRINT_TIMEOUT_DEFAULT;
+    const char *dest = getenv("VELDRAN_PRINTER");
+    if (dest != nullptr)
+        copy_text(s->dest, sizeof s->dest, dest);
+}
+
+static bool set_value(struct print_settings *s, const char *name, const char *value, char *error,
+                      size_t size)
+{
+    if (strcmp(name, "--printer") == 0) {
+        if (strlen(value) >= sizeof s->dest) {
+            cli_bad_value(error, size, name, "a queue or a printer address of under 1024 bytes",
+                          value);
+            return false;
+        }
+        copy_text(s->dest, sizeof s->dest, value);
+    } else if (strcmp(name, "--printer-format") == 0) {
+        if (strcmp(value, "pcl") != 0 && strcmp(value, "pdf") != 0) {
+            cli_bad_value(error, size, name, "pcl or pdf", value);
+            return false;
+        }
+        s->format = value[1] == 'c' ? PRINT_FORMAT_PCL : PRINT_FORMAT_PDF;
+    } else if (strcmp(name, "--printer-timeout") == 0) {
+        char *end = nullptr;
+        long t = strtol(value, &end, 10);
+        if (*end != '\0' || t < PRINT_TIMEOUT_MIN || t > PRINT_TIMEOUT_MAX) {
+            char what[64];
+            snprintf(what, sizeof what, "%d to %d seconds", PRINT_TIMEOUT_MIN, PRINT_TIMEOUT_MAX);
+            cli_bad_value(error, size, name, what, value);
+            return false;
+        }
+        s->timeout_s = static_cast<int>(t);
+    } else {
+        if (strcmp(value, "a4") != 0 && strcmp(value, "letter") != 0) {
+            cli_bad_value(error, size, name, "a4 or letter", value);
+            return false;
+        }
+        s->a4 = value[0] == 'a';
+    }
+    return true;
+}
+
+int print_option(struct print_settings *s, int argc, char **argv, int *i, char *error, size_t size)
+{
+    static const char *const names[] = {"--printer", "--printer-format", "--printer-timeout",
+                                        "--paper"};
+    for (const char *name : names) {
+        const char *value = nullptr;
+        enum cli_match m = cli_option_value(argc, argv, i, name, &value, error, size);
+        if (m == CLI_VALUE)
+            return set_value(s, name, value, error, size) ? 1 : -1;
+        if (m == CLI_NO_VALUE)
+            return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,319 @@
+"""print_rig.py — a print service and printers of our own on this machine, for the tests of
+printing through the print service: a private cupsd on a private port, driverless IPP
+printers (ippeveprinter, which keeps every job's file), and a listener that stands in for a
+network PCL printer on port 9100. Everything it starts it stops again by process id.
+
+    with Rig() as rig:
+        pdf = rig.printer("pdf", "application/pdf")          # ipp://localhost:PORT/ipp/print
+        rig.queue("checks", pdf.uri)                          # a queue of the print service
+        raw = rig.raw_queue("raw")                            # raw queue to the listener
+        env = rig.env()                                       # CUPS_SERVER for the programs
+"""
+
+import fcntl
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+DBUS_SOCKET = "/run/dbus/system_bus_socket"
+DBUS_PID = "/run/dbus/pid"
+LOCK = os.path.join(tempfile.gettempdir(), "veldran-print-rig.lock")
+
+
+# Get-Jobs for ipptool: the id, state and name of every job.
+JOBS_TEST = """{
+  OPERATION Get-Jobs
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR keyword which-jobs all
+  ATTR keyword requested-attributes job-id,job-state,job-name
+  DISPLAY job-id
+  DISPLAY job-state
+  DISPLAY job-name
+}
+"""
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def _connects(path):
+    with socket.socket(socket.AF_UNIX) as s:
+        try:
+            s.connect(path)
+            return True
+        except OSError:
+            return False
+
+
+def _wait_port(port, seconds=20):
+    end = time.time() + seconds
+    while time.time() < end:
+        with socket.socket() as s:
+            if s.connect_ex(("127.0.0.1", port)) == 0:
+                return
+        time.sleep(0.1)
+    raise RuntimeError("nothing listens on port %d" % port)
+
+
+def _write(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+class Printer:
+    """An ippeveprinter: its address, and the documents it was sent (kept with -k)."""
+
+    def __init__(self, name, port, spool, proc):
+        self.name, self.port, self.spool, self.proc = name, port, spool, proc
+        self.uri = "ipp://localhost:%d/ipp/print" % port
+
+    def documents(self):
+        """The job files, oldest first; ippeveprinter leaves an empty .prn beside each."""
+        files = []
+        for root, _, names in os.walk(self.spool):
+            for n in names:
+                path = os.path.join(root, n)
+                if not n.endswith(".prn") and os.path.getsize(path) > 0:
+                    files.append(path)
+        files.sort(key=lambda p: (os.path.getmtime(p), p))
+        return [open(p, "rb").read() for p in files]
+
+
+class Listener:
+    """Stands in for a network printer on port 9100: keeps what each connection sends."""
+
+    def __init__(self):
+        self.sock = socket.socket()
+        self.sock.bind(("127.0.0.1", 0))
+        self.sock.listen(8)
+        self.port = self.sock.getsockname()[1]
+        self.jobs = []
+        self.lock = threading.Lock()
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        while True:
+            try:
+                conn, _ = self.sock.accept()
+            except OSError:
+                return
+            data = b""
+            with conn:
+                while True:
+                    chunk = conn.recv(65536)
+                    if not chunk:
+                        break
+                    data += chunk
+            with self.lock:
+                self.jobs.append(data)
+
+    def received(self):
+        with self.lock:
+            return list(self.jobs)
+
+    def close(self):
+        self.sock.close()
+
+
+class Rig:
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="veldran-rig-")
+        os.chmod(self.dir, 0o755)
+        self.procs = []  # (name, Popen), stopped in reverse order
+        self.listeners = []
+        self.cups_port = None
+        self.lock = None
+
+    # ---- the system bus and DNS-SD, which ippeveprinter needs even with -r off ----
+
+    def _bus(self):
+        if _connects(DBUS_SOCKET):
+            return
+        for stale in (DBUS_SOCKET, DBUS_PID):  # left by a bus that is gone
+            if os.path.lexists(stale):
+                os.unlink(stale)
+        os.makedirs(os.path.dirname(DBUS_SOCKET), exist_ok=True)
+        self._start("dbus", ["dbus-daemon", "--system", "--nofork", "--nopidfile"])
+        end = time.time() + 10
+        while not _connects(DBUS_SOCKET):
+            if time.time() > end:
+                raise RuntimeError("the system bus did not start")
+            time.sleep(0.05)
+
+    def _avahi(self):
+        if subprocess.run(["avahi-daemon", "--check"]).returncode == 0:
+            return
+        self._start("avahi", ["avahi-daemon", "--no-drop-root", "--no-rlimits"])
+        end = time.time() + 10
+        while subprocess.run(["avahi-daemon", "--check"]).returncode != 0:
+            if time.time() > end:
+                raise RuntimeError("avahi-daemon did not start")
+            time.sleep(0.1)
+
+    def _start(self, name, argv, **kw):
+        log = open(os.path.join(self.dir, name + ".log"), "wb")
+        proc = subprocess.Popen(argv, stdout=log, stderr=subprocess.STDOUT,
+                                stdin=subprocess.DEVNULL, **kw)
+        self.procs.append((name, proc))
+        return proc
+
+    def __enter__(self):
+        # One rig at a time on the machine: they share the bus and avahi.
+        self.lock = open(LOCK, "w")
+        fcntl.flock(self.lock, fcntl.LOCK_EX)
+        self._bus()
+        self._avahi()
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        for l in self.listeners:
+            l.close()
+        # Printers first, avahi last: a printer exits when avahi does.
+        for name, proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.send_signal(signal.SIGTERM)
+                try:
+                    proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        self.procs = []
+        shutil.rmtree(self.dir, ignore_errors=True)
+        if self.lock:
+            self.lock.close()
+            self.lock = None
+
+    def stop(self, proc):
+        """Stops one process that the rig started: a printer that goes away."""
+        proc.send_signal(signal.SIGTERM)
+        proc.wait(10)
+
+    # ---- printers ----
+
+    def printer(self, name, fmt, command="/bin/true"):
+        """A driverless printer taking fmt; command None lets each job take 7 to 15 s,
+        /bin/false aborts every job."""
+        port = free_port()
+        spool = os.path.join(self.dir, "spool-" + name)
+        os.makedirs(spool)
+        argv = ["ippeveprinter", "-p", str(port), "-k", "-f", fmt, "-d", spool, "-r", "off",
+                "-n", "localhost"]
+        if command:
+            argv += ["-c", command]
+        argv.append("veldran-test-%s-%d" % (name, port))
+        proc = self._start("printer-" + name, argv)
+        _wait_port(port)
+        return Printer(name, port, spool, proc)
+
+    def listener(self):
+        l = Listener()
+        self.listeners.append(l)
+        return l
+
+    # ---- the print service ----
+
+    def env(self):
+        env = dict(os.environ)
+        if self.cups_port:
+            env["CUPS_SERVER"] = "localhost:%d" % self.cups_port
+        return env
+
+    def cups(self):
+        if self.cups_port:
+            return
+        root = os.path.join(self.dir, "cups")
+        folders = {k: os.path.join(root, k) for k in
+                   ("etc", "spool", "cache", "state", "log", "tmp")}
+        for path in folders.values():
+            os.makedirs(path, mode=0o755)
+        os.chmod(root, 0o755)
+        os.makedirs(os.path.join(folders["etc"], "ppd"), mode=0o755)
+        os.chmod(folders["tmp"], 0o1777)
+        port = free_port()
+        _write(os.path.join(root, "cupsd.conf"), """\
+Listen localhost:%d
+LogLevel debug
+MaxLogSize 0
+Browsing Off
+DefaultAuthType None
+WebInterface No
+JobRetryInterval 1
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+""" % port)
+        _write(os.path.join(root, "cups-files.conf"), """\
+User lp
+Group lp
+SystemGroup root
+ServerRoot %(etc)s
+RequestRoot %(spool)s
+CacheDir %(cache)s
+StateDir %(state)s
+TempDir %(tmp)s
+ErrorLog %(log)s/error_log
+AccessLog %(log)s/access_log
+PageLog %(log)s/page_log
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+""" % folders)
+        self._start("cupsd", ["cupsd", "-f", "-c", os.path.join(root, "cupsd.conf"),
+                              "-s", os.path.join(root, "cups-files.conf")])
+        _wait_port(port)
+        self.cups_port = port
+
+    def admin(self, *argv):
+        """An administration command (lpadmin, cupsreject, ...) on our print service."""
+        result = subprocess.run(list(argv), env=self.env(), stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT)
+        if result.returncode != 0:
+            raise RuntimeError("%s: %s" % (" ".join(argv), result.stdout.decode()))
+        return result.stdout.decode()
+
+    def queue(self, name, uri):
+        self.cups()
+        self.admin("lpadmin", "-p", name, "-E", "-v", uri, "-m", "everywhere")
+
+    def raw_queue(self, name):
+        """A raw queue to a listener of its own; returns the listener."""
+        self.cups()
+        l = self.listener()
+        self.admin("lpadmin", "-p", name, "-E", "-v", "socket://127.0.0.1:%d" % l.port)
+        return l
+
+    def jobs(self, queue, which="all"):
+        """lpstat's lines for the queue's jobs: 'completed', 'not-completed' or 'all'."""
+        return self.admin("lpstat", "-W", which, "-o", queue)
+
+    def queue_uri(self, name):
+        return "ipp://localhost:%d/printers/%s" % (self.cups_port, name)
+
+    def job_states(self, uri):
+        """[(job name, state keyword)] of every job the printer or queue at uri has had."""
+        test = os.path.join(self.dir, "jobs.test")
+        _write(test, JOBS_TEST)
+        out = subprocess.run(["ipptool", "-c", uri, test], env=self.env(),
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout.decode()
+        rows = [line.split(",", 2) for line in out.splitlines()[1:] if line.count(",") >= 2]
+        return [(name, state) for _, state, name in sorted(rows, key=lambda r: int(r[0]))]

@@ -1,0 +1,185 @@
+// test_print.cpp — the printer options of the command line and VELDRAN_PRINTER, the format
+// chosen from what a destination says it takes, and the PDF that a job becomes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pcl.h"
+#include "pdf_render.h"
+#include "print_options.h"
+#include "print_pdf.h"
+#include "print_route.h"
+
+struct parsed {
+    int result;
+    int next; // the index after what was taken
+    print_settings s;
+    std::string error;
+};
+
+static parsed parse(std::vector<std::string> args)
+{
+    static char program[] = "veldran";
+    std::vector<char *> argv = {program};
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    parsed p{};
+    unsetenv("VELDRAN_PRINTER");
+    print_settings_init(&p.s);
+    int i = 1;
+    char error[256] = "";
+    p.result =
+        print_option(&p.s, static_cast<int>(argv.size()), argv.data(), &i, error, sizeof error);
+    p.next = i + 1;
+    p.error = error;
+    return p;
+}
+
+TEST(PrintOptions, EachOptionWithItsValueInEitherForm)
+{
+    parsed p = parse({"--printer", "checks"});
+    EXPECT_EQ(p.result, 1);
+    EXPECT_EQ(p.next, 3);
+    EXPECT_STREQ(p.s.dest, "checks");
+    EXPECT_EQ(p.s.format, PRINT_FORMAT_ASK);
+    EXPECT_EQ(p.s.timeout_s, 120);
+    EXPECT_FALSE(p.s.a4);
+
+    p = parse({"--printer=ipp://host/ipp/print"});
+    EXPECT_EQ(p.next, 2);
+    EXPECT_STREQ(p.s.dest, "ipp://host/ipp/print");
+    EXPECT_EQ(parse({"--printer-format", "pcl"}).s.format, PRINT_FORMAT_PCL);
+    EXPECT_EQ(parse({"--printer-format=pdf"}).s.format, PRINT_FORMAT_PDF);
+    EXPECT_EQ(parse({"--printer-timeout", "5"}).s.timeout_s, 5);
+    EXPECT_EQ(parse({"--printer-timeout", "3600"}).s.timeout_s, 3600);
+    EXPECT_TRUE(parse({"--paper", "a4"}).s.a4);
+}
+
+TEST(PrintOptions, WrongValuesAndOtherArgumentsAreNotTaken)
+{
+    struct {
+        std::vector<std::string> args;
+        int result;
+        std::string error;
+    } cases[] = {
+        {{"--printr", "x"}, 0, ""},
+        {{"--printers", "x"}, 0, ""},
+        {{"PRN"}, 0, ""},
+        {{"--printer"}, -1, "option '--printer' needs a value"},
+        {{"--printer="}, -1, "option '--printer' needs a value"},
+        {{"--printer", std::string(1024, 'q')},
+         -1,
+         ("'--printer' takes a queue or a printer address of under 1024 bytes, not '" +
+          std::string(1024, 'q'))
+             .substr(0, 255)}, // as much as the message's 256 bytes hold
+        {{"--printer-format", "ps"}, -1, "'--printer-format' takes pcl or pdf, not 'ps'"},
+        {{"--printer-timeout", "4"}, -1, "'--printer-timeout' takes 5 to 3600 seconds, not '4'"},
+        {{"--printer-timeout", "3601"},
+         -1,
+         "'--printer-timeout' takes 5 to 3600 seconds, not '3601'"},
+        {{"--printer-timeout", "9x"}, -1, "'--printer-timeout' takes 5 to 3600 seconds, not '9x'"},
+        {{"--printer-timeout="}, -1, "option '--printer-timeout' needs a value"},
+        {{"--paper", "legal"}, -1, "'--paper' takes a4 or letter, not 'legal'"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        parsed p = parse(c.args);
+        EXPECT_EQ(p.result, c.result);
+        EXPECT_EQ(p.error, c.error);
+        EXPECT_STREQ(p.s.dest, "");
+    }
+}
+
+TEST(PrintOptions, TheEnvironmentGivesTheDestinationThatAnOptionReplaces)
+{
+    setenv("VELDRAN_PRINTER", "from-env", 1);
+    print_settings s;
+    print_settings_init(&s);
+    EXPECT_STREQ(s.dest, "from-env");
+    char arg0[] = "veldran", arg1[] = "--printer", arg2[] = "from-option";
+    char *argv[] = {arg0, arg1, arg2};
+    int i = 1;
+    char error[64];
+    EXPECT_EQ(print_option(&s, 3, argv, &i, error, sizeof error), 1);
+    EXPECT_STREQ(s.dest, "from-option");
+    unsetenv("VELDRAN_PRINTER");
+}
+
+TEST(PrintRoute, TheFormatFromWhatTheDestinationTakes)
+{
+    const char *const pcl_and_pdf[] = {"application/octet-stream", "application/vnd.hp-pcl",
+                                       "application/pdf"};
+    const char *const pdf_only[] = {"application/octet-stream", "application/pdf",
+                                    "image/pwg-raster"};
+    const char *const raster_only[] = {"application/octet-stream", "image/pwg-raster"};
+    struct {
+        const char *what;
+        print_format asked;
+        print_offer offer;
+        print_route route;
+    } cases[] = {
+        {"PCL printer", PRINT_FORMAT_ASK, {true, "HP", pcl_and_pdf, 3}, PRINT_ROUTE_PCL},
+        {"PDF printer", PRINT_FORMAT_ASK, {true, "", pdf_only, 3}, PRINT_ROUTE_PDF},
+        {"raster printer", PRINT_FORMAT_ASK, {true, "", raster_only, 2}, PRINT_ROUTE_NONE},
+        {"raw queue",
+         PRINT_FORMAT_ASK,
+         {false, "Local Raw Printer", raster_only, 2},
+         PRINT_ROUTE_RAW},
+        {"queue listing PCL", PRINT_FORMAT_ASK, {false, "HP", pcl_and_pdf, 3}, PRINT_ROUTE_PDF},
+        {"driverless queue",
+         PRINT_FORMAT_ASK,
+         {false, "IPP Everywhere", pdf_only, 3},
+         PRINT_ROUTE_PDF},
+        {"octet-stream decides nothing",
+         PRINT_FORMAT_ASK,
+         {false, "", raster_only, 2},
+         PRINT_ROUTE_NONE},
+        {"pcl asked of a queue", PRINT_FORMAT_PCL, {false, "", nullptr, 0}, PRINT_ROUTE_RAW},
+        {"pcl asked of a printer", PRINT_FORMAT_PCL, {true, "", nullptr, 0}, PRINT_ROUTE_PCL},
+        {"pdf asked", PRINT_FORMAT_PDF, {true, "", pcl_and_pdf, 3}, PRINT_ROUTE_PDF},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(print_choose_route(c.asked, &c.offer), c.route);
+    }
+    EXPECT_STREQ(print_route_format(PRINT_ROUTE_RAW), "application/vnd.cups-raw");
+}
+
+TEST(PrintPdf, AJobBecomesOnePdfPageAndWhatIsNotPclIsRefused)
+{
+    char *bytes = nullptr;
+    size_t length = 0;
+    FILE *memory = open_memstream(&bytes, &length);
+    pcl_begin_job(memory);
+    pcl_row(memory, 5);
+    pcl_column(memory, 10);
+    fputs("CITY WATER", memory);
+    pcl_reset(memory);
+    fclose(memory);
+    char *pdf = nullptr;
+    size_t pdf_length = 0;
+    char reason[128] = "";
+    ASSERT_TRUE(print_pdf(bytes, length, false, &pdf, &pdf_length, reason, sizeof reason))
+        << reason;
+    std::string doc(pdf, pdf_length);
+    EXPECT_EQ(doc.rfind("%PDF-", 0), 0u);
+    EXPECT_NE(doc.find("/Count 1"), std::string::npos);
+    EXPECT_NE(doc.find("612 792"), std::string::npos) << "US Letter";
+    free(pdf);
+    ASSERT_TRUE(print_pdf(bytes, length, true, &pdf, &pdf_length, reason, sizeof reason));
+    EXPECT_NE(std::string(pdf, pdf_length).find("595"), std::string::npos) << "A4";
+    free(pdf);
+    free(bytes);
+
+    EXPECT_FALSE(print_pdf("", 0, false, &pdf, &pdf_length, reason, sizeof reason));
+    EXPECT_STREQ(reason, "the job has nothing to print");
+    EXPECT_EQ(pdf, nullptr);
+    const char elf[] = "\x7f"
+                       "ELF\x02\x01\x01";
+    EXPECT_FALSE(print_pdf(elf, sizeof elf - 1, false, &pdf, &pdf_length, reason, sizeof reason));
+    EXPECT_NE(reason[0], '\0');
+    pdf_render_release(); // the font caches, for the leak checker
+}
