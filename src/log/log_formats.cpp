@@ -22,17 +22,32 @@ int csv_field(FILE *out, const char *text, const char *after)
 // called date_text is taken for the date by some readers).
 int csv_header(FILE *out)
 {
-    return fprintf(out, "number,date,payee,amount,memo,as_written,account,cleared\r\n");
+    return fprintf(out, "number,date,payee,amount,memo,as_written,account,cleared,void\r\n");
+}
+
+// The memo and the amount that the QIF and the journal give a check: a voided one has no
+// amount, and VOID and the reason for its memo.
+static long long booked(const struct log_check *check, const struct check_marks *marks, char *memo,
+                        size_t size)
+{
+    if (marks->voided == nullptr) {
+        snprintf(memo, size, "%s", check->memo);
+        return check->cents;
+    }
+    void_memo(marks->voided, memo, size);
+    return 0;
 }
 
 int csv_check(FILE *out, const struct log_check *check, const struct check_marks *marks)
 {
-    char date[16], amount[32], cleared[16];
+    char date[16], amount[32], cleared[16], voided[16] = "";
     iso_date_text(&check->day, date, sizeof date);
     money_text(check->cents, amount, sizeof amount);
     iso_date_text(&marks->cleared, cleared, sizeof cleared);
+    if (marks->voided != nullptr)
+        iso_date_text(&marks->voided->day, voided, sizeof voided);
     const char *fields[] = {check->number,    date,           check->payee, amount, check->memo,
-                            check->date_text, marks->account, cleared};
+                            check->date_text, marks->account, cleared,      voided};
     size_t count = sizeof fields / sizeof fields[0];
     for (size_t k = 0; k < count; k++)
         if (csv_field(out, fields[k], k + 1 == count ? "\r\n" : ",") < 0)
@@ -46,14 +61,14 @@ int qif_header(FILE *out) { return fprintf(out, "!Type:Bank\n"); }
 // cleared; L is the category, given when a payee rule named one.
 int qif_check(FILE *out, const struct log_check *check, const struct check_marks *marks)
 {
-    char amount[32];
-    money_text(-check->cents, amount, sizeof amount);
+    char amount[32], memo[sizeof check->memo + 8];
+    money_text(-booked(check, marks, memo, sizeof memo), amount, sizeof amount);
     if (fprintf(out, "D%02d/%02d/%04d\nN%s\nP%s\nT%s\n", check->day.month, check->day.day,
                 check->day.year, check->number, check->payee, amount) < 0)
         return -1;
     if (marks->cleared.year != 0 && fprintf(out, "C*\n") < 0)
         return -1;
-    if (check->memo[0] != '\0' && fprintf(out, "M%s\n", check->memo) < 0)
+    if (memo[0] != '\0' && fprintf(out, "M%s\n", memo) < 0)
         return -1;
     if (marks->ruled && fprintf(out, "L%s\n", marks->account) < 0)
         return -1;
@@ -73,11 +88,12 @@ int ledger_header(FILE *out, const std::vector<std::string> &accounts)
 int ledger_check(FILE *out, const struct log_check *check, const char *account,
                  const struct check_marks *marks)
 {
-    char date[16], posted[16], paid[32], taken[32];
+    char date[16], posted[16], paid[32], taken[32], memo[sizeof check->memo + 8];
+    long long cents = booked(check, marks, memo, sizeof memo);
     iso_date_text(&check->day, date, sizeof date);
     iso_date_text(&marks->cleared, posted, sizeof posted);
-    money_text(check->cents, paid, sizeof paid);
-    money_text(-check->cents, taken, sizeof taken);
+    money_text(cents, paid, sizeof paid);
+    money_text(-cents, taken, sizeof taken);
     if (fprintf(out, "%s", date) < 0)
         return -1;
     if (posted[0] != '\0' && fprintf(out, "=%s *", posted) < 0)
@@ -86,7 +102,7 @@ int ledger_check(FILE *out, const struct log_check *check, const char *account,
         return -1;
     if (check->payee[0] != '\0' && fprintf(out, " %s", check->payee) < 0)
         return -1;
-    if (check->memo[0] != '\0' && fprintf(out, "  ; %s", check->memo) < 0)
+    if (memo[0] != '\0' && fprintf(out, "  ; %s", memo) < 0)
         return -1;
     return fprintf(out, "\n    %s  $%s\n    %s  $%s\n\n", marks->account, paid, account, taken);
 }

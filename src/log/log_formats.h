@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "log_line.h"
+#include "log_void.h"
 
 // What the register adds to a check for the books.
 struct check_marks {
     const char *account;    // that the check pays
     bool ruled;             // the account came from a payee rule
     struct log_day cleared; // the bank's posted day; year 0 when not cleared
+    const log_void *voided; // the void that applies to it, or nullptr
 };
 
 // Each returns what fprintf did last: negative when writing failed.

@@ -15,9 +15,7 @@
 constexpr size_t shortest_line = size_t{LOG_AMOUNT_AT} + LOG_AMOUNT_WIDTH;
 constexpr size_t longest_line = size_t{LOG_MEMO_AT} + LOG_MEMO_LIMIT;
 
-// The count bytes at from, blanks at the end taken off, code page 437 turned into UTF-8.
-// The field is cut, never overrun, at size.
-static void field_utf8(char *to, size_t size, const char *from, size_t count)
+void field_utf8(char *to, size_t size, const char *from, size_t count)
 {
     while (count > 0 && from[count - 1] == ' ')
         count--;

@@ -28,6 +28,10 @@ struct log_check {
 // not, in a few words, and *check is not to be used.
 const char *log_line_read(const char *line, size_t length, struct log_check *check);
 
+// The count bytes at from, blanks at the end taken off, code page 437 turned into UTF-8.
+// The field is cut, never overrun, at size.
+void field_utf8(char *to, size_t size, const char *from, size_t count);
+
 // The amount text of a line, blanks around it taken off: an optional sign, dollars, a
 // point and two figures of cents. False for anything else.
 bool log_amount_read(const char *text, long long *cents);

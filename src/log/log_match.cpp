@@ -12,7 +12,8 @@
 #include "log_text.h"
 
 const char *const group_names[MATCH_GROUPS] = {
-    "cleared", "amount differs", "cleared, not in the log", "cleared twice", "outstanding"};
+    "cleared",       "amount differs",     "cleared, not in the log",
+    "cleared twice", "voided but cleared", "outstanding"};
 
 namespace {
 
@@ -87,12 +88,33 @@ static void pass(matcher *m, enum match_group group, enum fit fit, int cleared)
     }
 }
 
-static void outstanding(matcher *m)
+// A check paid after it was voided, or on a number voided as a spoiled blank, is no
+// clearing: it is told in a group of its own and marks nothing cleared.
+static void voided_but_cleared(matcher *m, const struct void_marks *voids)
+{
+    for (match_row &row : m->result->rows) {
+        size_t line = static_cast<size_t>(row.check);
+        bool voided = row.check >= 0 && line < voids->voided.size() && voids->voided[line];
+        if (voided && row.group != GROUP_TWICE)
+            m->result->cleared_by[line] = -2 - row.bank;
+        if (row.check < 0) {
+            char key[48];
+            number_key(m->bank->checks[static_cast<size_t>(row.bank)].number, key, sizeof key);
+            for (const std::string &spoiled : voids->spoiled)
+                voided = voided || spoiled == key;
+        }
+        if (voided)
+            row.group = GROUP_VOIDED_CLEARED;
+    }
+}
+
+static void outstanding(matcher *m, const struct void_marks *voids)
 {
     const struct log_day *end = &m->result->end;
     for (size_t i = 0; i < m->log.size(); i++) {
         const log_check &check = m->log[i];
-        if (m->result->cleared_by[i] != -1 || end->year == 0)
+        bool voided = voids != nullptr && i < voids->voided.size() && voids->voided[i];
+        if (m->result->cleared_by[i] != -1 || end->year == 0 || voided)
             continue;
         if (check.day.year != 0 && day_compare(&check.day, end) > 0)
             continue; // not due yet
@@ -111,7 +133,7 @@ static void latest_end(const struct statements *bank, struct log_day *end)
 }
 
 void reconcile(const std::vector<log_check> &log, const struct statements *bank,
-               struct reconciliation *result)
+               const struct void_marks *voids, struct reconciliation *result)
 {
     *result = reconciliation{};
     result->cleared_by.assign(log.size(), -1);
@@ -133,7 +155,9 @@ void reconcile(const std::vector<log_check> &log, const struct statements *bank,
     pass(&m, GROUP_DIFFERS, ANY_AMOUNT, 0);
     pass(&m, GROUP_DIFFERS, ANY_AMOUNT, -1);
     pass(&m, GROUP_NOT_IN_LOG, ANY_AMOUNT, -1);
-    outstanding(&m);
+    if (voids != nullptr)
+        voided_but_cleared(&m, voids);
+    outstanding(&m, voids);
     std::stable_sort(result->rows.begin(), result->rows.end(),
                      [](const match_row &a, const match_row &b) { return a.group < b.group; });
 }
@@ -141,7 +165,7 @@ void reconcile(const std::vector<log_check> &log, const struct statements *bank,
 bool needs_a_look(const struct reconciliation *result)
 {
     for (const match_row &row : result->rows)
-        if (row.group == GROUP_DIFFERS || row.group == GROUP_NOT_IN_LOG || row.group == GROUP_TWICE)
+        if (row.group != GROUP_CLEARED && row.group != GROUP_OUTSTANDING)
             return true;
     return false;
 }

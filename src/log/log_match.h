@@ -3,6 +3,7 @@
 // outstanding at the end of the latest statement.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "log_line.h"
@@ -13,6 +14,7 @@ enum match_group {
     GROUP_DIFFERS,
     GROUP_NOT_IN_LOG,
     GROUP_TWICE,
+    GROUP_VOIDED_CLEARED,
     GROUP_OUTSTANDING,
     MATCH_GROUPS
 };
@@ -39,11 +41,19 @@ struct reconciliation {
     struct log_day end; // the latest statement's end; year 0 when none has one
 };
 
+// The voided checks: for each log line whether it is voided, and the numbers voided that
+// the log lacks (spoiled blanks).
+struct void_marks {
+    std::vector<char> voided;
+    std::vector<std::string> spoiled;
+};
+
 // Matches each bank check to a log line of the same number and amount, the latest dated
 // on or before its posted day (within a day); an undated line by number and amount alone.
+// A voided check that the bank paid is voided but cleared, and never outstanding.
 void reconcile(const std::vector<log_check> &log, const struct statements *bank,
-               struct reconciliation *result);
+               const struct void_marks *voids, struct reconciliation *result);
 
-// True when a row asks for a look: an amount that differs, a check cleared twice or
-// without a log line.
+// True when a row asks for a look: an amount that differs, a check cleared twice, without
+// a log line, or after it was voided.
 bool needs_a_look(const struct reconciliation *result);

@@ -29,14 +29,20 @@ struct log_options {
     bool reconcile = false;   // --reconcile: a report; --statement: marks in the export
     struct statement_option statements[LOG_STATEMENTS_MAX];
     int statement_count = 0;
-    struct bank_columns columns {}; // for the statements named after it
-    bool help = false;              // -h, --help
-    bool version = false;           // --version
+    struct bank_columns columns {};    // for the statements named after it
+    const char *void_number = nullptr; // --void: the check to void
+    struct log_day void_date {};       // --date; year 0: today
+    const char *reason = nullptr;      // --reason
+    bool positive_pay = false;
+    const char *bank_account = nullptr; // --bank-account
+    const char *layout = nullptr;       // --layout FILE; the delimited one when not given
+    bool help = false;                  // -h, --help
+    bool version = false;               // --version
 };
 
 // Fills *options from the arguments, up to -h, --help or --version, which are answered at
 // once (help, version). False when they are wrong, with what is wrong in problem (of size
-// bytes), to be followed by the usage.
+// bytes), to be followed by the usage. A DATE is YYYY-MM-DD or today.
 bool log_options_read(int argc, char **argv, struct log_options *options, char *problem,
                       size_t size);
 

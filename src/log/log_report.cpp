@@ -87,7 +87,8 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
             iso_date_text(&before->posted, first, sizeof first);
         snprintf(note, size, "posted %s in %s, first posted %s", posted, file, first);
         return;
-    case GROUP_NOT_IN_LOG: snprintf(note, size, "posted %s in %s", posted, file); return;
+    case GROUP_NOT_IN_LOG:
+    case GROUP_VOIDED_CLEARED: snprintf(note, size, "posted %s in %s", posted, file); return;
     case GROUP_OUTSTANDING:
         if (row.age < 0)
             snprintf(note, size, "undated");

@@ -9,8 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "log_export.h"
+#include "log_options_parse.h"
+#include "log_pay_run.h"
 #include "log_report.h"
+#include "log_text.h"
 
 namespace {
 
@@ -74,6 +79,8 @@ static bool outside_dates(const struct log_check *check, const struct log_option
 static bool selected(struct log_check *check, const struct log_options *o, struct counts *n,
                      FILE *err, const struct reader *r)
 {
+    if (o->positive_pay)
+        return true; // the run of Positive Pay places each check itself
     if (o->reconcile) {
         bool out = check->day.year != 0 && outside_dates(check, o);
         n->outside += out;
@@ -119,12 +126,25 @@ static void read_log(struct reader *r, std::vector<log_entry> *entries, struct c
     }
 }
 
+// A voided check that has no day of its own is booked on the day it was voided, in the
+// QIF and the journal, where it keeps its number on record.
+static void dated_by_void(struct log_check *check, int good, const struct void_book *book,
+                          const struct log_options *o)
+{
+    if (check->day.year != 0 || (o->format != FORMAT_QIF && o->format != FORMAT_LEDGER) ||
+        o->reconcile || o->positive_pay)
+        return;
+    int v = book->applied[static_cast<size_t>(good)];
+    if (v >= 0)
+        check->day = book->voids[static_cast<size_t>(v)].day;
+}
+
 // The checks to write, in log order, with the damaged lines and left-out checks told.
 static void select_checks(const std::vector<log_entry> &entries, const struct log_options *o,
-                          struct counts *n, FILE *err, const struct reader *r,
-                          std::vector<export_check> *checks)
+                          const struct void_book *book, struct counts *n, FILE *err,
+                          const struct reader *r, std::vector<export_check> *checks)
 {
-    int matched = 0;
+    int good = 0;
     for (const log_entry &entry : entries) {
         if (entry.damage != nullptr) {
             char text[96];
@@ -134,7 +154,8 @@ static void select_checks(const std::vector<log_entry> &entries, const struct lo
             n->damaged = true;
             continue;
         }
-        export_check c{entry.check, o->reconcile ? -1 : matched++};
+        export_check c{entry.check, good, o->reconcile ? -1 : good};
+        dated_by_void(&c.check, good++, book, o);
         if (selected(&c.check, o, n, err, r)) {
             n->written++;
             checks->push_back(c);
@@ -146,18 +167,36 @@ static void select_checks(const std::vector<log_entry> &entries, const struct lo
 // log holds them, so that its dates and formats change no mark.
 static std::vector<log_check> to_match(const std::vector<log_entry> &entries,
                                        const std::vector<export_check> &checks,
-                                       const struct log_options *o)
+                                       const struct log_options *o, const struct void_book *book,
+                                       struct void_marks *marks)
 {
     std::vector<log_check> log;
     if (o->reconcile) {
-        for (const export_check &c : checks)
+        for (const export_check &c : checks) {
             log.push_back(c.check);
+            marks->voided.push_back(book->applied[static_cast<size_t>(c.good)] >= 0);
+        }
     } else {
         for (const log_entry &entry : entries)
             if (entry.damage == nullptr)
                 log.push_back(entry.check);
     }
+    for (int v : book->spoiled) {
+        char key[48];
+        number_key(book->voids[static_cast<size_t>(v)].number, key, sizeof key);
+        marks->spoiled.emplace_back(key);
+    }
     return log;
+}
+
+// The log's checks, damaged lines aside, as the log holds them.
+static std::vector<log_check> good_checks(const std::vector<log_entry> &entries)
+{
+    std::vector<log_check> good;
+    for (const log_entry &entry : entries)
+        if (entry.damage == nullptr)
+            good.push_back(entry.check);
+    return good;
 }
 
 static bool read_inputs(const struct log_options *o, FILE *in, FILE *err, account_rules *rules,
@@ -175,22 +214,88 @@ static bool read_inputs(const struct log_options *o, FILE *in, FILE *err, accoun
 // reconciliation has a check to look at.
 static bool write_output(FILE *out, const std::vector<log_entry> &entries,
                          const std::vector<export_check> &checks, const struct log_options *o,
-                         const account_rules *rules, const struct statements *bank, bool *look)
+                         const account_rules *rules, const struct statements *bank,
+                         const struct void_book *book, bool *look)
 {
     struct reconciliation result;
-    std::vector<log_check> log = to_match(entries, checks, o);
+    struct void_marks marks;
+    std::vector<log_check> log = to_match(entries, checks, o, book, &marks);
     if (o->statement_count > 0)
-        reconcile(log, bank, &result);
+        reconcile(log, bank, &marks, &result);
     int written = 0;
     if (o->reconcile) {
         written = o->format_given ? report_csv(out, log, bank, &result)
                                   : report_write(out, log, bank, &result);
         *look = needs_a_look(&result);
     } else {
-        written =
-            export_write(out, checks, o, rules, o->statement_count > 0 ? &result : nullptr, bank);
+        written = export_write(out, checks, o, rules, o->statement_count > 0 ? &result : nullptr,
+                               bank, book);
     }
     return written >= 0 && fflush(out) == 0 && !ferror(out);
+}
+
+// CHECK.VOID beside the log; a log on the standard input has none.
+static bool read_voids(const struct log_options *o, struct void_book *book, struct counts *n,
+                       FILE *err)
+{
+    if (strcmp(o->file, "-") == 0)
+        return true;
+    std::string path = void_path_of(o->file);
+    book->known = access(path.c_str(), F_OK) == 0;
+    long damaged = voids_read(path.c_str(), &book->voids, err);
+    n->damaged = n->damaged || damaged > 0;
+    return damaged >= 0;
+}
+
+static int void_check(const struct log_options *o, FILE *err)
+{
+    struct log_day day = o->void_date;
+    if (day.year == 0 && !option_date_read("today", &day))
+        return 2;
+    return void_run(o->file, o->void_number, &day, o->reason, err);
+}
+
+static int positive_pay(FILE *out, FILE *err, const std::vector<log_entry> &entries,
+                        const struct void_book *book, const struct log_options *o,
+                        const struct reader *r, struct counts *n)
+{
+    std::vector<export_check> checks;
+    select_checks(entries, o, book, n, err, r, &checks); // tells the damaged lines
+    struct pay_counts pay;
+    int status = pay_run(out, err, good_checks(entries), book, o, r->name, &pay);
+    fprintf(err, "veldran-log: %ld lines read, %ld issue%s and %ld void%s written", n->lines,
+            pay.issues, pay.issues == 1 ? "" : "s", pay.voids, pay.voids == 1 ? "" : "s");
+    if (pay.outside > 0)
+        fprintf(err, ", %ld checks outside the dates", pay.outside);
+    fprintf(err, ", %ld undated, %ld skipped\n", pay.undated, n->skipped);
+    return status == 2 ? 2 : status == 1 || n->damaged ? 1 : 0;
+}
+
+// The run over the log: read whole, its voids applied, then written as asked.
+static int run_on_log(FILE *out, FILE *err, struct reader *r, const struct log_options *o,
+                      const account_rules *rules, const struct statements *bank,
+                      struct void_book *book, struct counts *n)
+{
+    std::vector<log_entry> entries;
+    read_log(r, &entries, n);
+    if (ferror(r->in) != 0) {
+        fprintf(err, "veldran-log: cannot read %s to its end\n", r->name);
+        return 2;
+    }
+    book->applied = voids_applied(good_checks(entries), book->voids, &book->spoiled);
+    if (o->positive_pay)
+        return positive_pay(out, err, entries, book, o, r, n);
+    std::vector<export_check> checks;
+    select_checks(entries, o, book, n, err, r, &checks);
+    bool look = false;
+    bool written = write_output(out, entries, checks, o, rules, bank, book, &look);
+    int write_error = errno;
+    say_counts(err, n, o);
+    if (!written) {
+        fprintf(err, "veldran-log: cannot write the output: %s\n", strerror(write_error));
+        return 2;
+    }
+    return n->damaged || look ? 1 : 0;
 }
 
 int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
@@ -202,9 +307,13 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
         return cli_refuse(err, &log_program, problem);
     if (o.help || o.version)
         return (o.help ? cli_help : cli_version)(out, &log_program) == 0 ? 0 : 2;
+    if (o.void_number != nullptr)
+        return void_check(&o, err);
     account_rules rules;
     struct statements bank;
-    if (!read_inputs(&o, in, err, &rules, &bank))
+    struct void_book book;
+    struct counts n;
+    if (!read_inputs(&o, in, err, &rules, &bank) || !read_voids(&o, &book, &n, err))
         return 2;
     bool standard_input = strcmp(o.file, "-") == 0;
     struct reader r {
@@ -214,26 +323,9 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
         fprintf(err, "veldran-log: cannot read %s: %s\n", o.file, strerror(errno));
         return 2;
     }
-    struct counts n;
-    std::vector<log_entry> entries;
-    read_log(&r, &entries, &n);
-    bool read_failed = ferror(r.in) != 0;
+    int status = run_on_log(out, err, &r, &o, &rules, &bank, &book, &n);
     free(r.line);
     if (!standard_input)
         fclose(r.in);
-    std::vector<export_check> checks;
-    select_checks(entries, &o, &n, err, &r, &checks);
-    bool look = false;
-    bool written = write_output(out, entries, checks, &o, &rules, &bank, &look);
-    int write_error = errno;
-    say_counts(err, &n, &o);
-    if (read_failed) {
-        fprintf(err, "veldran-log: cannot read %s to its end\n", r.name);
-        return 2;
-    }
-    if (!written) {
-        fprintf(err, "veldran-log: cannot write the output: %s\n", strerror(write_error));
-        return 2;
-    }
-    return n.damaged || look ? 1 : 0;
+    return status;
 }

@@ -49,6 +49,12 @@ void summary_add(struct log_summary *summary, const struct log_check *check)
     note_number(summary, check);
 }
 
+void summary_void(struct log_summary *summary, const struct log_check *check)
+{
+    summary->voided.checks++;
+    summary->voided.cents += check->cents;
+}
+
 static int tally_line(FILE *out, const char *label, const log_tally &tally)
 {
     char total[32];
@@ -89,7 +95,14 @@ int summary_write(FILE *out, const struct log_summary *summary)
     }
     if (summary->undated.checks > 0 && tally_line(out, "undated", summary->undated) < 0)
         return -1;
-    if (tally_line(out, "all", summary->all) < 0 || fprintf(out, "\n") < 0)
+    if (tally_line(out, "all", summary->all) < 0)
+        return -1;
+    log_tally net{summary->all.checks - summary->voided.checks,
+                  summary->all.cents - summary->voided.cents};
+    if (summary->voids_known &&
+        (tally_line(out, "voided", summary->voided) < 0 || tally_line(out, "net", net) < 0))
+        return -1;
+    if (fprintf(out, "\n") < 0)
         return -1;
     for (const std::string &line : summary->repeats)
         if (fprintf(out, "%s\n", line.c_str()) < 0)

@@ -129,10 +129,12 @@ def install_and_uninstall(bindir):
         pointer = os.path.join(top, "share", "doc", "veldran", "VELDRAN.CFG")
         check(os.path.islink(pointer) and os.path.samefile(pointer, sample),
               "%s does not point to %s" % (pointer, sample))
-        rules = os.path.join(top, "share", "veldran", "checks.csv.rules")
-        with open(os.path.join(ROOT, "share", "veldran", "checks.csv.rules"), "rb") as f:
-            check(os.path.isfile(rules) and open(rules, "rb").read() == f.read(),
-                  "the register's hledger rules not installed as " + rules)
+        for shared in ("checks.csv.rules", "positive-pay/delimited.layout",
+                       "positive-pay/fixed100.layout"):
+            installed = os.path.join(top, "share", "veldran", shared)
+            with open(os.path.join(ROOT, "share", "veldran", shared), "rb") as f:
+                check(os.path.isfile(installed) and open(installed, "rb").read() == f.read(),
+                      "the register's %s not installed as %s" % (shared, installed))
         check(not os.path.exists(prefix), "install wrote outside DESTDIR")
         if failures:
             return report(failures)

@@ -43,7 +43,7 @@ CASES += [
     ("veldran", ["CHECK.LOG"], 2, "err", "veldran: unexpected argument 'CHECK.LOG'"),
     ("veldran-log", ["--since"], 2, "err", "veldran-log: option '--since' needs a value"),
     ("veldran-log", ["--since", "May"], 2, "err",
-     "veldran-log: '--since' takes a date of the form YYYY-MM-DD, not 'May'"),
+     "veldran-log: '--since' takes a date: YYYY-MM-DD or today, not 'May'"),
 ]
 
 

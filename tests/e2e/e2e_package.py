@@ -91,7 +91,9 @@ def check_files(deb, version, check):
     check(link == [["./" + DOC + "VELDRAN.CFG", "->", "../../veldran/VELDRAN.CFG"]],
           "%sVELDRAN.CFG is no link to the sample: %r" % (DOC, link))
     check("usr/share/lintian/overrides/veldran" in files, "no lintian overrides")
-    check("usr/share/veldran/checks.csv.rules" in files, "the hledger rules not in the package")
+    for shared in ("checks.csv.rules", "positive-pay/delimited.layout",
+                   "positive-pay/fixed100.layout"):
+        check("usr/share/veldran/" + shared in files, "%s not in the package" % shared)
     owners = {line.split()[1] for line in listing}
     check(owners == {"root/root"}, "owners %r" % owners)
 

@@ -2,7 +2,9 @@
 reconciliation's report and its CSV form, with their groups, totals and exit status; the
 exports that the same statements mark, read back by hledger (hledger check -s, and the CSV
 through the shipped rules file), by ledger (--strict --pedantic) and by a QIF reader
-(Finance::QIF); and the statements that cannot be read, each named with its line or record.
+(Finance::QIF); the statements that cannot be read, each named with its line or record;
+and, in a copy of bank/, voids through every export and the reconciliation, and Positive
+Pay in the shipped layouts.
 
     log_reconcile.py PATH/TO/veldran-log BANK_FOLDER RULES_FILE
 """
@@ -174,6 +176,104 @@ def csv_through_rules(accounts):
           "the undated check skipped, the nine dated ones read:\n" + h.stdout)
 
 
+def voided_copy(tmp):
+    """bank/ copied, with 103 voided (it cleared for a cent more), 108 voided (outstanding)
+    and 110 voided as a spoiled blank (the bank paid it)."""
+    folder = os.path.join(tmp, "bank")
+    shutil.copytree(BANK, folder)
+    for number, date, reason in (("103", "2026-12-23", "SPOILED IN THE PRINTER"),
+                                 ("108", "2026-12-31", "LOST IN THE MAIL"),
+                                 ("110", "2026-12-20", "")):
+        r = run("--void", number, "--date", date, "--reason", reason, cwd=folder)
+        check(r.returncode == 0, "--void %s: %d %r" % (number, r.returncode, r.stderr))
+    again = run("--void", "108", cwd=folder)
+    check(again.returncode == 1 and b"voided already" in again.stderr, "a second void refused")
+    return folder
+
+
+def voids_everywhere(folder):
+    rec = run(*with_option("--reconcile"), "--csv", cwd=folder)
+    rows = list(csv.DictReader(io.StringIO(rec.stdout.decode("utf-8"), newline="")))
+    groups = {}
+    for row in rows:
+        groups.setdefault(row["group"], []).append(row["number"])
+    check(sorted(groups.get("voided but cleared", [])) == ["103", "110"] and
+          "amount differs" not in groups and "cleared, not in the log" not in groups and
+          sorted(groups["outstanding"]) == ["101", "105"],
+          "voids in the reconciliation: %r" % groups)
+    check(rec.returncode == 1, "a voided check that cleared: status %d" % rec.returncode)
+
+    exported = run(cwd=folder).stdout.decode()
+    rows = list(csv.DictReader(io.StringIO(exported, newline="")))
+    voided = {row["number"]: (row["amount"], row["void"]) for row in rows if row["void"]}
+    check(voided == {"103": ("46.52", "2026-12-23"), "108": ("15.00", "2026-12-31"),
+                     "110": ("0.00", "2026-12-20")}, "the CSV's void column: %r" % voided)
+
+    j = run("--ledger", "--undated-as", "2026-12-31", cwd=folder).stdout
+    check(b"\n2026-12-23 (103) CAF\xc3\x89 M\xc3\x9cLLER  ; VOID SPOILED IN THE PRINTER\n"
+          b"    expenses:unknown  $0.00\n" in j and b"\n2026-12-20 (110)  ; VOID\n" in j,
+          "the journal's voided entries:\n" + j.decode())
+    with tempfile.NamedTemporaryFile("wb", suffix=".journal") as f:
+        f.write(j)
+        f.flush()
+        h = subprocess.run(["hledger", "-f", f.name, "check", "-s"], capture_output=True)
+        lg = subprocess.run(["ledger", "-f", f.name, "--strict", "--pedantic", "balance"],
+                            capture_output=True)
+    check(h.returncode == 0 and lg.returncode == 0 and lg.stderr == b"",
+          "the strict readers take the voids: %r %r" % (h.stderr, lg.stderr))
+
+    q = run("--qif", "--undated-as", "2026-12-31", cwd=folder).stdout
+    perl = ('use Finance::QIF; my $q = Finance::QIF->new(file => $ARGV[0]);'
+            'while (my $r = $q->next) { print "$r->{number}\t$r->{transaction}\t",'
+            ' $r->{memo} // "", "\n" }')
+    with tempfile.NamedTemporaryFile("wb", suffix=".qif") as f:
+        f.write(q)
+        f.flush()
+        p = subprocess.run(["perl", "-e", perl, f.name], capture_output=True, text=True)
+    records = {line.split("\t")[0]: line.split("\t")[1:] for line in p.stdout.splitlines()}
+    check(records.get("108") == ["0.00", "VOID LOST IN THE MAIL"] and
+          records.get("110") == ["0.00", "VOID"] and records.get("104")[0] == "-1234.56",
+          "Finance::QIF reads the voids: %r %s" % (records, p.stderr))
+
+    summary = run("--summary", cwd=folder).stdout.decode()
+    check("all            10        2119.45\nvoided          2          61.52\n"
+          "net             8        2057.93\n" in summary, "the summary's voids:\n" + summary)
+
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "checks.csv")
+        with open(path, "w") as f:
+            f.write(exported)
+        h = subprocess.run(["hledger", "-f", path, "--rules-file", RULES, "print", "code:108"],
+                           capture_output=True, text=True)
+    check(h.returncode == 0 and "; VOID 2026-12-31" in h.stdout and "$-15.00" not in h.stdout,
+          "the rules book a void of no amount:\n%s%s" % (h.stdout, h.stderr))
+
+
+def positive_pay(folder):
+    """The day's checks for the bank: issues in the period, voids voided in it, the
+    undated check named and the status 1 unless it is given a day."""
+    args = ["--positive-pay", "--bank-account", "123456789", "--since", "2026-12-24",
+            "--until", "2026-12-31"]
+    r = run(*args, cwd=folder)
+    check(r.stdout == b"I,123456789,104,12/24/2026,1234.56,SMITH  JONES & CO\r\n"
+          b"I,123456789,106,12/26/2026,87.13,GAS & ELECTRIC\r\n"
+          b"I,123456789,106,12/28/2026,9.99,PHARMACIE DU NORD\r\n"
+          b"I,123456789,107,12/29/2026,0.75,SCHOOL FAIR\r\n"
+          b"I,123456789,108,12/30/2026,15.00,HARDWARE STORE\r\n"
+          b"V,123456789,108,12/30/2026,15.00,HARDWARE STORE\r\n",
+          "the delimited Positive Pay:\n" + r.stdout.decode())
+    check(r.returncode == 1 and b"CHECK.LOG:5: check 105: the date \"rent\" names no day; a bank"
+          b" would return it" in r.stderr, "the undated check: %d %r" % (r.returncode, r.stderr))
+    layout = os.path.join(os.path.dirname(RULES), "positive-pay", "fixed100.layout")
+    r = run(*args, "--undated-as", "2026-12-31", "--layout", layout, cwd=folder)
+    lines = r.stdout.split(b"\r\n")[:-1]
+    check(r.returncode == 0 and len(lines) == 7 and all(len(l) == 100 for l in lines),
+          "the fixed Positive Pay: %d %r" % (r.returncode, lines))
+    check(lines[1] == b"000123456789   000000010500000000500020261231 LANDLORD" + b" " * 46,
+          "the undated check given a day: %r" % lines[:2])
+    check(lines[-1].startswith(b"0001234567892  0000000108000000001500"), "the void: %r" % lines)
+
+
 def main():
     check(shutil.which("hledger") and shutil.which("ledger"), "hledger and ledger are installed")
     report()
@@ -186,6 +286,10 @@ def main():
         accounts.flush()
         qif_read_back(accounts.name)
         csv_through_rules(accounts.name)
+    with tempfile.TemporaryDirectory() as tmp:
+        folder = voided_copy(tmp)
+        voids_everywhere(folder)
+        positive_pay(folder)
     if failures:
         sys.exit("%d failures" % len(failures))
     print("ok")

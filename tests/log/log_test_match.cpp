@@ -71,7 +71,7 @@ TEST(Match, EachRuleOfTheReconciliation)
         paid("900", {2026, 12, 11}, 999),       // ... then the one that matches exactly
     };
     reconciliation r;
-    reconcile(log, &bank, &r);
+    reconcile(log, &bank, nullptr, &r);
     auto groups = groups_of(log, bank, r);
     EXPECT_EQ(groups[GROUP_CLEARED], (std::vector<std::string>{"5/300", "7/500", "8/0000000700",
                                                                "9/900", "2/106", "4/200"}));
@@ -97,13 +97,33 @@ TEST(Match, OutstandingChecksAloneNeedNoLookAndNoEndDateLeavesNoneOutstanding)
     statements bank;
     bank.files.push_back(statement_file{"s", {2026, 12, 1}, {2026, 12, 31}});
     reconciliation r;
-    reconcile(log, &bank, &r);
+    reconcile(log, &bank, nullptr, &r);
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_TRUE(r.rows[0].stale);
     EXPECT_FALSE(needs_a_look(&r));
     bank.files[0].end = log_day{0, 0, 0};
-    reconcile(log, &bank, &r);
+    reconcile(log, &bank, nullptr, &r);
     EXPECT_TRUE(r.rows.empty());
+}
+
+TEST(Match, AVoidedCheckThatClearedIsToldAndNeverOutstanding)
+{
+    std::vector<log_check> log = {logged(1, "301", {2026, 12, 1}, 500),
+                                  logged(2, "302", {2026, 12, 2}, 600)};
+    statements bank;
+    bank.files.push_back(statement_file{"s", {2026, 12, 1}, {2026, 12, 31}});
+    bank.checks = {paid("301", {2026, 12, 9}, 500), paid("0399", {2026, 12, 9}, 700),
+                   paid("398", {2026, 12, 9}, 800)};
+    void_marks voids{{1, 1}, {"#399"}}; // 301 and 302 voided; 399 a spoiled blank
+    reconciliation r;
+    reconcile(log, &bank, &voids, &r);
+    auto groups = groups_of(log, bank, r);
+    EXPECT_EQ(groups[GROUP_VOIDED_CLEARED], (std::vector<std::string>{"1/301", "-/0399"}));
+    EXPECT_EQ(groups[GROUP_NOT_IN_LOG], std::vector<std::string>{"-/398"});
+    EXPECT_TRUE(groups[GROUP_CLEARED].empty());
+    EXPECT_TRUE(groups[GROUP_OUTSTANDING].empty()) << "302 is voided, not outstanding";
+    EXPECT_LT(r.cleared_by[0], -1) << "no export marks it cleared";
+    EXPECT_TRUE(needs_a_look(&r));
 }
 
 } // namespace

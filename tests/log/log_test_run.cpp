@@ -10,47 +10,11 @@
 
 #include <unistd.h>
 
-#include "log_run.h"
+#include "log_options.h"
 #include "log_test_lines.h"
+#include "log_test_runs.h"
 
 namespace {
-
-std::string contents(FILE *f)
-{
-    std::string all;
-    rewind(f);
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        all.append(buffer, n);
-    return all;
-}
-
-struct result {
-    int status;
-    std::string out, err;
-};
-
-// The register with these arguments, reading log as its standard input ("-" is added
-// unless a file is named).
-result run(std::vector<std::string> args, const std::string &log, bool add_stdin = true)
-{
-    if (add_stdin)
-        args.push_back("-");
-    args.insert(args.begin(), "veldran-log");
-    std::vector<char *> argv;
-    for (auto &a : args)
-        argv.push_back(a.data());
-    FILE *in = tmpfile(), *out = tmpfile(), *err = tmpfile();
-    fwrite(log.data(), 1, log.size(), in);
-    rewind(in);
-    int status = log_run(static_cast<int>(argv.size()), argv.data(), in, out, err);
-    result r{status, contents(out), contents(err)};
-    fclose(in);
-    fclose(out);
-    fclose(err);
-    return r;
-}
 
 const std::string small_log = line_of("1", "12/25     92", "ACME, INC.", "10.00", "") +
                               line_of("2", "rent", "LANDLORD", "500.00", "MAY") +
@@ -61,10 +25,10 @@ TEST(LogRun, CsvHasItsHeaderEveryCheckAndQuotesOnlyWhereNeeded)
     result r = run({}, small_log);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
-              "number,date,payee,amount,memo,as_written,account,cleared\r\n"
-              "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92,expenses:unknown,\r\n"
-              "2,,LANDLORD,500.00,MAY,rent,expenses:unknown,\r\n"
-              "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126,expenses:unknown,\r\n");
+              "number,date,payee,amount,memo,as_written,account,cleared,void\r\n"
+              "1,1992-12-25,\"ACME, INC.\",10.00,,12/25     92,expenses:unknown,,\r\n"
+              "2,,LANDLORD,500.00,MAY,rent,expenses:unknown,,\r\n"
+              "3,2026-01-05,SHOP,2.50,\"\"\"BEST\"\" BUY\",Jan. 5    126,expenses:unknown,,\r\n");
     EXPECT_EQ(r.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
 }
 
@@ -187,10 +151,10 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
     } cases[] = {
         {{"--qif", "--csv"}, "option '--csv' asks for a second format"},
         {{"--since", "1993-02-30"},
-         "'--since' takes a date of the form YYYY-MM-DD, not '1993-02-30'"},
+         "'--since' takes a date: YYYY-MM-DD or today, not '1993-02-30'"},
         {{"--until"}, "option '--until' needs a value"},
         {{"--undated-as=12/25/92"},
-         "'--undated-as' takes a date of the form YYYY-MM-DD, not '12/25/92'"},
+         "'--undated-as' takes a date: YYYY-MM-DD or today, not '12/25/92'"},
         {{"--account", "assets:my  bank"},
          "'--account' takes an account name without two blanks or a tab, not 'assets:my  bank'"},
         {{"--expense="}, "option '--expense' needs a value"},
@@ -214,12 +178,9 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
         result r = run(c.args, "", false);
         EXPECT_EQ(r.status, 2) << c.told;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("veldran-log: ") + c.told +
-                             "\nUsage: veldran-log [--csv | --qif | --ledger | --summary] "
-                             "[OPTION]... [FILE]\n"
-                             "       veldran-log --reconcile STATEMENT... [--csv] [OPTION]... "
-                             "[FILE]\n");
+        EXPECT_EQ(r.err, std::string("veldran-log: ") + c.told + "\n" + log_program.synopsis);
     }
+    EXPECT_EQ(std::string(log_program.synopsis).rfind("Usage: veldran-log [--csv | --qif", 0), 0u);
     // Answered at once, whatever follows: the log is not read.
     for (const std::vector<std::string> &args :
          {std::vector<std::string>{"--help"}, {"-h"}, {"--qif", "-h", "--tsv", "NO.LOG"}}) {

@@ -1,0 +1,183 @@
+// log_test_void.cpp — voids: the CHECK.VOID line in code page 437, a number voided twice
+// refused, a spoiled blank allowed and told, a reason that code page 437 cannot hold, the
+// line whole or not at all under a file-size limit, a void applied to the last line of
+// its number, and the options that go with a void or with Positive Pay.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "log_test_lines.h"
+#include "log_test_runs.h"
+#include "log_void.h"
+
+namespace {
+
+std::string slurp(const char *path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream all;
+    all << f.rdbuf();
+    return all.str();
+}
+
+// Each test in a folder of its own, with a log of checks 103 and 104.
+class Void : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        char name[] = "/tmp/veldran-void-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        home = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        std::ofstream("CHECK.LOG", std::ios::binary)
+            << line_of("103", "12/23     26", "CAFE", "46.52", "") +
+                   line_of("104", "12/24     26", "SHOP", "12.00", "");
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(folder);
+    }
+    result void_check(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "--void");
+        args.push_back("CHECK.LOG");
+        return run(args, "", false);
+    }
+    std::string folder;
+    std::filesystem::path home;
+};
+
+TEST_F(Void, AVoidIsOneLineInCodePage437AndASecondOfTheNumberIsRefused)
+{
+    result r = void_check({"103", "--date", "2026-12-23", "--reason", "SPOILED É"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "veldran-log: check 103 voided on 2026-12-23 in CHECK.VOID\n");
+    const std::string line = "103      2026-12-23 SPOILED \x90\r\n";
+    EXPECT_EQ(slurp("CHECK.VOID"), line);
+
+    r = void_check({"103", "--reason", "AGAIN"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "veldran-log: check 103 is voided already (CHECK.VOID:1); nothing written\n");
+    EXPECT_EQ(slurp("CHECK.VOID"), line);
+
+    r = void_check({"110", "--date", "2026-12-20"});
+    EXPECT_EQ(r.status, 0) << "a spoiled blank may be voided";
+    EXPECT_EQ(r.err.rfind("veldran-log: CHECK.LOG has no check 110: its void is kept for a "
+                          "spoiled blank\n",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_EQ(slurp("CHECK.VOID"), line + "110      2026-12-20 \r\n");
+}
+
+TEST_F(Void, AReasonThatCodePage437CannotHoldIsRefusedAndNothingWritten)
+{
+    for (const char *reason :
+         {"PAID IN €", "TAB\tHERE", "FORTY-ONE CHARACTERS ARE ONE TOO MANY!!!!"}) {
+        result r = void_check({"104", "--reason", reason});
+        EXPECT_EQ(r.status, 2) << reason;
+        EXPECT_EQ(r.err, "veldran-log: option '--reason' takes at most 40 characters that code "
+                         "page 437 has\n");
+        EXPECT_FALSE(std::filesystem::exists("CHECK.VOID")) << reason;
+    }
+    EXPECT_EQ(void_check({"104", "--reason", std::string(40, 'R')}).status, 0);
+}
+
+// In a child, so that the limit touches no other test: the void under a file-size limit
+// that leaves room for less than its line.
+[[noreturn]] void void_on_a_full_disk(size_t limit)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit rl = {limit, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &rl);
+    result r = run({"--void", "104", "--reason", "LOST IN THE MAIL", "CHECK.LOG"}, "", false);
+    rl.rlim_cur = RLIM_INFINITY;
+    setrlimit(RLIMIT_FSIZE, &rl);
+    std::ofstream("TOLD") << r.err;
+    _exit(r.status);
+}
+
+TEST_F(Void, AVoidGoesInWholeOrNotAtAllUnderAFileSizeLimit)
+{
+    // Room for the messages (the limit is the process's), not for the line.
+    const std::string old = "101      2026-12-21 SPOILED\r\n102      2026-12-22 SPOILED\r\n"
+                            "103      2026-12-23 SPOILED\r\n";
+    std::ofstream("CHECK.VOID", std::ios::binary) << old;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        void_on_a_full_disk(old.size() + 10);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(slurp("CHECK.VOID"), old) << "the cut line taken back";
+    EXPECT_EQ(slurp("TOLD"), "veldran-log: cannot write CHECK.VOID: File too large; nothing "
+                             "written\n");
+}
+
+TEST_F(Void, AVoidAppliesToTheLastLineOfItsNumberAndDamagedLinesAreTold)
+{
+    std::ofstream("CHECK.VOID", std::ios::binary) << "106      2026-12-20 FIRST\r\n"
+                                                     "not a void line\r\n"
+                                                     "999      2026-12-21\r\n"
+                                                     "107      2026-13-01 NO SUCH DAY\r\n";
+    std::vector<log_void> voids;
+    FILE *err = tmpfile();
+    EXPECT_EQ(voids_read("CHECK.VOID", &voids, err), 2);
+    EXPECT_EQ(contents(err), "veldran-log: CHECK.VOID:2: not a void line; skipped\n"
+                             "veldran-log: CHECK.VOID:4: not a void line; skipped\n");
+    fclose(err);
+    ASSERT_EQ(voids.size(), 2u);
+    EXPECT_STREQ(voids[1].number, "999");
+    EXPECT_STREQ(voids[1].reason, "");
+    std::vector<log_check> log(3);
+    snprintf(log[0].number, sizeof log[0].number, "106");
+    snprintf(log[1].number, sizeof log[1].number, "105");
+    snprintf(log[2].number, sizeof log[2].number, "106");
+    std::vector<int> spoiled;
+    EXPECT_EQ(voids_applied(log, voids, &spoiled), (std::vector<int>{-1, -1, 0}));
+    EXPECT_EQ(spoiled, std::vector<int>{1});
+}
+
+TEST(VoidOptions, TheOptionsOfAVoidAndOfPositivePayGoWithThemAlone)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char *told;
+    } cases[] = {
+        {{"--reason", "X"}, "option '--reason' goes with --void NUMBER"},
+        {{"--date", "today"}, "option '--date' goes with --void NUMBER"},
+        {{"--void", "1", "--qif"}, "option '--void' writes CHECK.VOID and nothing else"},
+        {{"--void", "1", "-"},
+         "option '--void' needs the log as a file, beside which CHECK.VOID is"},
+        {{"--void", "123456789"},
+         "'--void' takes a check number of 1 to 8 characters, no blanks, not '123456789'"},
+        {{"--void", "1", "--date", "2026-02-30"},
+         "'--date' takes a date: YYYY-MM-DD or today, not '2026-02-30'"},
+        {{"--positive-pay"}, "option '--positive-pay' needs --bank-account NUMBER"},
+        {{"--positive-pay", "--bank-account", "12-34"},
+         "'--bank-account' takes the account's number in figures, not '12-34'"},
+        {{"--positive-pay", "--bank-account", "1", "--ledger"},
+         "option '--positive-pay' writes the bank's file and nothing else"},
+        {{"--layout", "X.LAYOUT"}, "option '--layout' goes with --positive-pay"},
+    };
+    for (const auto &c : cases) {
+        result r = run(c.args, "", false);
+        EXPECT_EQ(r.status, 2) << c.told;
+        EXPECT_EQ(r.err.rfind(std::string("veldran-log: ") + c.told, 0), 0u) << r.err;
+    }
+    EXPECT_EQ(run({"--since", "today"}, "").status, 0) << "today is a date for every option";
+}
+
+} // namespace
