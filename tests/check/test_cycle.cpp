@@ -34,7 +34,7 @@ struct Cycle : testing::Test {
     void SetUp() override
     {
         console_headless();
-        start_main_screen(&s, date{1992, 25, 12}, "Dec.");
+        start_main_screen(&s, date{1992, 25, 12});
     }
 
     // Drives the cycle from the balance panel with the keys given.
@@ -181,8 +181,9 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        d = c.today;
-        snprintf(month_word, sizeof month_word, "%s", c.month);
+        console_set_today(c.today);
+        learn_today();
+        EXPECT_STREQ(month_word, c.month);
         run("\r" + c.keys);
         ASSERT_EQ(answer, -1);
         EXPECT_EQ(bar_at(strlen(payee_prompt)), payee_prompt) << "stopped at the payee";
