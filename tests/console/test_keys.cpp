@@ -314,29 +314,8 @@ TEST(KeyDecoder, WaitsOnlyWhileAKeyCanStillGrow)
     EXPECT_FALSE(decoder.discarding);
 }
 
-// The key reader on a pipe: bytes written at once, read back as the reads come (the reader
-// takes at most 128 bytes a read), until the end of input.
-std::vector<int> read_keys(const std::string &bytes)
-{
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fds[1]);
-    int saved_in = con.tty.in, saved_wake = con.tty.wake_fd;
-    con.tty.in = fds[0];
-    con.tty.wake_fd = -1;
-    std::vector<int> keys;
-    for (int key; (key = term_read_key()) != KEY_HANGUP && keys.size() < 100;)
-        keys.push_back(key);
-    con.tty.hangup = 0;
-    con.tty.in = saved_in;
-    con.tty.wake_fd = saved_wake;
-    close(fds[0]);
-    return keys;
-}
-
 // The key reader on a pipe written in parts, with a pause of pause_ms after each part but
-// the last.
+// the last, until the end of input.
 std::vector<int> read_keys_paced(const std::vector<std::string> &parts, int pause_ms)
 {
     int fds[2];
@@ -363,6 +342,10 @@ std::vector<int> read_keys_paced(const std::vector<std::string> &parts, int paus
     close(fds[0]);
     return keys;
 }
+
+// The key reader on a pipe: bytes written at once, read back as the reads come (the reader
+// takes at most 128 bytes a read), until the end of input.
+std::vector<int> read_keys(const std::string &bytes) { return read_keys_paced({bytes}, 0); }
 
 // The reader waits as the decoder says: 400 ms inside a sequence is still the key, and
 // after a lone ESC it is ESC and then a letter.
