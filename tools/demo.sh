@@ -14,7 +14,9 @@ if [ ! -x "$build/veldran" ]; then
 fi
 # Only the program's own files go, so a folder given by mistake loses nothing else.
 mkdir -p "$demo"
-rm -f "$demo/VELDRAN.CFG" "$demo/RETURN.ADR" "$demo/CHECK.LOG" "$demo/PRN"
+rm -f "$demo/VELDRAN.CFG" "$demo/RETURN.ADR" "$demo/CHECK.LOG" "$demo/CHECK.VOID" \
+    "$demo/PRN" "$demo/PRN.printed" "$demo/PRN.unfinished"
+rm -rf "$demo/unprinted"
 demo=$(cd "$demo" && pwd)
 cp "$repo/sample/VELDRAN.CFG" "$demo/"
 echo "Demo folder: $demo (printer output goes to $demo/PRN)"

@@ -78,15 +78,16 @@ static void enter_number(struct session *s)
     _setcursortype(CURSOR_SOLID);
 }
 
-// A typed year of digits shows the century that the register reads it with, so that the
-// four digits on the screen are the year the check is booked for: 75 is 1975, 26 is 2026.
+// A typed year of digits shows as the year that the register reads it as, so that the
+// four digits on the screen are the year the check is booked for: 75 is 1975, 26 is 2026,
+// and a single 5 is 2005, not "205_".
 static void show_century(const char *year)
 {
     size_t n = strspn(year, "0123456789");
     if (n == 0 || year[n] != '\0')
         return; // no year, or not one: the century of today stays
     gotoxy(face_fields[FIELD_YEAR].x - 2, face_fields[FIELD_YEAR].y);
-    cprintf("%d", atoi(year) >= LOG_YEAR_PIVOT ? 19 : 20);
+    cprintf("%04d", log_year_of(atoi(year)));
 }
 
 // Month and day as typed, padded to ten characters, then the two-digit year as typed.

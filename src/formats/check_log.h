@@ -31,6 +31,13 @@ enum {
     LOG_YEAR_PIVOT = 69,
 };
 
+// The year that a year of one or two digits names, as POSIX %y reads it: 75 is 1975, 26
+// is 2026, 5 is 2005.
+inline int log_year_of(int two_digits)
+{
+    return two_digits >= LOG_YEAR_PIVOT ? 1900 + two_digits : 2000 + two_digits;
+}
+
 // The check's line with its CR LF into line, of size bytes: its length, or -1 when it does
 // not fit.
 int log_line_text(char *line, size_t size, const struct form *c);

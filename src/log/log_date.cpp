@@ -47,7 +47,7 @@ static int year_of(const char *text)
     if (!read_number(&at, 4, &value, &digits) || *at != '\0')
         return 0;
     if (digits <= 2)
-        return value >= LOG_YEAR_PIVOT ? 1900 + value : 2000 + value;
+        return log_year_of(value);
     if (digits == 3)
         return 1900 + value;
     return value;

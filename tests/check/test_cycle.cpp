@@ -167,6 +167,8 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
         {"typed 68 in 1999", {1999, 1, 2}, "Feb.", "1/5\r68\r", "1/5       68", "     1/5, 2068  "},
         {"typed 69 in 1999", {1999, 1, 2}, "Feb.", "1/5\r69\r", "1/5       69", "     1/5, 1969  "},
         {"typed 00 in 1999", {1999, 1, 2}, "Feb.", "1/5\r00\r", "1/5       00", "     1/5, 2000  "},
+        {"typed 5 in 2026", {2026, 1, 2}, "Feb.", "1/5\r5\r", "1/5       5", "     1/5, 2005  "},
+        {"typed 7 in 1999", {1999, 1, 2}, "Feb.", "1/5\r7\r", "1/5       7", "     1/5, 2007  "},
         {"typed letters in 2026", {2026, 1, 2}, "Feb.", "1/5\rXX\r", "1/5       XX", "     1/5, 20XX  "},
         {"typed, 8 characters", {1992, 25, 12}, "Dec.", "DEC 25TH\r92\r", "DEC 25TH  92", "DEC 25TH, 1992  "},
         {"5 January 1992", {1992, 5, 1}, "Jan.", "\r", "Jan. 5    92", "Jan. 5, 1992    "},

@@ -26,17 +26,23 @@ def demo_run():
     folder = tempfile.mkdtemp(prefix="veldran-e2e-demo-")
     # What an earlier demo run left behind, and a file of the user's own.
     for name, data in [("RETURN.ADR", b"Old Name\r\n\r\n\r\n"), ("CHECK.LOG", b"old\r\n"),
-                       ("PRN", b"old job\033E"), ("VELDRAN.CFG", b"0 0 0"), ("notes", b"keep")]:
+                       ("PRN", b"old job\033E"), ("PRN.printed", b"old job\033E"),
+                       ("PRN.unfinished", b"\033&a1"), ("CHECK.VOID", b"101\r\n"),
+                       ("VELDRAN.CFG", b"0 0 0"), ("notes", b"keep")]:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
+    os.mkdir(os.path.join(folder, "unprinted"))
+    with open(os.path.join(folder, "unprinted", "page-1.pdf"), "wb") as f:
+        f.write(b"%PDF-1.5")
     script = os.path.join(ROOT, "tools", "demo.sh")
     with Term(["sh", script, BINDIR, folder], ROOT, cols=80, rows=25) as t:
         check(t.wait_for("Please enter your name and address on three lines.", timeout=10),
               "first-use prompt: %r" % t.screen())
         check(read(os.path.join(folder, "VELDRAN.CFG")) ==
               read(os.path.join(ROOT, "sample", "VELDRAN.CFG")), "sample configuration")
-        check(not os.path.exists(os.path.join(folder, "CHECK.LOG")) and
-              not os.path.exists(os.path.join(folder, "PRN")), "old log and printer output gone")
+        gone = ["CHECK.LOG", "CHECK.VOID", "PRN", "PRN.printed", "PRN.unfinished", "unprinted"]
+        check(not any(os.path.exists(os.path.join(folder, name)) for name in gone),
+              "old log, voids and printer output gone")
         check(read(os.path.join(folder, "notes")) == b"keep", "other files kept")
         for line in ["Jo Doe", "1 Main St", "Springfield 12345"]:
             t.type(line)
