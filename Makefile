@@ -5,13 +5,15 @@ SAN    := build-san
 PKG    := build-pkg
 FUZZ   := build-fuzz
 STRICT := build-strict
+BENCH  := build-bench
 WERROR ?= OFF
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
 # A package is built as Debian builds one: with the distribution's compiler and linker flags.
 PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
 PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
+PKG_CFLAGS   = $(shell dpkg-buildflags --get CFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
 
-.PHONY: all run test check check-style check-strict screens bench fuzz install uninstall package clean deps
+.PHONY: all run test check check-style check-strict check-circles screens bench fuzz install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -36,12 +38,16 @@ test:
 # the tree's .clang-format (clang-format 14, Debian 12's; hand-laid tables sit between
 # "clang-format off" and "on" comments), and one build, the tests' too, with the stricter
 # warnings as errors. That build optimises as the plain one does: GCC sees null
-# dereferences only then.
-check: check-style check-strict
+# dereferences only then. And no circle of calls between the console's files (cscope).
+check: check-style check-strict check-circles
 
 check-style:
 	@sh tools/deps.sh check
 	find src tests tools \( -name '*.cpp' -o -name '*.h' \) | sort | xargs clang-format --dry-run -Werror
+
+check-circles:
+	@sh tools/deps.sh check
+	sh tools/call-circles.sh src/console
 
 check-strict:
 	@sh tools/deps.sh
@@ -55,11 +61,16 @@ screens: all
 
 # What a scripted whole session costs: bytes against the changed-cell bound and against
 # ncurses for the same screens, line time at 9600 baud, wall time against the waits, first
-# screen, CPU. Printed, never asserted.
+# screen, CPU, and those two against a floor that sends the same bytes and does nothing
+# else. The program is built as the package builds it, bound at start (-z now), in its own
+# folder, and the floor with it. Printed, never asserted.
 bench:
 	@sh tools/deps.sh bench
-	$(MAKE) all
-	python3 tools/bench.py $(BUILD)
+	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_C_FLAGS="$(PKG_CFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS) -Wl,-z,now" >/dev/null
+	cmake --build $(BENCH) -j$(JOBS)
+	python3 tools/bench.py $(BENCH)
 
 # The fuzz targets (clang, libFuzzer, ASan and UBSan): each runs its seeds once, or
 # fuzzes for SECONDS seconds with make fuzz SECONDS=N.
@@ -84,4 +95,4 @@ package:
 	cd $(PKG) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SAN) $(PKG) $(FUZZ) $(STRICT)
+	rm -rf $(BUILD) $(SAN) $(PKG) $(FUZZ) $(STRICT) $(BENCH)

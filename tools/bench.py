@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """bench.py — what a whole session costs on the wire and in time. `make bench` runs it.
 
-    python3 tools/bench.py [BUILD_DIR] [--sessions N] [--starts N]
+    python3 tools/bench.py [BUILD_DIR] [--sessions=N] [--starts=N]
 
 The session: a beginning balance, three checks printed (one with a typed number), the list
 printed, the closing screen; 80x25, TERM=xterm-256color (16 colours, no bold for bright).
@@ -46,6 +46,11 @@ What is printed:
   spawn to the moment the last byte of the first refresh has arrived on the pty (medians
   over separate starts, each ended by SIGTERM once its first screen is in); the CPU time
   (user + system) of the session as a share of its wall time.
+- The floor (bench_floor, built beside veldran and with the same flags): a tiny C program
+  that takes the terminal raw, writes the recorded bytes in the same writes with the same
+  waits, reads the typed keys and gives the terminal back, and does nothing else. The CPU
+  time of a session (median of the sessions) and the first screen (median of the starts)
+  of the program against the floor's.
 The targets are shown beside the figures for comparison; the exit status is 0 whatever
 they are, unless the program could not be run or its bytes differ from the recording.
 """
@@ -457,8 +462,8 @@ def ncurses_bytes(build, refreshes):
 
 # ---- the real run on a pseudo-terminal ----
 
-def run_on_pty(binary, folder, keys=b"", first_bytes=None):
-    """Runs binary in folder on a fresh 80x25 pty with keys typed ahead. Returns (output,
+def run_on_pty(command, folder, keys=b"", first_bytes=None):
+    """Runs command (a list) in folder on a fresh 80x25 pty with keys typed ahead. Returns (output,
     seconds from the spawn to the exit, seconds to first_bytes received, CPU seconds). With
     first_bytes given and no keys, the run is ended by SIGTERM once they are in."""
     master, slave = os.openpty()
@@ -468,7 +473,7 @@ def run_on_pty(binary, folder, keys=b"", first_bytes=None):
            "LANG": "C.UTF-8"}
     os.write(master, keys)  # typed ahead: waiting in the terminal before the program runs
     start = time.perf_counter()
-    child = subprocess.Popen([binary], cwd=folder, env=env, stdin=slave, stdout=slave,
+    child = subprocess.Popen(command, cwd=folder, env=env, stdin=slave, stdout=slave,
                              stderr=slave, start_new_session=True)
     os.close(slave)
     output, first_at, stopping = bytearray(), None, False
@@ -496,6 +501,67 @@ def run_on_pty(binary, folder, keys=b"", first_bytes=None):
     return bytes(output), wall, first_at, usage.ru_utime + usage.ru_stime
 
 
+# ---- the floor ----
+
+def floor_script(attach, refreshes, restore):
+    """The recorded session as bench_floor's steps: each refresh written, then the wait or
+    the key read that followed it."""
+    def write(data):
+        return b"W" + struct.pack("<I", len(data)) + data
+    steps = [write(attach)]
+    for r in refreshes:
+        steps.append(write(r.data))
+        if r.kind == "delay":
+            steps.append(b"S" + struct.pack("<I", r.ms))
+        elif r.kind == "key":
+            steps.append(b"K")
+    steps.append(write(restore))
+    return b"".join(steps)
+
+
+def timed_runs(command, keys, first_bytes, sessions, starts):
+    """Medians of the CPU time of whole sessions and of the first screen over the starts,
+    and what each session sent."""
+    cpus, firsts, outputs = [], [], []
+    for n in range(sessions + starts):
+        folder = session_folder()
+        try:
+            whole = n < sessions
+            out, _, first, cpu = run_on_pty(command, folder, keys if whole else b"", first_bytes)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+        if whole:
+            cpus.append(cpu)
+            outputs.append(out)
+        else:
+            firsts.append(first)
+    return statistics.median(cpus), statistics.median(firsts), outputs
+
+
+def report_floor(build, keys, attach, refreshes, restore, sessions, starts, cpu, first):
+    """The program's CPU time and first screen against the floor's, for the same session."""
+    floor = os.path.join(build, "bench_floor")
+    if not os.path.exists(floor):
+        print("  the floor: not measured (bench_floor is built with the tests)")
+        return
+    script = tempfile.NamedTemporaryFile(prefix="veldran-floor-", delete=False)
+    try:
+        script.write(floor_script(attach, refreshes, restore))
+        script.close()
+        floor_cpu, floor_first, outputs = timed_runs([floor, script.name], keys,
+                                                     refreshes[0].data, sessions, starts)
+    finally:
+        os.unlink(script.name)
+    same = all(out == attach + b"".join(r.data for r in refreshes) + restore for out in outputs)
+    print("  the floor (the same bytes, writes and waits in a tiny C program, built alike%s):" %
+          ("" if same else "; NOT the same bytes"))
+    print("    CPU time     %8.1f ms against %.1f ms   ratio %.2f   (target <= 1.25: %s)" %
+          (1000 * cpu, 1000 * floor_cpu, cpu / floor_cpu, verdict(cpu <= 1.25 * floor_cpu)))
+    print("    first screen %8.2f ms against %.2f ms   ratio %.2f   (target <= 1.25: %s)" %
+          (1000 * first, 1000 * floor_first, first / floor_first,
+           verdict(first <= 1.25 * floor_first)))
+
+
 # ---- the report ----
 
 def line_time(n):
@@ -509,8 +575,8 @@ def verdict(ok):
 def main(argv):
     args = [a for a in argv[1:] if not a.startswith("--")]
     options = dict(a[2:].split("=", 1) for a in argv[1:] if a.startswith("--") and "=" in a)
-    sessions = int(options.get("sessions", 3))
-    starts = int(options.get("starts", 21))
+    sessions = int(options.get("sessions", 5))
+    starts = int(options.get("starts", 50))
     build = os.path.abspath(args[0] if args else "build")
     binary = os.path.join(build, "veldran")
     keys = session_keys()
@@ -526,7 +592,7 @@ def main(argv):
     for _ in range(sessions):
         folder = session_folder()
         try:
-            out, wall, first, cpu = run_on_pty(binary, folder, keys, refreshes[0].data)
+            out, wall, first, cpu = run_on_pty([binary], folder, keys, refreshes[0].data)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
         same_bytes &= out == expected
@@ -536,7 +602,7 @@ def main(argv):
     for _ in range(starts):
         folder = session_folder()
         try:
-            _, _, first, _ = run_on_pty(binary, folder, b"", refreshes[0].data)
+            _, _, first, _ = run_on_pty([binary], folder, b"", refreshes[0].data)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
         firsts.append(first)
@@ -597,6 +663,8 @@ def main(argv):
            verdict(first <= 0.003)))
     print("  CPU time     %8.1f ms  ratio to the wall time %.4f = %.2f %%   (target <= 0.7 %%: %s)" %
           (1000 * cpu, cpu / wall, 100 * cpu / wall, verdict(cpu / wall <= 0.007)))
+    report_floor(build, keys, attach, refreshes, restore, sessions, starts, cpu,
+                 statistics.median(firsts[sessions:]))
     return 0 if same_bytes else 1
 
 

@@ -4,7 +4,7 @@
 #   deps.sh test      and what the tests read the programs' output with (make test)
 #   deps.sh package   and what a Debian package is built and checked with (make package)
 #   deps.sh fuzz      and clang with its fuzzer runtime (make fuzz)
-#   deps.sh check     and clang-format (make check)
+#   deps.sh check     and clang-format and cscope (make check)
 #   deps.sh bench     and ncurses, the benchmark's yardstick (make bench)
 missing=""
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
@@ -55,6 +55,7 @@ fuzz)
   ;;
 check)
   command -v clang-format >/dev/null 2>&1 || missing="$missing clang-format"
+  command -v cscope >/dev/null 2>&1 || missing="$missing cscope"
   ;;
 bench)
   [ -f /usr/include/ncursesw/ncurses.h ] || missing="$missing libncurses-dev"

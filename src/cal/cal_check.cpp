@@ -7,14 +7,12 @@
 #include <cstring>
 
 #include "cal_page.h"
-#include "check_print.h"
-#include "check_session.h"
-#include "check_start.h"
+#include "check_form.h"
+#include "check_job.h"
+#include "check_layout.h"
 #include "check_strings.h"
-#include "console.h"
 #include "convdoll.h"
-
-static const char config_name[] = "VELDRAN.CFG";
+#include "printer_port.h"
 
 // An amount whose words are long enough for the compressed pitch, so that the specimen
 // shows the longer kind of amount line; each real text comes first and the mark after it,
@@ -25,20 +23,26 @@ void cal_specimen_texts(struct form *c)
     copy_field(c->date, sizeof c->date, "12/31 SAMPLE");
     copy_field(c->payee, sizeof c->payee, "SAMPLE PAYEE, NOT A CHECK");
     copy_field(c->dollars, sizeof c->dollars, "12345.67");
-    change_dollars(c->dollars);
+    spell_dollars(c->dollars);
     char words[sizeof c->amount];
     snprintf(words, sizeof words, "%s SAMPLE", dollar_word);
     copy_field(c->amount, sizeof c->amount, words);
     copy_field(c->item, sizeof c->item, "ALIGNMENT SAMPLE");
 }
 
+// PRN as the check writer has it: appended to, waited for as long, and its job whole or a
+// failure with the reason.
 int cal_specimen(const struct check_layout *layout, struct form *c)
 {
     cal_specimen_texts(c);
+    static struct printer_port port;
+    FILE *prn = printer_port_stream(&port);
+    if (prn == nullptr)
+        return errno != 0 ? errno : EIO;
     errno = 0;
-    bool failed = write_check_job(layout, c) || fflush(stdprn) != 0 || ferror(stdprn);
+    bool failed = write_check_job(prn, layout, c) || fflush(prn) != 0 || ferror(prn);
     int error = errno != 0 ? errno : EIO;
-    clearerr(stdprn);
+    fclose(prn);
     return failed ? error : 0;
 }
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "console.h"
 #include "pcl.h"
+#include "printer_port.h"
 
 static const char *const legend[] = {
     "VELDRAN CALIBRATION PAGE: 12 ROWS AND 10 COLUMNS TO THE INCH.",

@@ -30,7 +30,7 @@ int cal_print(const char *path);
 struct check_layout;
 struct form;
 
-// Writes the specimen check's job to stdprn (PRN in the current folder) at the layout
+// Writes the specimen check's job to PRN in the current folder at the layout
 // given, leaving its texts in c. 0 when every byte went out, else the errno of the failure.
 int cal_specimen(const struct check_layout *layout, struct form *c);
 

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "cal_page.h"
-#include "check_print.h"
-#include "check_session.h"
-#include "check_start.h"
+#include "check_form.h"
+#include "check_job.h"
+#include "check_layout.h"
 #include "print_service.h"
 
 // Nobody at a keyboard to give the job up: only the timeout or a signal ends the wait.
@@ -29,7 +29,7 @@ static bool make_job(bool check, char **bytes, size_t *length)
     if (check) {
         struct form c;
         cal_specimen_texts(&c);
-        failed = write_check_job_to(memory, &layout, &c);
+        failed = write_check_job(memory, &layout, &c);
     } else {
         failed = cal_page(memory) < 0;
     }

@@ -78,15 +78,16 @@ static void enter_number(struct session *s)
     _setcursortype(CURSOR_SOLID);
 }
 
-// A typed year of digits shows the century that the register reads it with, so that the
-// four digits on the screen are the year the check is booked for: 75 is 1975, 26 is 2026.
+// A typed year of digits shows as the year that the register reads it as, so that the
+// four digits on the screen are the year the check is booked for: 75 is 1975, 26 is 2026,
+// and a single 5 is 2005, not "205_".
 static void show_century(const char *year)
 {
     size_t n = strspn(year, "0123456789");
     if (n == 0 || year[n] != '\0')
         return; // no year, or not one: the century of today stays
     gotoxy(face_fields[FIELD_YEAR].x - 2, face_fields[FIELD_YEAR].y);
-    cprintf("%d", atoi(year) >= LOG_YEAR_PIVOT ? 19 : 20);
+    cprintf("%04d", log_year_of(atoi(year)));
 }
 
 // Month and day as typed, padded to ten characters, then the two-digit year as typed.
@@ -184,31 +185,28 @@ static void enter_fields(struct session *s)
     enter_memo(s);
 }
 
+// One of the cycle's questions in the message bar, with the cursor hidden: the key that
+// answered it.
+static int ask_yes_no(const char *question)
+{
+    message(question);
+    _setcursortype(CURSOR_HIDDEN);
+    return getch();
+}
+
 int enter_checks(struct session *s)
 {
     s->balance = open_window(10, 12, 70, 15, WHITE, RED, 2, 0);
     for (;;) {
         enter_fields(s);
-
-        message(" IS EVERYTHING CORRECT? [Press Y for Yes, N for No] ");
-        _setcursortype(CURSOR_HIDDEN);
-        int choice = getch();
-        if (is_answer(choice, 'N'))
+        if (is_answer(ask_yes_no(" IS EVERYTHING CORRECT? [Press Y for Yes, N for No] "), 'N'))
             continue;
-
-        message(" DO YOU WANT TO PRINT THE CHECK? [Press Y for Yes, N for No] ");
-        int choice1 = getch();
-        if (is_answer(choice1, 'Y') && print_check(s) == 0)
+        if (is_answer(ask_yes_no(" DO YOU WANT TO PRINT THE CHECK? [Press Y for Yes, N for No] "),
+                      'Y') &&
+            print_check(s) == 0)
             record_check(s);
-
-        message(" DO YOU WANT TO PRINT ANOTHER CHECK? [Y/N] ");
-        _setcursortype(CURSOR_HIDDEN);
-        int choice2 = getch();
-        if (is_answer(choice2, 'Y'))
+        if (is_answer(ask_yes_no(" DO YOU WANT TO PRINT ANOTHER CHECK? [Y/N] "), 'Y'))
             continue;
-
-        message("DO YOU WANT TO PRINT A LIST OF CHECKS YOU HAVE JUST PRINTED [Y/N]?");
-        int choice3 = getch();
-        return choice3;
+        return ask_yes_no("DO YOU WANT TO PRINT A LIST OF CHECKS YOU HAVE JUST PRINTED [Y/N]?");
     }
 }

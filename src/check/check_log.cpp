@@ -28,10 +28,8 @@ static void keep_in_list(struct form *record, const struct form *c)
 static int write_log_line(const struct form *c)
 {
     char line[160]; // the longest fields give 124 characters with the CR LF
-    int n = snprintf(line, sizeof line, "%-*s %-*s %-*s %*s %-*s\r\n", LOG_NUMBER_WIDTH, c->number,
-                     LOG_DATE_WIDTH, c->date, LOG_PAYEE_WIDTH, c->payee, LOG_AMOUNT_WIDTH,
-                     c->dollars, LOG_MEMO_WIDTH, c->item);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof line)
+    int n = log_line_text(line, sizeof line, c);
+    if (n < 0)
         return EOVERFLOW;
     return append_record("CHECK.LOG", line, static_cast<size_t>(n));
 }
@@ -44,7 +42,7 @@ void record_check(struct session *s)
         keep_in_list(&s->multichecks[s->check_counter], &s->check);
     int error = write_log_line(&s->check);
     if (error != 0) {
-        log_incomplete = 1;
+        s->log_incomplete = 1;
         // The check is on paper already: it stays booked and listed, and the user is
         // the only one who can still write it down.
         failure_message(" CHECK.LOG NOT WRITTEN (", error, "). NOTE THIS CHECK! ");
@@ -82,15 +80,16 @@ bool write_list_job(FILE *prn, const struct session *s)
 
 // The list job to PRN; it stops at the first write that fails. 0, or the errno of the
 // failure.
-static int send_list(const struct session *s)
+static int send_list(struct session *s)
 {
-    if (!printer_begin(false))
-        return printer_end(true);
-    return printer_end(write_list_job(stdprn, s));
+    struct printer_job *p = &s->printer;
+    if (!printer_begin(p, false))
+        return printer_end(p, true);
+    return printer_end(p, write_list_job(p->prn, s));
 }
 
 // Giving the list up just ends the run.
-static void print_list(const struct session *s)
+static void print_list(struct session *s)
 {
     if (print_service_on()) {
         service_print_list(s);
@@ -98,7 +97,7 @@ static void print_list(const struct session *s)
     }
     for (;;) {
         int error = send_list(s);
-        if (error == 0 || !printer_retry(error))
+        if (error == 0 || !printer_retry(&s->printer, error))
             break;
     }
 }
@@ -107,11 +106,8 @@ void end_run(struct session *s, int list_wanted)
 {
     if (list_wanted)
         print_list(s);
-    printer_settle(); // a reset still owed: the next run's first check must not land on it
-    window(1, 1, 80, 25);
-    textcolor(LIGHT_GREY);
-    textbackground(BLACK);
-    _setcursortype(CURSOR_NORMAL);
-    clrscr();
-    goodbye();
+    printer_settle(
+        &s->printer); // a reset still owed: the next run's first check must not land on it
+    screen_for_shell();
+    goodbye(s->log_incomplete);
 }

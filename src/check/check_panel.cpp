@@ -21,18 +21,6 @@ static void sweep_from_centre(int left, int top, int right, int bottom)
     }
 }
 
-// ESC at the key wait: the panel is left as it is, the screen cleared to light grey on
-// black with the normal cursor, and the run ends with status 1.
-static void leave_from_panel(void)
-{
-    _setcursortype(CURSOR_NORMAL);
-    textcolor(LIGHT_GREY);
-    textbackground(BLACK);
-    window(1, 1, 80, 25);
-    clrscr();
-    exit(1);
-}
-
 int64_t open_window(int left, int top, int right, int bottom, int tcolor, int bcolor, int message,
                     int flag3)
 {
@@ -53,7 +41,7 @@ int64_t open_window(int left, int top, int right, int bottom, int tcolor, int bc
     if (flag3 == 1) {
         char character = static_cast<char>(getch());
         if (character == KEY_ESCAPE)
-            leave_from_panel();
+            leave_for_shell(1); // the panel is left as it is, and the run ends with status 1
     }
 
     sweep_from_centre(left, top, right, bottom); // wipes the text away, same pace

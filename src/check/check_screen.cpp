@@ -6,6 +6,7 @@
 #include "check_money.h"
 #include "check_screen.h"
 #include "check_start.h"
+#include "convdoll.h"
 
 // One row per field, in the order of face_field_name.
 // clang-format off
@@ -146,4 +147,13 @@ int message(const char *words)
     cprintf("%s", words);
     window(6, 6, 74, 19);
     return 0;
+}
+
+int change_dollars(const char *dollars)
+{
+    const char *fault = spell_dollars(dollars);
+    if (fault == nullptr)
+        return 0;
+    message(fault);
+    return 1;
 }

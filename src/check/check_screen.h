@@ -34,3 +34,6 @@ int draw_check(void);
 void draw_rule(const struct face_field *field);
 void print_balance(int64_t balance); // in cents
 int message(const char *words);
+// The amount's words (spell_dollars of convdoll.h); a text that is not accepted has its
+// reason shown in the message bar. 0 when accepted (dollar_word rewritten), else 1.
+int change_dollars(const char *dollars);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "check_job.h"
 #include "check_print.h"
 #include "check_screen.h"
 #include "check_session.h"
@@ -44,7 +45,7 @@ static int send(const char *title, const char *waiting, const char *bytes, size_
             print_service_job(title, bytes, length, escape_typed, reason, sizeof reason);
         if (outcome == PRINT_DONE)
             return 0;
-        if (outcome == PRINT_GIVEN_UP || !printer_retry_text(reason))
+        if (outcome == PRINT_GIVEN_UP || !printer_retry_text(nullptr, reason))
             return 1;
     }
 }
@@ -68,14 +69,14 @@ static int send_written(const char *title, const char *waiting, job_writer write
     if (made)
         result = send(title, waiting, bytes, length);
     else
-        printer_retry_text("the job could not be made");
+        printer_retry_text(nullptr, "the job could not be made");
     free(bytes);
     return result;
 }
 
 static bool check_job(FILE *prn, const void *c)
 {
-    return write_check_job_to(prn, &printer_layout, static_cast<const struct form *>(c));
+    return write_check_job(prn, &printer_layout, static_cast<const struct form *>(c));
 }
 
 static bool list_job(FILE *prn, const void *s)

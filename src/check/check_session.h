@@ -5,15 +5,8 @@
 
 #include <cstdint>
 
-// One check: every field a NUL-terminated text.
-struct form {
-    char number[10];
-    char date[20];
-    char payee[50];
-    char dollars[10]; // the amount in figures, as typed
-    char amount[100]; // the amount in words
-    char item[30];    // the memo
-};
+#include "check_form.h"
+#include "check_print.h"
 
 enum { MAX_CHECKS = 100 };
 
@@ -28,6 +21,8 @@ struct session {
     struct form multichecks[MAX_CHECKS];
     char buffer[100]; // the field being typed
     char temp[10];    // decimal text while the date is composed
+    struct printer_job printer;
+    int log_incomplete; // a line of CHECK.LOG could not be written: the closing screen says so
 };
 
 // The whole run; the program's main only calls it.

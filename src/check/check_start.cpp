@@ -1,4 +1,4 @@
-// check_start.cpp — the start of a run: the printer layout from VELDRAN.CFG, the screen,
+// check_start.cpp — the start of a run: the printer layout (check_layout.h), the screen,
 // today's date and month name, and the return address from RETURN.ADR or the first-use
 // prompt.
 #include <cstdlib>
@@ -10,69 +10,41 @@
 #include "check_start.h"
 
 struct check_layout printer_layout;
-FILE *finput;
 
 struct date d;
 char month_word[7];
 struct addr ret_address;
 
-enum { LAYOUT_VALUES = 10, ADDRESS_LIMIT = 40 };
+enum { ADDRESS_LIMIT = 40 };
 
-static const char config_name[] = "VELDRAN.CFG";
 static const char address_name[] = "RETURN.ADR";
 
 // A folder opens as well as a file does and then reads as nothing, and a pipe or a device
-// may never answer: only a regular file (or a link to one) is read at start-up.
+// may never answer: only a regular file (or a link to one) is read as the address.
 static bool is_regular(const char *path)
 {
     struct stat st;
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-[[noreturn]] static void not_configured(void)
-{
-    printf("\n\n\n\n\n\tYou have not configured the program yet!\n");
-    printf("\tPlease do so by following the instructions contained\n");
-    printf("\tin the README.VLN file.\n\n");
-    exit(0);
-}
-
-// Reads the ten layout values. Scanning stops at the first item that is not a number;
-// the values after it keep what they had. Without a file that can be read there is
-// nothing to print with, so the user is sent to the read-me and the run ends before the
-// screen is touched.
-int read_config(struct check_layout *layout)
-{
-    finput = is_regular(config_name) ? fopen(config_name, "rb") : NULL;
-    if (finput == NULL)
-        not_configured();
-    int v[LAYOUT_VALUES] = {};
-    int got = fscanf(finput, "%d %d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4],
-                     &v[5], &v[6], &v[7], &v[8], &v[9]);
-    fclose(finput);
-    finput = NULL;
-    uint16_t *const slots[LAYOUT_VALUES] = {&layout->date_row, &layout->date_col, &layout->pay_row,
-                                            &layout->pay_col,  &layout->num_row,  &layout->num_col,
-                                            &layout->eng_row,  &layout->eng_col,  &layout->memo_row,
-                                            &layout->memo_col};
-    for (int i = 0; i < got && i < LAYOUT_VALUES; i++)
-        *slots[i] = static_cast<uint16_t>(v[i]); // -1 stores 65535, as the 16-bit field holds it
-    return 0;
-}
-
 void start_up(void)
 {
     read_config(&printer_layout);
     start_printer();
-    window(1, 1, 80, 25);
+    whole_window();
     textcolor(LIGHT_GREY);
     textbackground(BLUE);
     clrscr();
-    getdate(&d);
-    convert_month(d.da_mon);
+    learn_today();
     title();
     get_address();
     draw_check();
+}
+
+void learn_today(void)
+{
+    getdate(&d);
+    convert_month(d.da_mon);
 }
 
 int convert_month(int month)

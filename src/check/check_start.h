@@ -5,18 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "check_layout.h"
 #include "console.h"
-
-// Printer layout of the check stock, read from VELDRAN.CFG in this order: rows of 1/12
-// inch, columns of 1/10 inch. num_row is read and kept, never sent: the figures print on
-// the payee's row.
-struct check_layout {
-    uint16_t date_row, date_col;
-    uint16_t pay_row, pay_col;
-    uint16_t num_row, num_col;
-    uint16_t eng_row, eng_col;
-    uint16_t memo_row, memo_col;
-};
 
 // The return address, three lines as read, each usually ending in a newline.
 struct addr {
@@ -27,7 +17,6 @@ struct addr {
 
 // Written at start-up only, read for the rest of the run.
 extern struct check_layout printer_layout;
-extern FILE *finput; // VELDRAN.CFG while it is read
 extern struct date d;
 extern char month_word[7];
 extern struct addr ret_address;
@@ -36,9 +25,8 @@ extern struct addr ret_address;
 // screen, the date and the return address, and draws the check face.
 void start_up(void);
 
-// Reads the ten layout values of VELDRAN.CFG into layout; without the file, prints the
-// not-configured notice and exits 0. Returns 0.
-int read_config(struct check_layout *layout);
+// Today's date from the console's clock into d, and its month's name into month_word.
+void learn_today(void);
 
 int get_address(void);
 int convert_month(int month);

@@ -4,9 +4,7 @@
 
 #include "console.h"
 
-int log_incomplete = 0;
-
-int goodbye(void)
+int goodbye(int log_incomplete)
 {
     textbackground(BLACK);
     textcolor(WHITE);

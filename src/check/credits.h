@@ -1,8 +1,6 @@
 // credits.h — the closing screen.
 #pragma once
 
-int goodbye(void);
-
-// Set when a line of CHECK.LOG could not be written in this run: the closing screen must
-// not say that every entry was.
-extern int log_incomplete;
+// log_incomplete: a line of CHECK.LOG could not be written in this run, so the closing
+// screen must not say that every entry was.
+int goodbye(int log_incomplete);

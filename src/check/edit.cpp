@@ -27,18 +27,6 @@ static const edit_colours check_face_colours = {RED, WHITE, BLACK, WHITE};
 // White on the panel's red, the "_" included: the balance field has no placeholder.
 static const edit_colours panel_colours = {WHITE, RED, WHITE, RED};
 
-// ESC leaves the whole program from any field: what was typed is dropped.
-[[noreturn]] static void leave_program(void)
-{
-    fcloseall();
-    window(1, 1, SCREEN_WIDTH, SCREEN_HEIGHT);
-    textcolor(LIGHT_GREY);
-    textbackground(BLACK);
-    _setcursortype(CURSOR_NORMAL);
-    clrscr();
-    exit(0);
-}
-
 static void cursor_left(void) { gotoxy(wherex() - 1, wherey()); }
 
 static void rub_out(const edit_colours &colours)
@@ -75,7 +63,8 @@ static int16_t edit_field(char *buffer, int16_t n, const edit_colours &colours)
         textbackground(colours.background);
         character = static_cast<unsigned char>(getch());
         if (character == KEY_ESCAPE) {
-            leave_program();
+            fcloseall(); // ESC leaves the whole program: what was typed is dropped
+            leave_for_shell(0);
         } else if (character == KEY_ENTER || character >= FIRST_PRINTABLE) {
             cprintf("%c", character);
             put(buffer, n, i, static_cast<char>(character));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console_tty.h"
+#include "console_traits.h"
 
 enum {
     LEGACY_MAGIC = 0432,    // numbers of 16 bits

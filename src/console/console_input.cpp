@@ -6,8 +6,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "console_internal.h"
 #include "console_keys.h"
+#include "console_state.h"
 #include "console_tty.h"
 
 enum { GOT_BYTES, TIMED_OUT, INTERRUPTED, GONE };
@@ -24,8 +24,10 @@ static int read_more(int timeout_ms)
         return errno == EINTR ? INTERRUPTED : GONE;
     if (ready == 0)
         return TIMED_OUT;
-    if (fds[1].revents & POLLIN)
+    if (fds[1].revents & POLLIN) {
+        tty_drain_wake();
         return INTERRUPTED;
+    }
     ssize_t got =
         read(con.tty.in, in.pending + in.pending_length, sizeof in.pending - in.pending_length);
     if (got > 0) {

@@ -11,9 +11,8 @@
 #include <string>
 #include <strings.h>
 
-#include "console_internal.h"
 #include "console_keys.h"
-#include "console_tty.h"
+#include "cp437.h"
 
 enum : unsigned char { ESC = 27 };
 enum { MAX_SEQUENCE = 32 }; // longer than any key: noise, thrown away

@@ -1,14 +1,14 @@
 // console_line_input.cpp — the keyboard line input that stands in for stdin: a line typed
 // with echo at the console cursor, edited with Backspace, handed to the stream's reader a
-// piece at a time. It draws only through the screen's own services; its state is con.line.
+// piece at a time. A client of console.h: it reads keys and draws through the public calls
+// alone; its state is the stream's cookie.
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "console_internal.h"
-
-enum { CTRL_C = 3, CTRL_D = 4, BACKSPACE = 8, ENTER = 13 };
+#include "console.h"
+#include "console_line_input.h"
 
 // Steps back over the last character echoed and blanks its cell, up onto the row above
 // when the echo had wrapped there.
@@ -32,19 +32,8 @@ static void rub_out(void)
 }
 
 // Ctrl-C at the system's line input ends the program as the system ends it, and so does
-// the end of input: the screen cleared to light grey on black with the normal cursor, the
-// terminal given back, and the death by SIGINT that a shell reports as 130.
-[[noreturn]] static void interrupt_program(void)
-{
-    window(1, 1, SCREEN_WIDTH, SCREEN_HEIGHT);
-    textcolor(7);
-    textbackground(0);
-    _setcursortype(CURSOR_NORMAL);
-    clrscr();
-    con.device->refresh(); // the signal's handler only gives the terminal back
-    raise(SIGINT);
-    exit(128 + SIGINT); // reached only when SIGINT is ignored: the same status
-}
+// the end of input: the death by SIGINT that a shell reports as 130.
+enum { INTERRUPTED = 128 + SIGINT };
 
 // One line typed with echo at the console cursor; Backspace edits it, Enter ends it.
 static std::string type_line(void)
@@ -52,18 +41,18 @@ static std::string type_line(void)
     std::string line;
     for (;;) {
         int key = getch();
-        if (key == CTRL_C || (key == CTRL_D && line.empty()))
-            interrupt_program();
-        if (key == ENTER) {
+        if (key == KEY_CTRL_C || (key == KEY_CTRL_D && line.empty()))
+            leave_for_shell(INTERRUPTED);
+        if (key == KEY_ENTER) {
             gotoxy(1, wherey() + 1); // next row of the window; never scrolls it
             return line + '\n';
         }
-        if (key == 0) {
+        if (key == KEY_SCAN_PREFIX) {
             // The second code of a cursor or function key, or of a character that code
             // page 437 lacks: that one cannot be stored, and the bell says so.
             if (getch() == KEY_NOT_IN_CP437)
-                console_bell();
-        } else if (key == BACKSPACE && !line.empty()) {
+                cprintf("\a");
+        } else if (key == KEY_BACKSPACE && !line.empty()) {
             line.pop_back();
             rub_out();
         } else if (key >= ' ' && line.size() < LONGEST_TYPED_LINE) {
@@ -74,9 +63,9 @@ static std::string type_line(void)
     }
 }
 
-static ssize_t line_read(void *, char *buf, size_t size)
+static ssize_t line_read(void *cookie, char *buf, size_t size)
 {
-    line_input &in = con.line;
+    line_input &in = *static_cast<line_input *>(cookie);
     if (in.ahead_length == 0) {
         std::string line;
         try {
@@ -94,15 +83,4 @@ static ssize_t line_read(void *, char *buf, size_t size)
     return static_cast<ssize_t>(n);
 }
 
-FILE *line_input_stream(void)
-{
-    static const cookie_io_functions_t functions = {line_read, nullptr, nullptr, nullptr};
-    line_input &in = con.line;
-    if (in.stream != nullptr && in.stream != stdin)
-        in.stream = nullptr; // closed with the program's other streams
-    if (in.stream != nullptr)
-        fclose(in.stream);
-    in.ahead_start = in.ahead_length = 0;
-    in.stream = fopencookie(nullptr, "r", functions);
-    return in.stream;
-}
+const cookie_io_functions_t line_input_functions = {line_read, nullptr, nullptr, nullptr};

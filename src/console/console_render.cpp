@@ -4,27 +4,26 @@
 // one frame in one write: the shortest moves between them (a short gap of unchanged cells
 // is written again instead), a colour change only where the colour must change, and where
 // the terminal erases in the background colour, one erase for a run of blanks, the rest
-// of a row or the whole screen when that is shorter. What it remembers is con.render.
+// of a row or the whole screen when that is shorter. It returns the frame; what it
+// remembers is its render_state.
+#include "console_render.h"
+
 #include <cstring>
 #include <string>
 
-#include "console_internal.h"
-#include "console_sequences.h"
-#include "console_tty.h"
-
 enum { CLEAR_COST = 4 }; // CSI 2J: what clearing the screen must save at least
 
-static void set_restore(bool move, int x, int y);
+static void set_restore(render_state &r, const terminal_view &t, bool move, int x, int y);
 
-void render_invalidate(void)
+void render_invalidate(struct render_state *r, const struct terminal_view &t)
 {
-    con.render.shown_unknown = true;
-    con.render.at = term_cursor{};
-    con.render.pen = -1;
-    con.render.visible = -1;
-    con.render.shown_shape = -1;
-    if (con.render.cursor_x < 0)
-        set_restore(false, 0, 0);
+    r->shown_unknown = true;
+    r->at = term_cursor{};
+    r->pen = -1;
+    r->visible = -1;
+    r->shown_shape = -1;
+    if (r->cursor_x < 0)
+        set_restore(*r, t, false, 0, 0);
 }
 
 static bool is_blank(unsigned char ch) { return ch == 0 || ch == ' '; }
@@ -38,8 +37,13 @@ static bool looks_alike(const screen_cell &a, const screen_cell &b)
     return a.ch == b.ch && a.attr == b.attr;
 }
 
-// A frame as it is built; con.render.at and pen follow the terminal as the frame goes.
+// A frame as it is built, over the model, the terminal and the renderer's memory; f.r.at and
+// f.r.pen follow the terminal as the frame goes.
 struct frame {
+    const screen_model &m;
+    const terminal_view &t;
+    const glyph_set &g;
+    render_state &r;
     std::string bytes;
     bool everything = false; // what the terminal shows is not known: every cell is sent
     bool line_set = false;   // G0 is the line-drawing set
@@ -51,16 +55,15 @@ struct frame {
 // Most rows do not change at all between two frames: one comparison of the row finds them.
 static void find_dirty_rows(frame &f)
 {
-    for (int y = 0; y < con.tty.rows; y++) {
-        f.dirty[y] =
-            f.everything || memcmp(con.cells[y], con.render.shown[y], sizeof con.cells[y]) != 0;
+    for (int y = 0; y < f.t.rows; y++) {
+        f.dirty[y] = f.everything || memcmp(f.m.cells[y], f.r.shown[y], sizeof f.m.cells[y]) != 0;
         f.dirty_rows += f.dirty[y];
     }
 }
 
 static bool changed(const frame &f, int x, int y)
 {
-    const screen_cell &model = con.cells[y][x], &shown = con.render.shown[y][x];
+    const screen_cell &model = f.m.cells[y][x], &shown = f.r.shown[y][x];
     if (model.ch == shown.ch && model.attr == shown.attr)
         return f.everything;
     return f.everything || !looks_alike(model, shown);
@@ -68,35 +71,35 @@ static bool changed(const frame &f, int x, int y)
 
 // The terminal writes a cell in the current pen when it is the cell's attribute, or for a
 // blank, any attribute on the same background.
-static bool pen_fits(const screen_cell &cell)
+static bool pen_fits(const frame &f, const screen_cell &cell)
 {
-    int pen = con.render.pen;
+    int pen = f.r.pen;
     return pen == cell.attr ||
            (pen >= 0 && is_blank(cell.ch) && background(pen) == background(cell.attr));
 }
 
 static void use_pen_for(frame &f, const screen_cell &cell)
 {
-    if (pen_fits(cell))
+    if (pen_fits(f, cell))
         return;
-    append_pen(f.bytes, con.render.pen, cell.attr, con.tty.eight_colours);
-    con.render.pen = cell.attr;
+    append_pen(f.bytes, f.r.pen, cell.attr, f.t.eight_colours);
+    f.r.pen = cell.attr;
 }
 
 // One cell written where the cursor is. Past the last column terminals disagree on where
 // the cursor is, so the next move there is an absolute one.
 static void put_here(frame &f, int x, int y)
 {
-    const screen_cell &cell = con.cells[y][x];
+    const screen_cell &cell = f.m.cells[y][x];
     use_pen_for(f, cell);
     bool line_piece;
-    const char *glyph = cp437_glyph(cell.ch, &line_piece);
+    const char *glyph = cp437_glyph(&f.g, cell.ch, &line_piece);
     if (line_piece != f.line_set)
         f.bytes += line_piece ? "\x1b(0" : "\x1b(B";
     f.line_set = line_piece;
     f.bytes += glyph;
-    con.render.shown[y][x] = cell; // what it looks like, in the model's terms
-    con.render.at = x + 1 < con.tty.cols ? term_cursor{x + 1, y} : term_cursor{};
+    f.r.shown[y][x] = cell; // what it looks like, in the model's terms
+    f.r.at = x + 1 < f.t.cols ? term_cursor{x + 1, y} : term_cursor{};
 }
 
 // The bytes of writing cells from..to-1 of a row again in the current pen and character
@@ -105,10 +108,10 @@ static int rewrite_cost(const frame &f, int from, int to, int y)
 {
     int cost = 0;
     for (int x = from; x < to; x++) {
-        const screen_cell &cell = con.cells[y][x];
+        const screen_cell &cell = f.m.cells[y][x];
         bool line_piece;
-        const char *glyph = cp437_glyph(cell.ch, &line_piece);
-        if (!pen_fits(cell) || line_piece != f.line_set)
+        const char *glyph = cp437_glyph(&f.g, cell.ch, &line_piece);
+        if (!pen_fits(f, cell) || line_piece != f.line_set)
             return -1;
         cost += static_cast<int>(strlen(glyph));
     }
@@ -117,7 +120,7 @@ static int rewrite_cost(const frame &f, int from, int to, int y)
 
 static void go_to(frame &f, int x, int y)
 {
-    term_cursor at = con.render.at;
+    term_cursor at = f.r.at;
     if (at.x == x && at.y == y)
         return;
     std::string move;
@@ -132,20 +135,26 @@ static void go_to(frame &f, int x, int y)
     }
     f.bytes += move;
     f.jumps++;
-    con.render.at = term_cursor{x, y};
+    f.r.at = term_cursor{x, y};
 }
 
-static int digits(int n) { return static_cast<int>(std::to_string(n).size()); }
+static int digits(int n) // of a count, n >= 0
+{
+    int count = 1;
+    for (; n >= 10; n /= 10)
+        count++;
+    return count;
+}
 
 // How many cells from x on are blanks on the background of cell x, and about how many
 // bytes writing the changed ones costs: a byte each, and a move or the gap written again
 // between them.
 static int blank_run(const frame &f, int x, int y, int *write_cost)
 {
-    int background_x = background(con.cells[y][x].attr), end = x, last_change = -1;
+    int background_x = background(f.m.cells[y][x].attr), end = x, last_change = -1;
     *write_cost = 0;
-    for (; end < con.tty.cols; end++) {
-        const screen_cell &cell = con.cells[y][end];
+    for (; end < f.t.cols; end++) {
+        const screen_cell &cell = f.m.cells[y][end];
         if (!is_blank(cell.ch) || background(cell.attr) != background_x)
             break;
         if (!changed(f, end, y))
@@ -162,33 +171,33 @@ static int blank_run(const frame &f, int x, int y, int *write_cost)
 // *weighed_to: where the run ends.
 static int erase_run(frame &f, int x, int y, int *weighed_to)
 {
-    if (!con.tty.erase_in_colour || !is_blank(con.cells[y][x].ch))
+    if (!f.t.erase_in_colour || !is_blank(f.m.cells[y][x].ch))
         return 0;
     int write_cost;
     int run = blank_run(f, x, y, &write_cost);
     *weighed_to = x + run; // the rest of this run is written too: no need to weigh it again
-    bool to_end = x + run == con.tty.cols && !con.tty.wider;
+    bool to_end = x + run == f.t.cols && !f.t.wider;
     // An erase leaves the cursor where it was: a change just past the run costs a move.
     int erase_cost = to_end ? 3 : 3 + digits(run);
-    if (x + run < con.tty.cols && changed(f, x + run, y))
+    if (x + run < f.t.cols && changed(f, x + run, y))
         erase_cost += 3 + digits(run);
     if (write_cost <= erase_cost)
         return 0;
     go_to(f, x, y);
-    use_pen_for(f, con.cells[y][x]);
+    use_pen_for(f, f.m.cells[y][x]);
     if (to_end)
         f.bytes += "\x1b[K";
     else
         append_csi(f.bytes, run, 'X');
     for (int i = x; i < x + run; i++)
-        con.render.shown[y][i] = con.cells[y][i]; // blanks on the pen's background
+        f.r.shown[y][i] = f.m.cells[y][i]; // blanks on the pen's background
     return run;
 }
 
 static void append_row(frame &f, int y)
 {
     int weighed_to = 0;
-    for (int x = 0; x < con.tty.cols; x++) {
+    for (int x = 0; x < f.t.cols; x++) {
         if (!changed(f, x, y))
             continue;
         int erased = x >= weighed_to ? erase_run(f, x, y, &weighed_to) : 0;
@@ -208,13 +217,12 @@ static void append_row(frame &f, int y)
 // colours, as it was before the program came.
 static int clear_colour(const frame &f)
 {
-    if (!con.tty.erase_in_colour || con.tty.wider || con.tty.taller ||
-        f.dirty_rows * 2 < con.tty.rows)
+    if (!f.t.erase_in_colour || f.t.wider || f.t.taller || f.dirty_rows * 2 < f.t.rows)
         return -1;
-    int blanks[8] = {}, changes = 0, cells = con.tty.rows * con.tty.cols;
-    for (int y = 0; y < con.tty.rows; y++)
-        for (int x = 0; x < con.tty.cols; x++) {
-            const screen_cell &cell = con.cells[y][x];
+    int blanks[8] = {}, changes = 0, cells = f.t.rows * f.t.cols;
+    for (int y = 0; y < f.t.rows; y++)
+        for (int x = 0; x < f.t.cols; x++) {
+            const screen_cell &cell = f.m.cells[y][x];
             blanks[background(cell.attr)] += is_blank(cell.ch);
             changes += changed(f, x, y);
         }
@@ -234,79 +242,79 @@ static void clear_first(frame &f)
     f.jumps++;
     if (bg < 0) {
         f.bytes += "\x1b[0m\x1b[2J";
-        con.render.pen = -1;
+        f.r.pen = -1;
         return;
     }
-    if (con.render.pen < 0 || background(con.render.pen) != bg)
+    if (f.r.pen < 0 || background(f.r.pen) != bg)
         use_pen_for(f, screen_cell{' ', static_cast<unsigned char>(bg << 4 | LIGHT_GREY)});
     f.bytes += "\x1b[2J";
     f.everything = false;
-    const screen_cell pen{' ', static_cast<unsigned char>(con.render.pen)};
-    for (int y = 0; y < con.tty.rows; y++) {
-        for (int x = 0; x < con.tty.cols; x++) {
-            const screen_cell &cell = con.cells[y][x];
+    const screen_cell pen{' ', static_cast<unsigned char>(f.r.pen)};
+    for (int y = 0; y < f.t.rows; y++) {
+        for (int x = 0; x < f.t.cols; x++) {
+            const screen_cell &cell = f.m.cells[y][x];
             bool cleared_alike = is_blank(cell.ch) && background(cell.attr) == bg;
-            con.render.shown[y][x] = cleared_alike ? cell : pen;
+            f.r.shown[y][x] = cleared_alike ? cell : pen;
         }
-        f.dirty[y] = memcmp(con.cells[y], con.render.shown[y], sizeof con.cells[y]) != 0;
+        f.dirty[y] = memcmp(f.m.cells[y], f.r.shown[y], sizeof f.m.cells[y]) != 0;
     }
 }
 
-static const char *shape_sequence(int shape)
+static const char *shape_sequence(const terminal_view &t, int shape)
 {
-    if (con.tty.linux_console)
+    if (t.linux_console)
         return shape == CURSOR_SOLID ? "\x1b[?6c" : "\x1b[?2c";
     return shape == CURSOR_SOLID ? "\x1b[1 q" : "\x1b[3 q"; // blinking, as the DOS cursor
 }
 
 // The cursor where the model has it, in its shape, shown or hidden.
-static void append_cursor(std::string &bytes, int x, int y)
+static void append_cursor(frame &f, std::string &bytes, int x, int y)
 {
-    if (con.cursor_shape == CURSOR_HIDDEN) {
-        if (con.render.visible != 0)
+    if (f.m.cursor_shape == CURSOR_HIDDEN) {
+        if (f.r.visible != 0)
             bytes += "\x1b[?25l";
-        con.render.visible = 0;
+        f.r.visible = 0;
         return; // a hidden cursor's place does not matter until it is shown
     }
-    term_cursor at = con.render.at;
+    term_cursor at = f.r.at;
     if (at.x != x || at.y != y)
         append_move(bytes, at, x, y);
-    con.render.at = term_cursor{x, y};
-    if (con.cursor_shape != con.render.shown_shape)
-        bytes += shape_sequence(con.cursor_shape);
-    con.render.shown_shape = con.cursor_shape;
-    if (con.render.visible != 1)
+    f.r.at = term_cursor{x, y};
+    if (f.m.cursor_shape != f.r.shown_shape)
+        bytes += shape_sequence(f.t, f.m.cursor_shape);
+    f.r.shown_shape = f.m.cursor_shape;
+    if (f.r.visible != 1)
         bytes += "\x1b[?25h";
-    con.render.visible = 1;
+    f.r.visible = 1;
     // The program waits for typing in its current colour: set it now, so that the echo of
     // a typed character is the character alone.
-    if (con.render.pen != con.attribute) {
-        append_pen(bytes, con.render.pen, con.attribute, con.tty.eight_colours);
-        con.render.pen = con.attribute;
+    if (f.r.pen != f.m.attribute) {
+        append_pen(bytes, f.r.pen, f.m.attribute, f.t.eight_colours);
+        f.r.pen = f.m.attribute;
     }
 }
 
 // Before the first frame the cursor stays where the shell left it.
-static void set_restore(bool move, int x, int y)
+static void set_restore(render_state &r, const terminal_view &t, bool move, int x, int y)
 {
     std::string seq;
     if (move)
         append_move(seq, term_cursor{}, x, y);
     seq += "\x1b[0m";
-    seq += con.tty.linux_console ? "\x1b[?0c" : "\x1b[0 q"; // the user's own cursor shape
+    seq += t.linux_console ? "\x1b[?0c" : "\x1b[0 q"; // the user's own cursor shape
     seq += "\x1b[?25h";
-    int next = 1 - con.render.restore_current;
-    con.render.restore_length[next] = seq.copy(con.render.restore[next], RESTORE_SIZE);
-    con.render.restore_current = next;
-    con.render.cursor_x = move ? x : -1;
-    con.render.cursor_y = y;
+    int next = 1 - r.restore_current;
+    r.restore_length[next] = seq.copy(r.restore[next], RESTORE_SIZE);
+    r.restore_current = next;
+    r.cursor_x = move ? x : -1;
+    r.cursor_y = y;
 }
 
-const char *render_restore_sequence(size_t *length)
+const char *render_restore_sequence(const struct render_state *r, size_t *length)
 {
-    int current = con.render.restore_current;
-    *length = con.render.restore_length[current];
-    return con.render.restore[current];
+    int current = r->restore_current;
+    *length = r->restore_length[current];
+    return r->restore[current];
 }
 
 static int clamp(int value, int low, int high)
@@ -314,22 +322,22 @@ static int clamp(int value, int low, int high)
     return value < low ? low : value > high ? high : value;
 }
 
-void render_cursor_place(int *x, int *y)
+void render_cursor_place(const struct screen_model &m, const struct terminal_view &t, int *x,
+                         int *y)
 {
-    *x = clamp(con.winleft + con.curx - 2, 0, con.tty.cols - 1);
-    *y = clamp(con.wintop + con.cury - 2, 0, con.tty.rows - 1);
+    *x = clamp(m.winleft + m.curx - 2, 0, t.cols - 1);
+    *y = clamp(m.wintop + m.cury - 2, 0, t.rows - 1);
 }
 
-void term_refresh(void)
+std::string render_frame(const struct screen_model &m, const struct terminal_view &t,
+                         const struct glyph_set &g, struct render_state *r)
 {
-    if (con.tty.out < 0)
-        return;
-    frame f;
-    f.everything = con.render.shown_unknown;
-    con.render.shown_unknown = false;
+    frame f{m, t, g, *r, {}};
+    f.everything = r->shown_unknown;
+    r->shown_unknown = false;
     find_dirty_rows(f);
     clear_first(f);
-    for (int y = 0; y < con.tty.rows; y++)
+    for (int y = 0; y < t.rows; y++)
         if (f.dirty[y])
             append_row(f, y);
     if (f.line_set)
@@ -337,16 +345,15 @@ void term_refresh(void)
     // A frame of several pieces hides the cursor meanwhile, so that it does not flicker
     // across the screen; a typed character does not.
     std::string out;
-    if (con.render.visible != 0 && (f.jumps > 1 || con.cursor_shape == CURSOR_HIDDEN)) {
+    if (r->visible != 0 && (f.jumps > 1 || m.cursor_shape == CURSOR_HIDDEN)) {
         out = "\x1b[?25l";
-        con.render.visible = 0;
+        r->visible = 0;
     }
     out += f.bytes;
     int x, y;
-    render_cursor_place(&x, &y);
-    append_cursor(out, x, y);
-    if (!out.empty())
-        tty_write(out.data(), out.size());
-    if (x != con.render.cursor_x || y != con.render.cursor_y)
-        set_restore(true, x, y);
+    render_cursor_place(m, t, &x, &y);
+    append_cursor(f, out, x, y);
+    if (x != r->cursor_x || y != r->cursor_y)
+        set_restore(*r, t, true, x, y);
+    return out;
 }

@@ -1,17 +1,21 @@
-// console_term.cpp — the terminal itself: the checks made before anything is drawn, raw
-// mode, giving the terminal back exactly as it was on every way out, and the terminal as
-// the console's device.
+// console_term.cpp — the terminal itself, in one room with its signals: the checks made
+// before anything is drawn, raw mode, giving the terminal back exactly as it was on every
+// way out, the handlers that only set a flag or restore the terminal, the events they leave
+// for later, and the renderer's frames written out.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
+#include <initializer_list>
+#include <string>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include "console_internal.h"
+#include "console_state.h"
+#include "console_traits.h"
 #include "console_tty.h"
 
 enum { MIN_COLS = 80, MIN_ROWS = 24 };
@@ -20,15 +24,9 @@ enum { MIN_COLS = 80, MIN_ROWS = 24 };
 // would store; its setting is saved first and put back on the way out (switched off before,
 // for a terminal that cannot put it back). The way out also ends the line-drawing set, in
 // case a frame was cut off inside it.
-static const char modes_on[] = "\x1b[?1036s\x1b[?1036h";
+const char term_modes_on[] = "\x1b[?1036s\x1b[?1036h";
 static const char modes_again[] = "\x1b[?1036h";
-static const char modes_off[] = "\x1b(B\x1b[?1036l\x1b[?1036r";
-
-const char *term_modes(bool on, size_t *length)
-{
-    *length = (on ? sizeof modes_on : sizeof modes_off) - 1;
-    return on ? modes_on : modes_off;
-}
+const char term_modes_off[] = "\x1b(B\x1b[?1036l\x1b[?1036r";
 
 void tty_write(const char *bytes, size_t length)
 {
@@ -55,19 +53,19 @@ static bool read_size(int *cols, int *rows)
 
 // A terminal larger than the screen shows it in its top-left corner; a smaller one (after
 // a resize) shows what fits.
-bool tty_measure(void)
+static bool tty_measure(void)
 {
     int cols, rows;
     if (!read_size(&cols, &rows))
         return false;
-    con.tty.cols = cols < SCREEN_WIDTH ? cols : SCREEN_WIDTH;
-    con.tty.rows = rows < SCREEN_HEIGHT ? rows : SCREEN_HEIGHT;
-    con.tty.wider = cols > SCREEN_WIDTH;
-    con.tty.taller = rows > SCREEN_HEIGHT;
+    con.tty.view.cols = cols < SCREEN_WIDTH ? cols : SCREEN_WIDTH;
+    con.tty.view.rows = rows < SCREEN_HEIGHT ? rows : SCREEN_HEIGHT;
+    con.tty.view.wider = cols > SCREEN_WIDTH;
+    con.tty.view.taller = rows > SCREEN_HEIGHT;
     return true;
 }
 
-void tty_enter_raw(void)
+static void tty_enter_raw(void)
 {
     if (!con.tty.in_use)
         return;
@@ -75,7 +73,7 @@ void tty_enter_raw(void)
     if (con.tty.is_raw) // after a stop we did not see: the setting we saved is the user's still
         tty_write(modes_again, sizeof modes_again - 1);
     else
-        tty_write(modes_on, sizeof modes_on - 1);
+        tty_write(term_modes_on, sizeof term_modes_on - 1);
     tcsetattr(con.tty.in, TCSADRAIN, &con.tty.raw_mode);
     con.tty.is_raw = 1;
     errno = saved;
@@ -83,15 +81,15 @@ void tty_enter_raw(void)
 
 // Leaves the cursor where the program's cursor is, in the user's shape and colours, so
 // that what the program drew stays and the shell's prompt comes after it.
-void tty_give_back(void)
+static void tty_give_back(void)
 {
     if (!con.tty.is_raw)
         return;
     int saved = errno;
     size_t length;
-    const char *restore = render_restore_sequence(&length);
+    const char *restore = render_restore_sequence(&con.render, &length);
     tty_write(restore, length);
-    tty_write(modes_off, sizeof modes_off - 1);
+    tty_write(term_modes_off, sizeof term_modes_off - 1);
     // TCSAFLUSH: keys typed for us do not go to the shell.
     tcsetattr(con.tty.in, TCSAFLUSH, &con.tty.original);
     con.tty.is_raw = 0;
@@ -118,10 +116,11 @@ static void at_exit(void)
 static void learn_colours(void)
 {
     const char *term = getenv("TERM");
-    con.tty.linux_console = term != nullptr && strcmp(term, "linux") == 0;
+    terminal_view &view = con.tty.view;
+    view.linux_console = term != nullptr && strcmp(term, "linux") == 0;
     struct terminal_traits traits = tty_terminal_traits();
-    con.tty.eight_colours = con.tty.linux_console || (traits.colours > 0 && traits.colours < 16);
-    con.tty.erase_in_colour = traits.erases_in_colour;
+    view.eight_colours = view.linux_console || (traits.colours > 0 && traits.colours < 16);
+    view.erase_in_colour = traits.erases_in_colour;
 }
 
 static void check_size(void)
@@ -138,6 +137,8 @@ static void check_size(void)
     tty_measure();
 }
 
+static void install_signals(void);
+
 void term_attach(void)
 {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
@@ -148,8 +149,8 @@ void term_attach(void)
         unusable("cannot use the terminal");
     check_size();
     learn_colours();
-    const char *codeset = cp437_locale_codeset();
-    cp437_use_charset(codeset);
+    const char *codeset = cp437_locale_codeset(&con.glyphs);
+    cp437_use_charset(&con.glyphs, codeset);
     key_decoder_use_charset(&con.keys.decoder, codeset); // the keys come in the screen's set
     con.tty.raw_mode = con.tty.original;
     // No echo, no lines, no signals from keys, bytes out as they are.
@@ -158,59 +159,116 @@ void term_attach(void)
     con.tty.raw_mode.c_cc[VTIME] = 0;
     con.tty.in_use = 1;
     atexit(at_exit);
-    tty_install_signals();
+    install_signals();
     tty_enter_raw();
-    render_invalidate();
+    render_invalidate(&con.render, con.tty.view);
 }
 
-void term_bell(void)
+static void wake(void)
 {
-    if (con.tty.out >= 0)
-        tty_write("\a", 1);
+    int saved = errno;
+    ssize_t n = write(con.tty.wake_write_fd, "!", 1); // full pipe: a wake-up is already waiting
+    (void)n;
+    errno = saved;
 }
 
-static long long nanoseconds(struct timespec t)
+static void install(int sig, void (*handler)(int), int flags)
 {
-    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // SA_RESTART keeps the program's own file and printer writes from failing with EINTR;
+    // poll and nanosleep in the key reader and the sleeper still wake up.
+    action.sa_flags = SA_RESTART | flags;
+    sigaction(sig, &action, nullptr);
 }
 
-struct timespec tty_wait_deadline(struct timespec now, struct timespec last, unsigned ms)
+// TERM, INT, QUIT, ABRT: the terminal back, then die of the signal as if we had no handler.
+static void on_fatal(int sig)
 {
-    long long wait = static_cast<long long>(ms) * 1000000LL;
-    long long start = nanoseconds(now);
-    if (last.tv_sec != 0 && start - nanoseconds(last) < wait)
-        start = nanoseconds(last);
-    long long end = start + wait;
-    return timespec{static_cast<time_t>(end / 1000000000LL), static_cast<long>(end % 1000000000LL)};
+    tty_give_back();
+    raise(sig); // the action is the default again (SA_RESETHAND): the signal ends the program
 }
 
-// A wait sleeps to a deadline on the monotonic clock, so that it lasts exactly as long as
-// it should however often a signal wakes it, and a chain of waits (an animation) does not
-// drift: see tty_wait_deadline.
-void term_sleep(unsigned ms)
+static void on_hangup(int)
 {
-    if (con.tty.hangup)
-        return; // nobody is watching: get to the next key read, which ends the run
-    struct timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    struct timespec deadline = tty_wait_deadline(now, con.tty.waited_until, ms);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
-        if (tty_handle_events())
-            return; // the terminal is gone: the next key read ends the run
-    con.tty.waited_until = deadline;
+    con.tty.hangup = 1;
+    wake();
 }
 
-// The speaker's tone is the terminal's bell, and the end of a tone nothing to send.
-static void term_sound(unsigned) { term_bell(); }
-static void term_nosound(void) {}
+static void on_resize(int)
+{
+    con.tty.redraw = 1;
+    wake();
+}
 
-const console_device terminal_device = {
-    .attach = term_attach,
-    .read_key = term_read_key,
-    .read_key_within = term_read_key_within,
-    .wait = term_sleep,
-    .sound = term_sound,
-    .nosound = term_nosound,
-    .bell = term_bell,
-    .refresh = term_refresh,
-};
+// The terminal ours again, and everything drawn again: the shell may have drawn over it.
+static void take_back(void)
+{
+    tty_enter_raw();
+    con.tty.redraw = 1;
+    wake();
+}
+
+// The system discards the stop of a process group that no shell controls (a program
+// started straight from one without job control): then we are still running when the
+// stop comes back, and take the terminal back at once.
+static void on_stop(int)
+{
+    int saved = errno;
+    tty_give_back();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr); // we stop here, until SIGCONT
+    install(SIGTSTP, on_stop, 0);
+    take_back();
+    errno = saved;
+}
+
+// Also after a stop we did not see (SIGSTOP): the shell may have reset the terminal.
+static void on_continue(int) { take_back(); }
+
+static void install_signals(void)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        con.tty.wake_fd = fds[0];
+        con.tty.wake_write_fd = fds[1];
+    }
+    for (int sig : {SIGTERM, SIGINT, SIGQUIT, SIGABRT})
+        install(sig, on_fatal, SA_RESETHAND);
+    install(SIGHUP, on_hangup, 0);
+    install(SIGWINCH, on_resize, 0);
+    install(SIGTSTP, on_stop, 0);
+    install(SIGCONT, on_continue, 0);
+}
+
+void tty_drain_wake(void)
+{
+    char drain[64];
+    while (read(con.tty.wake_fd, drain, sizeof drain) > 0) {
+    }
+}
+
+bool tty_handle_events(void)
+{
+    if (con.tty.redraw) {
+        con.tty.redraw = 0;
+        tty_measure();
+        render_invalidate(&con.render, con.tty.view);
+        term_refresh();
+    }
+    return con.tty.hangup != 0;
+}
+
+void term_refresh(void)
+{
+    if (con.tty.out < 0)
+        return;
+    std::string frame = render_frame(con.screen, con.tty.view, con.glyphs, &con.render);
+    if (!frame.empty())
+        tty_write(frame.data(), frame.size());
+}

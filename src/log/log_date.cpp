@@ -47,7 +47,7 @@ static int year_of(const char *text)
     if (!read_number(&at, 4, &value, &digits) || *at != '\0')
         return 0;
     if (digits <= 2)
-        return value >= LOG_YEAR_PIVOT ? 1900 + value : 2000 + value;
+        return log_year_of(value);
     if (digits == 3)
         return 1900 + value;
     return value;
@@ -169,12 +169,29 @@ bool iso_date_read(const char *text, struct log_day *day)
     return true;
 }
 
+static char *figures(char *at, int value, int count) // count figures, zeros before
+{
+    for (int i = count - 1; i >= 0; i--, value /= 10)
+        at[i] = static_cast<char>('0' + value % 10);
+    return at + count;
+}
+
+// By hand for the common years: every check of a register of a million is written so.
 void iso_date_text(const struct log_day *day, char *out, size_t size)
 {
-    if (day->year == 0)
+    bool plain = day->year > 0 && day->year <= 9999 && day->month >= 0 && day->month <= 99 &&
+                 day->day >= 0 && day->day <= 99;
+    if (day->year == 0) {
         snprintf(out, size, "%s", "");
-    else
+    } else if (!plain || size < sizeof "YYYY-MM-DD") {
         snprintf(out, size, "%04d-%02d-%02d", day->year, day->month, day->day);
+    } else {
+        char *at = figures(out, day->year, 4);
+        *at++ = '-';
+        at = figures(at, day->month, 2);
+        *at++ = '-';
+        *figures(at, day->day, 2) = '\0';
+    }
 }
 
 int day_compare(const struct log_day *a, const struct log_day *b)

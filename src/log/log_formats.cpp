@@ -5,17 +5,39 @@
 #include "log_formats.h"
 
 #include <cstring>
+#include <string>
+
+// A field as CSV at the end of record: quoted when it holds a comma, a quote or a line end.
+static void put_field(std::string &record, const char *text, const char *after)
+{
+    if (strpbrk(text, ",\"\r\n") == nullptr) {
+        record += text;
+    } else {
+        record += '"';
+        for (const char *c = text; *c != '\0'; c++) {
+            if (*c == '"')
+                record += '"'; // a quote inside is doubled
+            record += *c;
+        }
+        record += '"';
+    }
+    record += after;
+}
+
+// Composed whole and written with one call: a million records go out without a stdio call
+// per field.
+static int put_record(FILE *out, const std::string &record)
+{
+    return fwrite(record.data(), 1, record.size(), out) == record.size()
+               ? static_cast<int>(record.size())
+               : -1;
+}
 
 int csv_field(FILE *out, const char *text, const char *after)
 {
-    if (strpbrk(text, ",\"\r\n") == nullptr)
-        return fprintf(out, "%s%s", text, after);
-    if (fputc('"', out) == EOF)
-        return -1;
-    for (const char *c = text; *c != '\0'; c++)
-        if ((*c == '"' && fputc('"', out) == EOF) || fputc(*c, out) == EOF)
-            return -1;
-    return fprintf(out, "\"%s", after);
+    std::string record;
+    put_field(record, text, after);
+    return put_record(out, record);
 }
 
 // The date column is the day as ISO; as_written the date as the log holds it (a column
@@ -49,10 +71,11 @@ int csv_check(FILE *out, const struct log_check *check, const struct check_marks
     const char *fields[] = {check->number,    date,           check->payee, amount, check->memo,
                             check->date_text, marks->account, cleared,      voided};
     size_t count = sizeof fields / sizeof fields[0];
+    static std::string record; // its room kept from one record to the next
+    record.clear();
     for (size_t k = 0; k < count; k++)
-        if (csv_field(out, fields[k], k + 1 == count ? "\r\n" : ",") < 0)
-            return -1;
-    return 0;
+        put_field(record, fields[k], k + 1 == count ? "\r\n" : ",");
+    return put_record(out, record);
 }
 
 int qif_header(FILE *out) { return fprintf(out, "!Type:Bank\n"); }

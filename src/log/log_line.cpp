@@ -22,7 +22,13 @@ void field_utf8(char *to, size_t size, const char *from, size_t count)
     size_t used = 0;
     to[0] = '\0';
     for (size_t i = 0; i < count; i++) {
-        const char *glyph = cp437_utf8(static_cast<unsigned char>(from[i]));
+        auto code = static_cast<unsigned char>(from[i]);
+        if (code >= ' ' && code < 0x7F && used + 1 < size) { // ASCII is itself: most of a log
+            to[used++] = from[i];
+            to[used] = '\0';
+            continue;
+        }
+        const char *glyph = cp437_utf8(code);
         size_t n = strlen(glyph);
         if (used + n >= size)
             break;
@@ -54,6 +60,14 @@ bool log_amount_read(const char *text, long long *cents)
         return false;
     *cents = negative ? -value : value;
     return true;
+}
+
+// The count bytes at from as a text of their own, cut to size.
+static void column_text(char *to, size_t size, const char *from, size_t count)
+{
+    size_t n = count < size - 1 ? count : size - 1;
+    memcpy(to, from, n);
+    to[n] = '\0';
 }
 
 // Where a blank must stand between two fields: before the date, the payee, the amount
@@ -88,7 +102,7 @@ const char *log_line_read(const char *line, size_t length, struct log_check *che
     if (why != nullptr)
         return why;
     char amount[LOG_AMOUNT_WIDTH + 1];
-    snprintf(amount, sizeof amount, "%.*s", LOG_AMOUNT_WIDTH, line + LOG_AMOUNT_AT);
+    column_text(amount, sizeof amount, line + LOG_AMOUNT_AT, LOG_AMOUNT_WIDTH);
     if (!log_amount_read(amount, &check->cents))
         return "no amount in figures where the amount stands";
     field_utf8(check->number, sizeof check->number, line + LOG_NUMBER_AT, LOG_NUMBER_WIDTH);
@@ -98,7 +112,7 @@ const char *log_line_read(const char *line, size_t length, struct log_check *che
     if (length > LOG_MEMO_AT)
         field_utf8(check->memo, sizeof check->memo, line + LOG_MEMO_AT, length - LOG_MEMO_AT);
     char date[LOG_DATE_WIDTH + 1];
-    snprintf(date, sizeof date, "%.*s", LOG_DATE_WIDTH, line + LOG_DATE_AT);
+    column_text(date, sizeof date, line + LOG_DATE_AT, LOG_DATE_WIDTH);
     log_date_read(date, &check->day);
     return nullptr;
 }

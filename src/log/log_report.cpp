@@ -77,11 +77,16 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
         iso_date_text(&paid->posted, posted, sizeof posted);
         file = r->bank->files[static_cast<size_t>(paid->statement)].name;
     }
-    switch (row.group) {
-    case GROUP_DIFFERS:
+    // A voided check paid for another amount says so too: the row shows the log's amount.
+    bool differs = row.group == GROUP_DIFFERS ||
+                   (row.group == GROUP_VOIDED_CLEARED && paid != nullptr &&
+                    check_of(r, row) != nullptr && paid->cents != check_of(r, row)->cents);
+    if (differs) {
         money_text(amount_of(r, row), other, sizeof other);
         snprintf(note, size, "bank paid %s, posted %s in %s", other, posted, file);
         return;
+    }
+    switch (row.group) {
     case GROUP_TWICE:
         if (before != nullptr)
             iso_date_text(&before->posted, first, sizeof first);

@@ -106,9 +106,13 @@ static bool selected(struct log_check *check, const struct log_options *o, struc
     return true;
 }
 
+// The ending of a counted word: "1 line", "2 lines".
+static const char *plural(long count) { return count == 1 ? "" : "s"; }
+
 static void say_counts(FILE *err, const struct counts *n, const struct log_options *o)
 {
-    fprintf(err, "veldran-log: %ld lines read, %ld checks %s", n->lines, n->written,
+    fprintf(err, "veldran-log: %ld line%s read, %ld check%s %s", n->lines, plural(n->lines),
+            n->written, plural(n->written),
             o->format == FORMAT_SUMMARY || o->reconcile ? "counted" : "written");
     if (n->outside > 0)
         fprintf(err, ", %ld outside the dates", n->outside);
@@ -273,10 +277,10 @@ static int positive_pay(FILE *out, FILE *err, const std::vector<log_entry> &entr
     select_checks(entries, o, book, n, err, r, &checks); // tells the damaged lines
     struct pay_counts pay;
     int status = pay_run(out, err, good_checks(entries), book, o, r->name, &pay);
-    fprintf(err, "veldran-log: %ld lines read, %ld issue%s and %ld void%s written", n->lines,
-            pay.issues, pay.issues == 1 ? "" : "s", pay.voids, pay.voids == 1 ? "" : "s");
+    fprintf(err, "veldran-log: %ld line%s read, %ld issue%s and %ld void%s written", n->lines,
+            plural(n->lines), pay.issues, plural(pay.issues), pay.voids, plural(pay.voids));
     if (pay.outside > 0)
-        fprintf(err, ", %ld checks outside the dates", pay.outside);
+        fprintf(err, ", %ld check%s outside the dates", pay.outside, plural(pay.outside));
     fprintf(err, ", %ld undated, %ld skipped\n", pay.undated, n->skipped);
     return status == 2 ? 2 : status == 1 || n->damaged ? 1 : 0;
 }

@@ -3,14 +3,19 @@
 // numbers missing between the lowest and the highest are gaps.
 #include "log_summary.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
 
-// The number's value when it is all figures (leading zeros and all), else -1.
+#include "check_strings.h"
+
+// The number's value when it is all figures (leading zeros and all) and fits its column,
+// else -1.
 static long long number_value(const char *number)
 {
-    if (number[0] == '\0' || strspn(number, "0123456789") != strlen(number))
+    size_t length = strlen(number);
+    if (length == 0 || length > LOG_NUMBER_WIDTH || strspn(number, "0123456789") != length)
         return -1;
     long long value = 0;
     for (const char *c = number; *c != '\0'; c++)
@@ -18,23 +23,30 @@ static long long number_value(const char *number)
     return value;
 }
 
+static void note_repeat(struct log_summary *summary, const struct log_check *check, long first)
+{
+    char text[128];
+    snprintf(text, sizeof text, "repeated  %s on line %ld, first on line %ld", check->number,
+             check->line, first);
+    summary->repeats.push_back(text);
+}
+
+// A number is known by its value, so that 0101 repeats 101; any other text as it is.
 static void note_number(struct log_summary *summary, const struct log_check *check)
 {
     long long value = number_value(check->number);
-    // A number is keyed by its value, so that 0101 repeats 101; any other text as it is.
-    std::string key =
-        value >= 0 ? std::string("#").append(std::to_string(value)) : std::string(check->number);
-    auto seen = summary->first_line.find(key);
-    if (seen == summary->first_line.end()) {
-        summary->first_line[key] = check->line;
-        if (value >= 0)
-            summary->numbered[value] = check->number;
+    if (value < 0) {
+        auto [seen, fresh] = summary->named.try_emplace(check->number, check->line);
+        if (!fresh)
+            note_repeat(summary, check, seen->second);
         return;
     }
-    char text[128];
-    snprintf(text, sizeof text, "repeated  %s on line %ld, first on line %ld", check->number,
-             check->line, seen->second);
-    summary->repeats.push_back(text);
+    auto [seen, fresh] = summary->numbered.try_emplace(value, number_seen{check->line, {}});
+    if (!fresh) {
+        note_repeat(summary, check, seen->second.first_line);
+        return;
+    }
+    copy_field(seen->second.text, sizeof seen->second.text, check->number); // fits: <= 8 figures
 }
 
 void summary_add(struct log_summary *summary, const struct log_check *check)
@@ -65,20 +77,23 @@ static int tally_line(FILE *out, const char *label, const log_tally &tally)
 // The number of gap lines written, or -1 when writing failed.
 static int gap_lines(FILE *out, const struct log_summary *summary)
 {
+    std::vector<std::pair<long long, const char *>> numbers; // in order, only for this
+    numbers.reserve(summary->numbered.size());
+    for (const auto &[value, seen] : summary->numbered)
+        numbers.emplace_back(value, seen.text);
+    std::sort(numbers.begin(), numbers.end());
     int gaps = 0;
-    const std::pair<const long long, std::string> *before = nullptr;
-    for (const auto &entry : summary->numbered) {
-        if (before != nullptr && entry.first > before->first + 1) {
-            long long from = before->first + 1, to = entry.first - 1;
-            int written =
-                from == to ? fprintf(out, "gap       %lld before %s\n", from, entry.second.c_str())
-                           : fprintf(out, "gap       %lld-%lld before %s\n", from, to,
-                                     entry.second.c_str());
-            if (written < 0)
-                return -1;
-            gaps++;
-        }
-        before = &entry;
+    for (size_t i = 1; i < numbers.size(); i++) {
+        long long from = numbers[i - 1].first + 1, to = numbers[i].first - 1;
+        if (from > to)
+            continue;
+        const char *before = numbers[i].second;
+        int written = from == to
+                          ? fprintf(out, "gap       %lld before %s\n", from, before)
+                          : fprintf(out, "gap       %lld-%lld before %s\n", from, to, before);
+        if (written < 0)
+            return -1;
+        gaps++;
     }
     return gaps;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "log_line.h"
@@ -15,14 +16,23 @@ struct log_tally {
     long long cents = 0;
 };
 
+// A number of figures alone: the line it first came on, and its text as the log has it
+// (0101 is 101 written with a zero before it).
+struct number_seen {
+    long first_line;
+    char text[LOG_NUMBER_WIDTH + 1];
+};
+
+// What the summary keeps grows with the months and the distinct numbers, never with the
+// checks themselves.
 struct log_summary {
     std::map<int, log_tally> months; // by year * 100 + month
     log_tally undated, all;
     log_tally voided;         // the printed checks voided since
     bool voids_known = false; // CHECK.VOID was there: the voided and net lines are given
-    std::map<std::string, long> first_line;    // by number (its value, when it is one)
-    std::vector<std::string> repeats;          // the lines that tell them, in log order
-    std::map<long long, std::string> numbered; // numeric check numbers as the log has them
+    std::unordered_map<long long, number_seen> numbered; // numbers of figures, by value
+    std::unordered_map<std::string, long> named;         // any other number: its first line
+    std::vector<std::string> repeats;                    // the lines that tell them, in log order
 };
 
 void summary_add(struct log_summary *summary, const struct log_check *check);

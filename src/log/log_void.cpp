@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console.h"
+#include "append_record.h"
 #include "cp437.h"
 #include "log_text.h"
 

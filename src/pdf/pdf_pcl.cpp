@@ -319,17 +319,3 @@ bool pdf_finish(pdf_reader &r)
 }
 
 size_t pdf_unfinished(const pdf_reader &r) { return r.offset - r.finished_at; }
-
-pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper)
-{
-    pdf_reader r;
-    pdf_reader_init(r, paper);
-    pdf_feed(r, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
-    pdf_finish(r);
-    pdf_result result;
-    result.pages = std::move(r.printer.done); // with an error: the jobs finished before it
-    result.warnings = std::move(r.printer.warnings);
-    result.error = r.error;
-    result.unfinished = pdf_unfinished(r);
-    return result;
-}

@@ -59,13 +59,3 @@ void pdf_hand_over(pdf_reader &r, std::vector<pdf_page> &pages, std::vector<std:
 bool pdf_finish(pdf_reader &r);
 // Bytes after the last finished job; the job they begin is number printer.jobs + 1.
 size_t pdf_unfinished(const pdf_reader &r);
-
-struct pdf_result {
-    std::vector<pdf_page> pages; // of the finished jobs
-    std::vector<std::string> warnings;
-    std::string error;
-    size_t unfinished; // bytes of a last job without its end
-};
-
-// The whole stream at once.
-pdf_result pdf_interpret(const std::string &bytes, const pdf_paper &paper);

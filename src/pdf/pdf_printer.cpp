@@ -3,6 +3,7 @@
 #include "pdf_printer.h"
 
 #include <cmath>
+#include <unordered_map>
 
 pdf_paper pdf_letter(void) { return {8.5, 11.0, 0.25, 8.25}; }
 
@@ -19,16 +20,26 @@ static double row_baseline(const pdf_printer &p, double row)
     return top_margin + 0.75 * p.vmi + row * p.vmi;
 }
 
+// A cell's place -> its glyph on the page.
+struct pdf_cells {
+    std::unordered_map<uint64_t, size_t> glyph_of;
+};
+
+void pdf_cells_free::operator()(pdf_cells *cells) const { delete cells; }
+
+size_t pdf_cells_held(const pdf_printer &p) { return p.cells->glyph_of.size(); }
+
 void pdf_printer_init(pdf_printer &p, const pdf_paper &paper)
 {
     p = pdf_printer{};
+    p.cells.reset(new pdf_cells);
     p.paper = paper;
     pdf_reset(p);
 }
 
 void pdf_end_page(pdf_printer &p)
 {
-    p.cells.clear();
+    p.cells->glyph_of.clear();
     if (p.page.glyphs.empty())
         return;
     p.done.push_back(std::move(p.page));
@@ -171,7 +182,7 @@ static uint64_t cell_key(double x, double y)
 static void put_glyph(pdf_printer &p, unsigned char byte)
 {
     pdf_glyph g = {p.x, p.y, 120 / p.pitch, byte};
-    auto [cell, fresh] = p.cells.try_emplace(cell_key(p.x, p.y), p.page.glyphs.size());
+    auto [cell, fresh] = p.cells->glyph_of.try_emplace(cell_key(p.x, p.y), p.page.glyphs.size());
     if (fresh)
         p.page.glyphs.push_back(g);
     else

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "pdf_page.h"
@@ -17,6 +17,12 @@ struct pdf_clamps {
     size_t dropped; // characters not printed at the right edge
 };
 
+// Which glyph of the page each cell holds: the printer's own (pdf_printer.cpp).
+struct pdf_cells;
+struct pdf_cells_free {
+    void operator()(pdf_cells *cells) const;
+};
+
 // The printer's state, and what it has printed for the caller to take; pdf_printer_init
 // sets it up.
 struct pdf_printer {
@@ -25,9 +31,9 @@ struct pdf_printer {
     double vmi, hmi; // line height and character width, inches
     double pitch;    // characters per inch of the primary font
     bool perforation_skip;
-    pdf_page page;                              // the page being printed
-    std::unordered_map<uint64_t, size_t> cells; // a cell's place -> its glyph on the page
-    pdf_clamps clamps;                          // of the job being read
+    pdf_page page;                                    // the page being printed
+    std::unique_ptr<pdf_cells, pdf_cells_free> cells; // of the page being printed
+    pdf_clamps clamps;                                // of the job being read
     bool job_marked; // the job has printed something, or asked for a place off the page
     int jobs;        // jobs read so far that printed something or were clamped
 
@@ -44,7 +50,8 @@ struct pdf_value {
 };
 
 void pdf_printer_init(pdf_printer &p, const pdf_paper &paper);
-void pdf_reset(pdf_printer &p); // ESC E: the page is printed, the defaults come back
+size_t pdf_cells_held(const pdf_printer &p); // cells of the page being printed that hold a glyph
+void pdf_reset(pdf_printer &p);              // ESC E: the page is printed, the defaults come back
 void pdf_end_page(pdf_printer &p);
 void pdf_end_job(pdf_printer &p); // counts the job, and warns when it went off the page
 void pdf_command(pdf_printer &p, char param, char group, char name, const pdf_value &v);

@@ -1,6 +1,6 @@
 // main_screen_fixture.h — the check writer as its main leaves it before the entry cycle, on
-// the headless console: a fresh session, the date, a return address, the main screen
-// drawn. The cycle's tests and the register's fixture maker start from here.
+// the headless console: a fresh session, the date from the device's clock, a return address, the
+// main screen drawn. The cycle's tests and the register's fixture maker start from here.
 #pragma once
 
 #include <cstdio>
@@ -9,17 +9,18 @@
 #include "check_session.h"
 #include "check_start.h"
 #include "console.h"
+#include "console_test.h"
 
-inline void start_main_screen(struct session *s, struct date today, const char *month)
+inline void start_main_screen(struct session *s, struct date today)
 {
     *s = session{};
     s->number = 1;
-    d = today;
-    snprintf(month_word, sizeof month_word, "%s", month);
+    console_set_today(today);
+    learn_today();
     snprintf(ret_address.line1, sizeof ret_address.line1, "%s", "A. PAYER\n");
     snprintf(ret_address.line2, sizeof ret_address.line2, "%s", "1 MAIN ST\n");
     snprintf(ret_address.line3, sizeof ret_address.line3, "%s", "TOWN\n");
-    window(1, 1, 80, 25);
+    whole_window();
     textcolor(LIGHT_GREY);
     textbackground(BLUE);
     clrscr();

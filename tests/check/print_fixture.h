@@ -43,7 +43,6 @@ class PrintFolder : public InFreshFolder {
     void SetUp() override
     {
         InFreshFolder::SetUp();
-        log_incomplete = 0;
         check_layout &l = printer_layout;
         l.date_row = 5, l.date_col = 10;
         l.pay_row = 12, l.pay_col = 8;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "check_money.h"
+#include "check_screen.h"
 #include "console_test.h"
 #include "convdoll.h"
 

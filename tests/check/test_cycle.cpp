@@ -34,7 +34,7 @@ struct Cycle : testing::Test {
     void SetUp() override
     {
         console_headless();
-        start_main_screen(&s, date{1992, 25, 12}, "Dec.");
+        start_main_screen(&s, date{1992, 25, 12});
     }
 
     // Drives the cycle from the balance panel with the keys given.
@@ -167,6 +167,8 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
         {"typed 68 in 1999", {1999, 1, 2}, "Feb.", "1/5\r68\r", "1/5       68", "     1/5, 2068  "},
         {"typed 69 in 1999", {1999, 1, 2}, "Feb.", "1/5\r69\r", "1/5       69", "     1/5, 1969  "},
         {"typed 00 in 1999", {1999, 1, 2}, "Feb.", "1/5\r00\r", "1/5       00", "     1/5, 2000  "},
+        {"typed 5 in 2026", {2026, 1, 2}, "Feb.", "1/5\r5\r", "1/5       5", "     1/5, 2005  "},
+        {"typed 7 in 1999", {1999, 1, 2}, "Feb.", "1/5\r7\r", "1/5       7", "     1/5, 2007  "},
         {"typed letters in 2026", {2026, 1, 2}, "Feb.", "1/5\rXX\r", "1/5       XX", "     1/5, 20XX  "},
         {"typed, 8 characters", {1992, 25, 12}, "Dec.", "DEC 25TH\r92\r", "DEC 25TH  92", "DEC 25TH, 1992  "},
         {"5 January 1992", {1992, 5, 1}, "Jan.", "\r", "Jan. 5    92", "Jan. 5, 1992    "},
@@ -181,8 +183,9 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        d = c.today;
-        snprintf(month_word, sizeof month_word, "%s", c.month);
+        console_set_today(c.today);
+        learn_today();
+        EXPECT_STREQ(month_word, c.month);
         run("\r" + c.keys);
         ASSERT_EQ(answer, -1);
         EXPECT_EQ(bar_at(strlen(payee_prompt)), payee_prompt) << "stopped at the payee";

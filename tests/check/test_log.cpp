@@ -234,7 +234,7 @@ std::string register_output(std::vector<std::string> args)
 // dimes: the indicator, the list's total and the register's total agree to the cent.
 TEST_F(Log, ALongRunAddsUpToTheCentOnTheScreenTheListAndTheRegister)
 {
-    start_main_screen(&s, date{1992, 5, 1}, "Jan.");
+    start_main_screen(&s, date{1992, 5, 1});
     std::string keys = "200000.00\r";
     for (int i = 0; i < 102; i++)
         keys += "\r\rX\r1234.56\r\rYY Y"; // system date, no memo, printed, another

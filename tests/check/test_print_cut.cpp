@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "pdf_pcl.h"
+#include "pdf_interpret.h"
 #include "print_fixture.h"
 
 namespace {

@@ -46,7 +46,8 @@ class MainScreen : public testing::Test {
         textbackground(1);
         clrscr();
         ret_address = addr{};
-        d = date{1992, 17, 3};
+        console_set_today(date{1992, 17, 3});
+        learn_today();
     }
 };
 

@@ -18,9 +18,10 @@ namespace {
 
 std::vector<unsigned> layout(void)
 {
-    const check_layout &l = printer_layout;
-    return {l.date_row, l.date_col, l.pay_row, l.pay_col,  l.num_row,
-            l.num_col,  l.eng_row,  l.eng_col, l.memo_row, l.memo_col};
+    std::vector<unsigned> values;
+    for (const layout_position &p : layout_positions)
+        values.push_back(printer_layout.*p.member);
+    return values;
 }
 
 void clear_layout(void) { printer_layout = check_layout{}; }
@@ -154,7 +155,7 @@ TEST_F(StartUp, ReturnAddressFileIsReadInLinesOfAtMost39WithoutTouchingTheScreen
 // A screen like start-up's: blue, with a marked cell under the prompt's panel.
 void blue_screen(void)
 {
-    window(1, 1, 80, 25);
+    whole_window();
     textcolor(7);
     textbackground(1);
     clrscr();

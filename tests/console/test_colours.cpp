@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console_tty.h"
+#include "console_traits.h"
 #include "test_support.h"
 
 namespace {

@@ -1,16 +1,66 @@
-// test_console.cpp — the screen model: window, cursor, output bytes, wrap, scroll, colours,
-// cursor shape and saving/restoring rectangles.
+// test_console.cpp — the screen model without a device: window, cursor, output bytes, wrap,
+// scroll, colours, cursor shape and saving/restoring rectangles.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "console_test.h"
+#include "console_model.h"
 
 namespace {
 
+// The model alone, no device: each call of console.h that the tests make is the model's
+// operation on the fixture's own screen.
 class Console : public testing::Test {
   protected:
-    void SetUp() override { console_headless(); }
+    screen_model m{};
+    int bells = 0; // BELs that a write met, for the caller to ring
+
+    void SetUp() override { model_reset(&m); }
+
+    void window(int left, int top, int right, int bottom)
+    {
+        model_window(&m, left, top, right, bottom);
+    }
+    void gotoxy(int x, int y) { model_gotoxy(&m, x, y); }
+    int wherex(void) const { return m.curx; }
+    int wherey(void) const { return m.cury; }
+    void clrscr(void) { model_clrscr(&m); }
+    void textattr(int attribute) { m.attribute = static_cast<unsigned char>(attribute); }
+    void textcolor(int color) { model_textcolor(&m, color); }
+    void textbackground(int color) { model_textbackground(&m, color); }
+    void gettextinfo(text_info *info) const { model_textinfo(&m, info); }
+    void _setcursortype(int shape) { model_cursor_shape(&m, shape); }
+    int gettext(int left, int top, int right, int bottom, void *buffer) const
+    {
+        return model_gettext(&m, left, top, right, bottom, buffer);
+    }
+    int puttext(int left, int top, int right, int bottom, const void *buffer)
+    {
+        return model_puttext(&m, left, top, right, bottom, buffer);
+    }
+    __attribute__((format(printf, 2, 3))) void cprintf(const char *format, ...)
+    {
+        char text[256];
+        va_list args;
+        va_start(args, format);
+        int n = vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        ASSERT_GE(n, 0);
+        bells += model_write(&m, text, static_cast<size_t>(n) < sizeof text ? n : sizeof text - 1);
+    }
+
+    screen_cell console_cell(int x, int y) const { return m.cells[y - 1][x - 1]; }
+    int console_cursor_shape(void) const { return m.cursor_shape; }
+    std::string console_row_text(int y, int from, int to) const
+    {
+        std::string text;
+        for (int x = from; x <= to; x++)
+            text += static_cast<char>(m.cells[y - 1][x - 1].ch);
+        return text;
+    }
 };
 
 struct cursor_case {
@@ -33,7 +83,7 @@ TEST_F(Console, WindowAndGotoxyIgnoreWhatLiesOffTheScreenOrTheWindow)
         {"window reversed", 20, 5, 10, 8, 2, 2, 1, 2, 2},
     };
     for (const auto &c : cases) {
-        console_headless();
+        model_reset(&m);
         window(c.left, c.top, c.right, c.bottom);
         gotoxy(c.x, c.y);
         text_info t{};
@@ -74,10 +124,9 @@ TEST_F(Console, ControlBytesMoveTheCursorWithoutErasing)
     gotoxy(1, 3);
     cprintf("\b\bQ"); // at the left edge it stays
     EXPECT_EQ(console_cell(11, 5).ch, 'Q');
-    console_clear_events();
-    cprintf("\a"); // a beep, not a glyph
+    cprintf("\a"); // a beep, not a glyph: the model counts it for the caller to ring
     EXPECT_EQ(wherex(), 2);
-    EXPECT_EQ(console_events(), std::vector<std::string>{"bell"});
+    EXPECT_EQ(bells, 1);
     cprintf("%c%c", 1, 255); // other bytes are glyphs
     EXPECT_EQ(console_cell(12, 5).ch, 1);
     EXPECT_EQ(console_cell(13, 5).ch, 255);

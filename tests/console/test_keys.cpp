@@ -9,8 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "console_internal.h"
+#include "console_glyphs.h"
 #include "console_keys.h"
+#include "console_state.h"
 #include "console_tty.h"
 
 namespace {
@@ -227,7 +228,8 @@ std::string codeset_of(const char *locale)
 {
     std::string saved = getenv("LC_ALL") != nullptr ? getenv("LC_ALL") : "";
     setenv("LC_ALL", locale, 1);
-    std::string codeset = cp437_locale_codeset();
+    glyph_set glyphs;
+    std::string codeset = cp437_locale_codeset(&glyphs);
     if (saved.empty())
         unsetenv("LC_ALL");
     else

@@ -3,71 +3,38 @@
 // erases where the terminal erases in colour, the DOS colours as ANSI ones (bold on
 // 8-colour terminals), CP437 as UTF-8 or in the locale's own character set, the cursor.
 #include <cstdlib>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "console_internal.h"
+#include "console_render.h"
 #include "console_sequences.h"
+#include "console_state.h"
 #include "console_test.h"
-#include "console_tty.h"
 
 namespace {
 
 class Render : public testing::Test {
   protected:
-    int pipe_fds[2] = {-1, -1};
+    terminal_view view; // an 80x25 terminal of 16 colours that does not erase in colour
+    glyph_set glyphs;   // UTF-8
+    render_state state;
 
-    void SetUp() override
-    {
-        ASSERT_EQ(pipe2(pipe_fds, O_NONBLOCK), 0);
-        con.tty.out = pipe_fds[1];
-        fresh();
-    }
+    void SetUp() override { fresh(); }
 
     // A blank screen, already shown: the first frame draws everything, the tests look at
     // what follows.
     void fresh()
     {
         console_headless();
-        con.tty.rows = SCREEN_HEIGHT;
-        con.tty.cols = SCREEN_WIDTH;
-        con.tty.eight_colours = false;
-        con.tty.linux_console = false;
-        con.tty.erase_in_colour = false;
-        con.tty.wider = con.tty.taller = false;
-        cp437_use_charset("UTF-8");
-        render_invalidate();
-        term_refresh();
-        sent();
+        view = terminal_view{};
+        glyphs = glyph_set{};
+        state = render_state{};
+        render_invalidate(&state, view);
+        refresh();
     }
 
-    void TearDown() override
-    {
-        con.tty.out = -1;
-        cp437_use_charset("UTF-8");
-        close(pipe_fds[0]);
-        close(pipe_fds[1]);
-        render_invalidate();
-    }
-
-    std::string sent()
-    {
-        std::string out;
-        char chunk[4096];
-        ssize_t n;
-        while ((n = read(pipe_fds[0], chunk, sizeof chunk)) > 0)
-            out.append(chunk, static_cast<size_t>(n));
-        return out;
-    }
-
-    std::string refresh()
-    {
-        term_refresh();
-        return sent();
-    }
+    std::string refresh() { return render_frame(con.screen, view, glyphs, &state); }
 
     // Every code page 437 code, one a cell, as the terminal is sent them.
     std::string every_code()
@@ -208,7 +175,7 @@ TEST_F(Render, BlanksAreErasedWhereTheTerminalErasesInColour)
     for (bool erases : {true, false})
         for (const auto &c : cases) {
             fresh();
-            con.tty.erase_in_colour = erases;
+            view.erase_in_colour = erases;
             put(c.x, 5, std::string(static_cast<size_t>(c.width), ' ').c_str(), 0x17);
             gotoxy(c.x, 5);
             std::string out = refresh();
@@ -222,7 +189,7 @@ TEST_F(Render, BlanksAreErasedWhereTheTerminalErasesInColour)
 
 TEST_F(Render, AScreenMostlyBlankIsClearedFirst)
 {
-    con.tty.erase_in_colour = true;
+    view.erase_in_colour = true;
     textattr(0x1F);
     clrscr();
     put(30, 12, "BYE", 0x1E);
@@ -235,17 +202,17 @@ TEST_F(Render, AScreenMostlyBlankIsClearedFirst)
 // paint the room outside it: runs are erased by length, and a clear is in its own colours.
 TEST_F(Render, ALargerTerminalIsNotPaintedOutsideTheScreen)
 {
-    con.tty.erase_in_colour = true;
-    con.tty.wider = true;
+    view.erase_in_colour = true;
+    view.wider = true;
     put(20, 5, std::string(61, ' ').c_str(), 0x17);
     gotoxy(20, 5);
     EXPECT_EQ(refresh(), "\x1b[5;20H\x1b[44m\x1b[61X");
-    con.tty.wider = false;
-    con.tty.taller = true;
-    render_invalidate();
+    view.wider = false;
+    view.taller = true;
+    render_invalidate(&state, view);
     std::string out = refresh();
     EXPECT_EQ(out.rfind(HIDE + "\x1b[0m\x1b[2J", 0), 0u);
-    con.tty.taller = false;
+    view.taller = false;
 }
 
 TEST_F(Render, DosColoursAsAnsi)
@@ -309,7 +276,7 @@ TEST_F(Render, PlainAsciiInTheCLocale)
     const char *saved = getenv("LC_ALL");
     std::string was = saved != nullptr ? saved : "";
     setenv("LC_ALL", "C", 1);
-    cp437_use_charset(cp437_locale_codeset());
+    cp437_use_charset(&glyphs, cp437_locale_codeset(&glyphs));
     saved != nullptr ? setenv("LC_ALL", was.c_str(), 1) : unsetenv("LC_ALL");
 
     std::string frame = every_code();
@@ -329,11 +296,11 @@ TEST_F(Render, EightBitSetsWhereTheyHaveTheGlyph)
     // CP1252 has ƒ and • at C1 places, KOI8-R its box pieces: neither may be sent
     for (const char *codeset : {"ISO-8859-1", "CP1252", "KOI8-R", "no such set"}) {
         fresh();
-        cp437_use_charset(codeset);
+        cp437_use_charset(&glyphs, codeset);
         expect_one_byte_a_cell(every_code(), codeset);
     }
     fresh();
-    cp437_use_charset("ISO-8859-1");
+    cp437_use_charset(&glyphs, "ISO-8859-1");
     // é ½ £ ¶ Ç ± from the set itself; ╥ and ╙ as their single-line pieces; Γ plain
     const unsigned char row[] = {130, 7,   171, 7,   156, 7,   20, 7,   128,
                                  7,   241, 7,   210, 7,   211, 7,  226, 7};
@@ -356,13 +323,13 @@ TEST_F(Render, CursorPlaceAndShape)
     _setcursortype(CURSOR_NORMAL);
     EXPECT_EQ(refresh(), "\x1b[3 q");
     size_t length = 0;
-    std::string restore(render_restore_sequence(&length));
+    std::string restore(render_restore_sequence(&state, &length));
     EXPECT_EQ(restore.substr(0, length), "\x1b[7;13H\x1b[0m\x1b[0 q" + SHOW);
 }
 
 TEST_F(Render, A24RowTerminalDoesNotShowRow25)
 {
-    con.tty.rows = 24;
+    view.rows = 24;
     put(1, 25, "Z", 0x07);
     put(1, 24, "Y", 0x07);
     gotoxy(1, 1);
@@ -376,13 +343,13 @@ TEST_F(Render, A24RowTerminalDoesNotShowRow25)
 TEST_F(Render, AfterAResizeEverythingIsDrawnAgain)
 {
     const std::string cursor = "\x1b[H\x1b[3 q" + SHOW;
-    render_invalidate();
+    render_invalidate(&state, view);
     std::string out = refresh();
     EXPECT_EQ(out.rfind(HIDE + "\x1b[0m\x1b[2J", 0), 0u);
     EXPECT_GE(out.size(), static_cast<size_t>(SCREEN_WIDTH * SCREEN_HEIGHT));
     EXPECT_EQ(out.substr(out.size() - cursor.size()), cursor);
-    con.tty.erase_in_colour = true; // the blank screen is one clear in its colour
-    render_invalidate();
+    view.erase_in_colour = true; // the blank screen is one clear in its colour
+    render_invalidate(&state, view);
     EXPECT_EQ(refresh(), "\x1b[0;37;40m\x1b[2J" + cursor);
 }
 

@@ -1,5 +1,5 @@
 // session_record.cpp — runs the check writer headless on the keys of a file, with the very
-// renderer of the real program writing into memory, and records every refresh: what was
+// renderer of the real program making its frames, and records every refresh: what was
 // sent, and the screen model the terminal should show after it. The refreshes come where
 // the real program makes them, before every key read, before every delay and at exit, so
 // their bytes are the bytes the program sends a terminal for the same keys.
@@ -19,45 +19,35 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "check_session.h"
-#include "console_internal.h"
+#include "console_render.h"
+#include "console_state.h"
 #include "console_test.h"
 #include "console_tty.h"
+#include "cp437.h"
 
-static off_t taken = 0; // how much of the terminal's memory file has been recorded
 static std::string out; // the record, written at exit: the program may close stdout first
 static int out_fd = -1;
-
-static std::string sent_since(void)
-{
-    off_t end = lseek(con.tty.out, 0, SEEK_END);
-    std::string bytes(static_cast<size_t>(end - taken), '\0');
-    if (pread(con.tty.out, bytes.data(), bytes.size(), taken) != static_cast<ssize_t>(bytes.size()))
-        abort();
-    taken = end;
-    return bytes;
-}
+static terminal_view view; // the terminal the frames are for
 
 static void record(const char *kind, unsigned ms)
 {
-    term_refresh();
-    std::string bytes = sent_since();
+    std::string bytes = render_frame(con.screen, view, con.glyphs, &con.render);
     out += "refresh " + std::string(kind) + " " + std::to_string(ms) + " " +
            std::to_string(bytes.size()) + "\n" + bytes;
     int x, y;
-    render_cursor_place(&x, &y);
+    render_cursor_place(con.screen, view, &x, &y);
     out += "cursor " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(con.cursor_shape) + "\n";
+           std::to_string(con.screen.cursor_shape) + "\n";
     for (int row = 0; row < SCREEN_HEIGHT; row++) {
         for (int col = 0; col < SCREEN_WIDTH; col++)
-            out += cp437_utf8(con.cells[row][col].ch);
+            out += cp437_utf8(con.screen.cells[row][col].ch);
         out += '\t';
         for (int col = 0; col < SCREEN_WIDTH; col++) {
             char hex[3];
-            snprintf(hex, sizeof hex, "%02x", con.cells[row][col].attr);
+            snprintf(hex, sizeof hex, "%02x", con.screen.cells[row][col].attr);
             out += hex;
         }
         out += '\n';
@@ -68,10 +58,9 @@ static void at_end(void)
 {
     record("exit", 0);
     size_t length;
-    const char *restore = render_restore_sequence(&length);
+    const char *restore = render_restore_sequence(&con.render, &length);
     std::string back(restore, length);
-    const char *modes = term_modes(false, &length);
-    back.append(modes, length);
+    back += term_modes_off;
     out += "restore " + std::to_string(back.size()) + "\n" + back;
     for (size_t done = 0; done < out.size();) {
         ssize_t n = write(out_fd, out.data() + done, out.size() - done);
@@ -92,18 +81,11 @@ int main(int argc, char *argv[])
     std::string keys = (std::ostringstream() << in.rdbuf()).str();
     out_fd = dup(STDOUT_FILENO);
     console_headless();
-    con.tty.out = memfd_create("terminal", 0);
-    if (con.tty.out < 0)
-        return 2;
-    con.tty.rows = SCREEN_HEIGHT;
-    con.tty.cols = SCREEN_WIDTH;
-    con.tty.eight_colours = eight;
-    con.tty.linux_console = false;
-    con.tty.erase_in_colour = true; // as TERM=xterm-256color's entry says, which the bench uses
-    render_invalidate();
-    size_t length;
-    const char *modes = term_modes(true, &length);
-    out += "attach " + std::to_string(length) + "\n" + std::string(modes, length);
+    view.eight_colours = eight;
+    view.erase_in_colour = true; // as TERM=xterm-256color's entry says, which the bench uses
+    render_invalidate(&con.render, view);
+    std::string modes = term_modes_on;
+    out += "attach " + std::to_string(modes.size()) + "\n" + modes;
     console_type(keys);
     console_on_delay([](unsigned ms) { record("delay", ms); });
     console_on_key([] { record("key", 0); });

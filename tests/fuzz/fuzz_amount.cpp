@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check_money.h"
+#include "check_screen.h"
 #include "console_test.h"
 #include "convdoll.h"
 #include "fuzz_check.h"

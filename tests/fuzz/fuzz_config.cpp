@@ -4,16 +4,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
-#include "check_start.h"
+#include "check_layout.h"
 #include "fuzz_check.h"
 
-enum { VALUES = 10, KEPT = 0xBEEF };
+enum { VALUES = LAYOUT_VALUES, KEPT = 0xBEEF };
 
 static check_layout layout;
-static uint16_t *const slots[VALUES] = {
-    &layout.date_row, &layout.date_col, &layout.pay_row, &layout.pay_col,  &layout.num_row,
-    &layout.num_col,  &layout.eng_row,  &layout.eng_col, &layout.memo_row, &layout.memo_col};
+
+static uint16_t &slot(int i) { return layout.*layout_positions[i].member; }
+
+// The lowest descriptor free: the same after the read as before, when it closed the file.
+static int free_descriptor(void)
+{
+    int fd = dup(0);
+    if (fd >= 0)
+        close(fd);
+    return fd;
+}
 
 static bool is_space(uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 static bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -60,19 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(file != nullptr);
     FUZZ_CHECK(fwrite(data, 1, size, file) == size);
     FUZZ_CHECK(fclose(file) == 0);
-    for (uint16_t *slot : slots)
-        *slot = KEPT;
+    for (int i = 0; i < VALUES; i++)
+        slot(i) = KEPT;
 
+    int free_before = free_descriptor();
     read_config(&layout);
 
-    FUZZ_CHECK(finput == nullptr);
+    FUZZ_CHECK(free_descriptor() == free_before);
     expected_value expected[VALUES];
     int count = numbers_of(data, size, expected);
     for (int i = 0; i < VALUES; i++) {
         if (i >= count)
-            FUZZ_CHECK(*slots[i] == KEPT);
+            FUZZ_CHECK(slot(i) == KEPT);
         else if (expected[i].known)
-            FUZZ_CHECK(*slots[i] == expected[i].value);
+            FUZZ_CHECK(slot(i) == expected[i].value);
     }
     fuzz_leave_scratch_folder();
     return 0;

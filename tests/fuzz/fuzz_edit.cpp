@@ -62,7 +62,7 @@ static void edit(const uint8_t *data, size_t size)
     char *buffer = reinterpret_cast<char *>(area + GUARD_BYTES);
 
     console_headless();
-    window(1, 1, SCREEN_WIDTH, SCREEN_HEIGHT);
+    whole_window();
     gotoxy(1, 1);
     console_type(keys);
     bool ended = true;

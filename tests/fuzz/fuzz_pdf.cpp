@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "pdf_pcl.h"
+#include "pdf_interpret.h"
 
 static void check_same(const std::vector<pdf_page> &a, const std::vector<pdf_page> &b)
 {

@@ -31,10 +31,10 @@ std::string keys_of(const typed_check &c)
     return keys + c.payee + "\r" + c.amount + "\r" + c.memo + "\r" + "YY Y";
 }
 
-void run_session(struct date today, const char *month, const std::vector<typed_check> &checks)
+void run_session(struct date today, const std::vector<typed_check> &checks)
 {
     static struct session s;
-    start_main_screen(&s, today, month);
+    start_main_screen(&s, today);
     std::string keys = "5000.00\r";
     for (const auto &c : checks)
         keys += keys_of(c);
@@ -57,12 +57,12 @@ int main(int argc, char **argv)
     l.date_row = 5, l.date_col = 10, l.pay_row = 12, l.pay_col = 8, l.num_row = 12, l.num_col = 60;
     l.eng_row = 17, l.eng_col = 3, l.memo_row = 29, l.memo_col = 6;
     // 0x82 is e acute, 0x81 u umlaut, 0xA4 n tilde, 0x8A e grave in code page 437.
-    run_session(date{1992, 22, 12}, "Dec.",
+    run_session(date{1992, 22, 12},
                 {{"101", "12/25", "92", "CITY WATER", "20.50", "WATER BILL"},
                  {"", "", "", "CAF\x82 M\x81LLER", "46.52", "DINNER"},
                  {"", "rent", "", "LANDLORD", "650.00", "JANUARY RENT"},
                  {"", "1/5", "93", "SMITH, JONES & CO", "1234.56", "GROCERIES AND HOUSEHOLD 1"}});
-    run_session(date{2026, 9, 1}, "Jan.",
+    run_session(date{2026, 9, 1},
                 {{"105", "", "", "GAS & ELECTRIC", "87.13", "SAYS \"FINAL\" NOTICE"},
                  {"", "1/9", "26",
                   "SE\xA4OR PE\xA4"

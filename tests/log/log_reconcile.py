@@ -13,6 +13,7 @@ import csv
 import decimal
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -202,6 +203,10 @@ def voids_everywhere(folder):
           sorted(groups["outstanding"]) == ["101", "105"],
           "voids in the reconciliation: %r" % groups)
     check(rec.returncode == 1, "a voided check that cleared: status %d" % rec.returncode)
+    text = run(*with_option("--reconcile"), cwd=folder).stdout.decode("utf-8")
+    check(re.search(r"\n  103 .* 46\.52  bank paid 46\.53, posted 2026-12-25 in december\.ofx\n",
+                    text) and re.search(r"\n  110 .* 300\.00  posted 2026-12-30 in ", text),
+          "a voided check paid for another amount is told with both:\n" + text)
 
     exported = run(cwd=folder).stdout.decode()
     rows = list(csv.DictReader(io.StringIO(exported, newline="")))

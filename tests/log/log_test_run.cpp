@@ -31,6 +31,18 @@ TEST(LogRun, CsvHasItsHeaderEveryCheckAndQuotesOnlyWhereNeeded)
     EXPECT_EQ(r.err, "veldran-log: 3 lines read, 3 checks written, 0 skipped\n");
 }
 
+TEST(LogRun, TheCountsSayOneLineAndOneCheckInTheSingular)
+{
+    const std::string line = line_of("7", "12/25     92", "X", "46.52", "");
+    result one = run({}, line);
+    EXPECT_EQ(one.err, "veldran-log: 1 line read, 1 check written, 0 skipped\n");
+    result pay = run({"--positive-pay", "--bank-account", "123456789"}, line);
+    EXPECT_EQ(pay.err, "veldran-log: 1 line read, 1 issue and 0 voids written, 0 undated, "
+                       "0 skipped\n");
+    result none = run({"--summary"}, "");
+    EXPECT_EQ(none.err, "veldran-log: 0 lines read, 0 checks counted, 0 skipped\n");
+}
+
 TEST(LogRun, QifAndTheJournalSkipAnUndatedCheckWithAWordOrGiveItTheDateAsked)
 {
     result qif = run({"--qif"}, small_log);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "pdf_pcl.h"
+#include "pdf_interpret.h"
 #include "pdf_test_support.h"
 
 static const double near = 1e-9;
@@ -190,7 +190,7 @@ TEST(PdfReader, OverprintingReplacesAndNeverGrows)
         pdf_feed(r, reinterpret_cast<const unsigned char *>(line.data()), line.size());
     const std::string last = "\rZ   \b\bY";
     pdf_feed(r, reinterpret_cast<const unsigned char *>(last.data()), last.size());
-    EXPECT_LE(r.printer.cells.size(), 8u);
+    EXPECT_LE(pdf_cells_held(r.printer), 8u);
     pdf_feed(r, reinterpret_cast<const unsigned char *>("\033E"), 2);
     ASSERT_TRUE(pdf_finish(r)) << r.error;
     ASSERT_EQ(r.printer.done.size(), 1u);

@@ -33,6 +33,9 @@ void console_clear_events(void);
 // Called at every delay, after it is logged, so a test can look at each animation step.
 void console_on_delay(std::function<void(unsigned ms)> hook);
 
+// What getdate gives from now on (until the next console_headless): the clock's date.
+void console_set_today(struct date today);
+
 // Called before each scripted key is read, so a test can change the world between keys
 // (mend a printer while its prompt waits), or record the screen where the terminal would be
 // refreshed.

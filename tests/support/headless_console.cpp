@@ -1,6 +1,7 @@
-// headless_console.cpp — the console's device for tests: keys from a script, delays that
-// only log, sounds and bells that only log, nothing shown; and the probes that read the
-// screen model.
+// headless_console.cpp — the console's device for tests: keys from a script, given by the
+// same contract as the terminal's (an extended key as one value), delays that only log,
+// sounds and bells that only log, a date that the test may set, nothing shown; and the
+// probes that read the screen model.
 #include <deque>
 
 #include "console_internal.h"
@@ -10,6 +11,8 @@ static std::deque<unsigned char> script;
 static std::vector<std::string> events;
 static std::function<void(unsigned)> delay_hook;
 static std::function<void(void)> key_hook;
+static bool date_set;
+static struct date set_date;
 
 static void headless_attach(void) {}
 
@@ -21,6 +24,12 @@ static int headless_read_key(void)
         throw keys_exhausted();
     int key = script.front();
     script.pop_front();
+    // 0 and the scan code after it are one extended key; a 0 that ends the script is a key
+    // of its own, and the next read finds the keys run out.
+    if (key == KEY_SCAN_PREFIX && !script.empty()) {
+        key = KEY_EXTENDED + script.front();
+        script.pop_front();
+    }
     return key;
 }
 
@@ -46,21 +55,32 @@ static void headless_nosound(void) { events.push_back("nosound"); }
 static void headless_bell(void) { events.push_back("bell"); }
 static void headless_refresh(void) {}
 
+static void headless_today(struct date *today)
+{
+    if (date_set)
+        *today = set_date;
+    else
+        system_today(today);
+}
+
 static const console_device headless_device = {
     .attach = headless_attach,
     .read_key = headless_read_key,
     .read_key_within = headless_read_key_within,
     .wait = headless_wait,
+    .wait_writable = printer_port_wait, // the printer is real in tests too: PRN in their folder
     .sound = headless_sound,
     .nosound = headless_nosound,
     .bell = headless_bell,
     .refresh = headless_refresh,
+    .today = headless_today,
 };
 
 void console_headless(void)
 {
     console_start(&headless_device);
-    model_reset();
+    model_reset(&con.screen);
+    date_set = false;
     script.clear();
     events.clear();
     delay_hook = nullptr;
@@ -74,15 +94,15 @@ void console_type(const std::string &keys)
         script.push_back(static_cast<unsigned char>(k));
 }
 
-screen_cell console_cell(int x, int y) { return con.cells[y - 1][x - 1]; }
+screen_cell console_cell(int x, int y) { return con.screen.cells[y - 1][x - 1]; }
 
-int console_cursor_shape(void) { return con.cursor_shape; }
+int console_cursor_shape(void) { return con.screen.cursor_shape; }
 
 std::string console_row_text(int y, int from, int to)
 {
     std::string text;
     for (int x = from; x <= to; x++)
-        text += static_cast<char>(con.cells[y - 1][x - 1].ch);
+        text += static_cast<char>(con.screen.cells[y - 1][x - 1].ch);
     return text;
 }
 
@@ -93,3 +113,9 @@ void console_clear_events(void) { events.clear(); }
 void console_on_delay(std::function<void(unsigned ms)> hook) { delay_hook = std::move(hook); }
 
 void console_on_key(std::function<void(void)> hook) { key_hook = std::move(hook); }
+
+void console_set_today(struct date today)
+{
+    date_set = true;
+    set_date = today;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 
 // One screen cell: a code-page-437 character and its attribute
 // (bits 0-3 text colour, 4-6 background, 7 blink).
@@ -29,6 +30,7 @@ enum { SCREEN_WIDTH = 80, SCREEN_HEIGHT = 25 };
 
 // The window, in absolute corners; positions are relative to it.
 void window(int left, int top, int right, int bottom);
+void whole_window(void); // window(1, 1, 80, 25): the whole screen
 void gotoxy(int x, int y);
 int wherex(void);
 int wherey(void);
@@ -52,6 +54,18 @@ int puttext(int left, int top, int right, int bottom, const void *buffer);
 int getch(void);
 // The same, if a key comes within ms; -1 when none came. A hang-up ends the run as in getch.
 int getch_within(unsigned ms);
+// Thrown by getch when the keys have run out for good (a test's script): it unwinds the
+// program to whoever drove it, and ends the line input there.
+struct console_keys_ended : std::exception {
+    const char *what() const noexcept override { return "the keys ran out"; }
+};
+
+// The screen as the shell gets it back: the whole screen as the window, light grey on
+// black, the normal cursor, cleared.
+void screen_for_shell(void);
+// Leaves for the shell: that screen shown, the terminal given back as it was, and the run
+// ends with status; 128 + a signal's number dies of that signal, as a shell reports it.
+[[noreturn]] void leave_for_shell(int status);
 
 void sound(unsigned hz);
 void nosound(void);
@@ -63,9 +77,7 @@ void getdate(struct date *today);
 // in text mode are flushed to the disk when they are closed, and fclose reports a failure.
 FILE *dos_fopen(const char *path, const char *mode);
 
-// Appends length bytes to a file (created when missing) in one write and puts them on the
-// disk: whole, or not at all, the file cut back to its old length. 0, or the errno.
-int append_record(const char *path, const char *bytes, size_t length);
+#include "append_record.h" // a record appended whole or not at all (the formats' library)
 
 // The printer: the file PRN in the current directory, appended to, binary and unbuffered.
 // A failed write makes the stdio call fail with errno set; the next write opens PRN again.
@@ -77,11 +89,6 @@ int printer_patience(int ms);
 // The bytes that have reached PRN in this run: a job that failed after this count moved
 // has left a fragment on the printer.
 unsigned long printer_bytes_sent(void);
-
-// Opens a printer file, device or pipe for appending; -1 with errno when it is not ready.
-// A pipe with no reader fails at once rather than hang the program, and a link (to a
-// device) is followed but never made into a new file.
-int open_printer_device(const char *path);
 
 // The names of the 16 text colours and of the keys the programs test for. A background
 // keeps only the low three bits of its colour: WHITE shows as LIGHT_GREY there.
@@ -107,6 +114,8 @@ enum text_colour {
 // What getch gives for these keys; KEY_SCAN_PREFIX comes first of an extended key's two.
 enum {
     KEY_SCAN_PREFIX = 0,
+    KEY_CTRL_C = 3,
+    KEY_CTRL_D = 4,
     KEY_BACKSPACE = 8,
     KEY_ENTER = 13,
     KEY_ESCAPE = 27,

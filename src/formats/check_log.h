@@ -1,7 +1,12 @@
 // check_log.h — the line a printed check leaves in CHECK.LOG: its five fields in the order
 // they stand, each at least as wide as given and one blank between them. The check writer
-// writes the line from these widths; the register reads its columns from them.
+// writes the line from these widths (log_line_text); the register reads its columns from
+// them.
 #pragma once
+
+#include <cstddef>
+
+struct form;
 
 enum {
     LOG_NUMBER_WIDTH = 8,  // left-aligned
@@ -25,3 +30,14 @@ enum {
     // below it the 2000s.
     LOG_YEAR_PIVOT = 69,
 };
+
+// The year that a year of one or two digits names, as POSIX %y reads it: 75 is 1975, 26
+// is 2026, 5 is 2005.
+inline int log_year_of(int two_digits)
+{
+    return two_digits >= LOG_YEAR_PIVOT ? 1900 + two_digits : 2000 + two_digits;
+}
+
+// The check's line with its CR LF into line, of size bytes: its length, or -1 when it does
+// not fit.
+int log_line_text(char *line, size_t size, const struct form *c);

@@ -1,6 +1,6 @@
-// console_cp437.cpp — the code-page-437 character set: each code's glyph in the terminal's
-// character set (UTF-8, or the locale's own with the line-drawing set and plain
-// substitutes), and the way back from a typed Unicode character to its code.
+// console_glyphs.cpp — each code-page-437 code's glyph in the terminal's character set:
+// UTF-8 as the table has it (cp437.h), or the locale's own set with the line-drawing set
+// and plain substitutes.
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,30 +10,8 @@
 #include <langinfo.h>
 #include <strings.h>
 
-#include "console_tty.h"
+#include "console_glyphs.h"
 #include "cp437.h"
-
-// Code 0 shows blank, as on the DOS screen; 1-31 and 127 are the screen's picture glyphs.
-// clang-format off
-static const char *const glyphs[256] = {
-    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
-    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
-    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
-    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
-    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
-    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
-    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
-};
-// clang-format on
 
 // What a terminal without a glyph shows instead. Box-drawing pieces (176-218) come from
 // its line-drawing set, the VT100's, which has single lines only: each double or mixed
@@ -82,51 +60,49 @@ static bool one_byte(iconv_t convert, const char *glyph, char *byte)
     return (b >= 0x20 && b < 0x7F) || b >= 0xA0;
 }
 
-static void choose_local_glyph(int code, iconv_t convert)
+static void choose_local_glyph(struct glyph_set *g, int code, iconv_t convert)
 {
-    char *glyph = con.glyphs.local[code];
+    char *glyph = g->local[code];
     glyph[1] = '\0';
-    con.glyphs.from_line_set[code] = false;
+    g->from_line_set[code] = false;
     if (code >= 32 && code < 127)
         glyph[0] = static_cast<char>(code);
     else if (code == 0)
         glyph[0] = ' ';
-    else if (one_byte(convert, glyphs[code], &glyph[0]))
+    else if (one_byte(convert, cp437_utf8(static_cast<unsigned char>(code)), &glyph[0]))
         return;
     else if (code >= 176 && code <= 218) {
         glyph[0] = line_pieces[code - 176];
-        con.glyphs.from_line_set[code] = true;
+        g->from_line_set[code] = true;
     } else {
         glyph[0] = code < 32 ? plain_low[code] : code == 127 ? '^' : plain_high[code - 128];
     }
 }
 
-void cp437_use_charset(const char *codeset)
+void cp437_use_charset(struct glyph_set *g, const char *codeset)
 {
-    con.glyphs.utf8 = is_utf8(codeset);
-    if (con.glyphs.utf8)
+    g->utf8 = is_utf8(codeset);
+    if (g->utf8)
         return;
     iconv_t convert = iconv_open(codeset, "UTF-8");
     for (int code = 0; code < 256; code++)
-        choose_local_glyph(code, convert);
+        choose_local_glyph(g, code, convert);
     if (convert != reinterpret_cast<iconv_t>(-1))
         iconv_close(convert);
 }
 
-const char *cp437_utf8(unsigned char code) { return glyphs[code]; }
-
-const char *cp437_glyph(unsigned char code, bool *line_set)
+const char *cp437_glyph(const struct glyph_set *g, unsigned char code, bool *line_set)
 {
-    *line_set = !con.glyphs.utf8 && con.glyphs.from_line_set[code];
-    return con.glyphs.utf8 ? glyphs[code] : con.glyphs.local[code];
+    *line_set = !g->utf8 && g->from_line_set[code];
+    return g->utf8 ? cp437_utf8(code) : g->local[code];
 }
 
 // The user's locale is only asked, never made the program's own: the program's text
 // stays in the C locale. A locale that is not installed still names its set.
-const char *cp437_locale_codeset(void)
+const char *cp437_locale_codeset(struct glyph_set *g)
 {
-    char *codeset = con.glyphs.locale_codeset;
-    size_t size = sizeof con.glyphs.locale_codeset;
+    char *codeset = g->locale_codeset;
+    size_t size = sizeof g->locale_codeset;
     if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
         snprintf(codeset, size, "%s", nl_langinfo_l(CODESET, user));
         freelocale(user);
@@ -141,25 +117,4 @@ const char *cp437_locale_codeset(void)
         return "ANSI_X3.4-1968";
     snprintf(codeset, size, "%.*s", static_cast<int>(strcspn(dot + 1, "@")), dot + 1);
     return codeset;
-}
-
-static unsigned long decode_utf8(const char *s)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(s);
-    if (u[0] < 0x80)
-        return u[0];
-    if (u[0] < 0xE0)
-        return ((u[0] & 0x1Fu) << 6) | (u[1] & 0x3Fu);
-    return ((u[0] & 0x0Fu) << 12) | ((u[1] & 0x3Fu) << 6) | (u[2] & 0x3Fu);
-}
-
-// Only the upper half is looked up: a typed smiley or arrow is not a control key.
-int cp437_from_unicode(unsigned long code_point)
-{
-    if (code_point < 0x80)
-        return static_cast<int>(code_point);
-    for (int code = 128; code < 256; code++)
-        if (decode_utf8(glyphs[code]) == code_point)
-            return code;
-    return -1;
 }

@@ -1,11 +1,11 @@
-// console_append.cpp — appending a record to a file so that it lands whole or not at all:
+// append_record.cpp — appending a record to a file so that it lands whole or not at all:
 // a log line cut short by a full disk would have the next line glued to it.
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "console.h"
+#include "append_record.h"
 
 // The bytes after a short write cannot go either; trying them tells why (full disk, file
 // too large) where the short count alone does not.

@@ -43,11 +43,24 @@ int64_t money_read(const char *text)
     return negative ? -cents : cents;
 }
 
+// Written by hand, figure by figure: a register of a million checks writes it twice each.
 void money_text(int64_t cents, char *out, size_t size)
 {
     uint64_t magnitude =
         cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-    snprintf(out, size, "%s%llu.%02llu", cents < 0 ? "-" : "",
-             static_cast<unsigned long long>(magnitude / 100),
-             static_cast<unsigned long long>(magnitude % 100));
+    char backwards[32];
+    size_t n = 0;
+    for (int figure = 0; figure < 3 || magnitude > 0; figure++) {
+        if (figure == 2)
+            backwards[n++] = '.';
+        backwards[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (cents < 0)
+        backwards[n++] = '-';
+    size_t used = 0;
+    for (; used < n && used + 1 < size; used++)
+        out[used] = backwards[n - 1 - used];
+    if (size > 0)
+        out[used] = '\0';
 }

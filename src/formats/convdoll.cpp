@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "check_screen.h"
 #include "convdoll.h"
 
 char dollar_word[80];
@@ -159,18 +158,16 @@ static void compose(struct words_out *out, const struct english_word *u, const c
     append(out, " *");
 }
 
-int change_dollars(const char *dollars)
+const char *spell_dollars(const char *dollars)
 {
     struct english_word u[WORDS];
     fill_words(u);
     int length = typed_length(dollars);
     const char *fault = form_fault(dollars, length);
-    if (fault != nullptr) {
-        message(fault);
-        return 1;
-    }
+    if (fault != nullptr)
+        return fault;
     struct words_out out = {"", 0};
     compose(&out, u, dollars, length);
     memcpy(dollar_word, out.text, sizeof dollar_word);
-    return 0;
+    return nullptr;
 }
