@@ -8,10 +8,13 @@ STRICT := build-strict
 BENCH  := build-bench
 WERROR ?= OFF
 JOBS   := $(shell nproc 2>/dev/null || echo 2)
-# A package is built as Debian builds one: with the distribution's compiler and linker flags.
-PKG_CXXFLAGS = $(shell dpkg-buildflags --get CXXFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
-PKG_LDFLAGS  = $(shell dpkg-buildflags --get LDFLAGS)
-PKG_CFLAGS   = $(shell dpkg-buildflags --get CFLAGS) $(shell dpkg-buildflags --get CPPFLAGS)
+# A package is built as Debian builds one: with the distribution's compiler and linker flags,
+# all the hardening among them (bindnow: -Wl,-z,now, symbols resolved at the start, so that
+# the relocations can be made read-only).
+PKG_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS="hardening=+all $(DEB_BUILD_MAINT_OPTIONS)" dpkg-buildflags
+PKG_CXXFLAGS = $(shell $(PKG_BUILDFLAGS) --get CXXFLAGS) $(shell $(PKG_BUILDFLAGS) --get CPPFLAGS)
+PKG_LDFLAGS  = $(shell $(PKG_BUILDFLAGS) --get LDFLAGS)
+PKG_CFLAGS   = $(shell $(PKG_BUILDFLAGS) --get CFLAGS) $(shell $(PKG_BUILDFLAGS) --get CPPFLAGS)
 
 .PHONY: all run test check check-style check-strict check-circles screens bench fuzz install uninstall package clean deps
 
@@ -62,13 +65,13 @@ screens: all
 # What a scripted whole session costs: bytes against the changed-cell bound and against
 # ncurses for the same screens, line time at 9600 baud, wall time against the waits, first
 # screen, CPU, and those two against a floor that sends the same bytes and does nothing
-# else. The program is built as the package builds it, bound at start (-z now), in its own
-# folder, and the floor with it. Printed, never asserted.
+# else. The program is built as the package builds it, bound at start (-z now, among the
+# hardening flags), in its own folder, and the floor with it. Printed, never asserted.
 bench:
 	@sh tools/deps.sh bench
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_C_FLAGS="$(PKG_CFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS) -Wl,-z,now" >/dev/null
+	  -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" >/dev/null
 	cmake --build $(BENCH) -j$(JOBS)
 	python3 tools/bench.py $(BENCH)
 
@@ -90,6 +93,7 @@ package:
 	@sh tools/deps.sh package
 	cmake -S . -B $(PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" \
+	  -DCMAKE_MODULE_LINKER_FLAGS="$(PKG_LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(PKG_LDFLAGS)" \
 	  -DBUILD_TESTING=OFF -DVELDRAN_DEBIAN=ON -DVELDRAN_WERROR=$(WERROR) >/dev/null
 	cmake --build $(PKG) -j$(JOBS)
 	cd $(PKG) && cpack -G DEB

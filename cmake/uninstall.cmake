@@ -28,13 +28,18 @@ foreach(file ${files})
   endif()
 endforeach()
 
-# The folders that hold only our files go when they are left empty; shared ones (bin,
-# share/man/man1) stay.
+# The folders that hold only our files (share/veldran, share/doc/veldran, lib/veldran or
+# lib/<triplet>/veldran, and those inside them such as share/veldran/positive-pay) go when
+# they are left empty, the deepest first; shared ones (bin, share/man/man1) stay, whatever
+# the prefix is called.
 list(REMOVE_DUPLICATES dirs)
 foreach(dir ${dirs})
-  get_filename_component(name "${dir}" NAME)
-  file(GLOB left "${dir}/*" "${dir}/.*")
-  if(name STREQUAL "veldran" AND NOT left)
+  while(dir MATCHES "/(share|share/doc|lib|lib/[^/]+)/veldran(/[^/]+)*$")
+    file(GLOB left "${dir}/*" "${dir}/.*")
+    if(left)
+      break()
+    endif()
     file(REMOVE_RECURSE "${dir}")
-  endif()
+    get_filename_component(dir "${dir}" DIRECTORY)
+  endwhile()
 endforeach()

@@ -6,41 +6,44 @@
 #include <cstring>
 
 #include "cal_page.h"
+#include "cli.h"
 #include "print_options.h"
 
-static const char usage[] =
+static const struct cli_program cal_program = {
+    "veldran-cal",
     "Usage: veldran-cal [--check] [--printer DEST] [--printer-format pcl|pdf] "
-    "[--printer-timeout S] [--paper a4]\n"
-    "Prints one job on the check writer's printer: PRN in the current folder, or DEST.\n"
-    "  (no option)             a calibration page: rows and columns to read VELDRAN.CFG's\n"
-    "                          numbers off\n"
-    "  --check                 a specimen check at the positions of this folder's\n"
-    "                          VELDRAN.CFG, with sample texts; nothing is booked or logged\n"
-    "  --help                  this text\n"
-    "  --version               the version of the program\n";
+    "[--printer-timeout S] [--paper a4]\n",
+    {"Prints one job on the check writer's printer: PRN in the current folder, or DEST.\n"
+     "  (no option)             a calibration page: rows and columns to read VELDRAN.CFG's\n"
+     "                          numbers off\n"
+     "  --check                 a specimen check at the positions of this folder's\n"
+     "                          VELDRAN.CFG, with sample texts; nothing is booked or logged\n",
+     print_options_usage,
+     "  -h, --help              this text\n"
+     "  --version               the version of the program\n"}};
 
-// Anything it does not know prints nothing: a page the user did not ask for wastes a sheet.
-static int refuse(const char *what)
-{
-    fprintf(stderr, "veldran-cal: %s\n%s%s", what, usage, print_options_usage);
-    return 2;
-}
-
-// The options into *check and *s; -1 when they are all right, else the exit status.
+// The options into *check and *s; -1 when they are all right, else the exit status. Anything
+// it does not know prints nothing: a page the user did not ask for wastes a sheet.
 static int read_options(int argc, char *argv[], bool *check, struct print_settings *s)
 {
     for (int i = 1; i < argc; i++) {
-        char error[256];
-        int took = print_option(s, argc, argv, &i, error, sizeof error);
+        char problem[256];
+        if (cli_is_help(argv[i]))
+            return cli_help(stdout, &cal_program);
+        if (strcmp(argv[i], "--version") == 0)
+            return cli_version(stdout, &cal_program);
+        int took = print_option(s, argc, argv, &i, problem, sizeof problem);
         if (took == 1)
             continue;
-        if (took == 0 && strcmp(argv[i], "--check") == 0 && !*check) {
+        if (took == 0 && strcmp(argv[i], "--check") == 0) {
             *check = true;
             continue;
         }
-        if (took == 0)
-            snprintf(error, sizeof error, "unknown option '%s'", argv[i]);
-        return refuse(error);
+        if (took == 0 && argv[i][0] == '-')
+            cli_unknown_option(problem, sizeof problem, argv[i]);
+        else if (took == 0)
+            cli_unexpected(problem, sizeof problem, argv[i]);
+        return cli_refuse(stderr, &cal_program, problem);
     }
     return -1;
 }
@@ -61,14 +64,6 @@ static int to_prn(bool check)
 
 int main(int argc, char *argv[])
 {
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        printf("%s%s", usage, print_options_usage);
-        return 0;
-    }
-    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-        printf("veldran-cal %s\n", VELDRAN_VERSION);
-        return 0;
-    }
     bool check = false;
     struct print_settings s;
     print_settings_init(&s);

@@ -1,43 +1,47 @@
-// check_main.cpp — the program's entry: the printer options, then the run. Anything else on
-// the command line is refused, so that a mistyped option never prints to PRN instead.
+// check_main.cpp — the program's entry: -h, --help, --version and the printer options, then
+// the run. Anything else on the command line is refused, so that a mistyped option never
+// prints to PRN instead.
 #include <cstdio>
 #include <cstring>
 
 #include "check_service.h"
 #include "check_session.h"
+#include "cli.h"
 
-static const char usage[] =
+static const struct cli_program check_program = {
+    "veldran",
     "Usage: veldran [--printer DEST] [--printer-format pcl|pdf] [--printer-timeout S] "
-    "[--paper a4]\n"
-    "Writes checks in the current folder, at the positions of its VELDRAN.CFG. Without a\n"
-    "printer the jobs go to the file PRN there.\n";
-
-static void refuse(const char *what)
-{
-    fprintf(stderr, "veldran: %s\n%s%s", what, usage, print_options_usage);
-}
+    "[--paper a4]\n",
+    {"Writes checks on a terminal of at least 80x24, in the current folder, with its files:\n"
+     "  VELDRAN.CFG             the printer positions of the check stock; required\n"
+     "                          the guide: " VELDRAN_DOC_DIR "/README.VLN\n"
+     "                          a sample:  " VELDRAN_DATA_DIR "/VELDRAN.CFG\n"
+     "  RETURN.ADR              your name and address, asked for on first use\n"
+     "  CHECK.LOG               a line for every printed check, appended\n"
+     "  PRN                     the printer when no DEST is given: a file, or a link to a\n"
+     "                          device\n"
+     "The printer:\n",
+     print_options_usage,
+     "  -h, --help              this text\n"
+     "  --version               the version of the program\n"}};
 
 int main(int argc, char *argv[])
 {
     print_settings_init(&printer_settings);
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        printf("%s%s  --help                  this text\n  --version               the version\n",
-               usage, print_options_usage);
-        return 0;
-    }
-    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-        printf("veldran %s\n", VELDRAN_VERSION);
-        return 0;
-    }
     for (int i = 1; i < argc; i++) {
-        char error[256];
-        int took = print_option(&printer_settings, argc, argv, &i, error, sizeof error);
+        char problem[256];
+        if (cli_is_help(argv[i]))
+            return cli_help(stdout, &check_program);
+        if (strcmp(argv[i], "--version") == 0)
+            return cli_version(stdout, &check_program);
+        int took = print_option(&printer_settings, argc, argv, &i, problem, sizeof problem);
         if (took == 1)
             continue;
-        if (took == 0)
-            snprintf(error, sizeof error, "unknown option '%s'", argv[i]);
-        refuse(error);
-        return 2;
+        if (took == 0 && argv[i][0] == '-')
+            cli_unknown_option(problem, sizeof problem, argv[i]);
+        else if (took == 0)
+            cli_unexpected(problem, sizeof problem, argv[i]);
+        return cli_refuse(stderr, &check_program, problem);
     }
     return check_main();
 }

@@ -55,7 +55,7 @@ static int decode_pending(void)
     int key = key_decode(&in.decoder, in.pending, in.pending_length, false, &used);
     consume(used);
     if (key == KEY_INCOMPLETE) {
-        int got = read_more(ESC_WAIT_MS);
+        int got = read_more(key_wait_ms(&in.decoder, in.pending, in.pending_length));
         if (got == GONE)
             return KEY_HANGUP;
         if (got != TIMED_OUT)

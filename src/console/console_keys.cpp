@@ -261,9 +261,9 @@ static int sequence_key(key_decoder *d, const unsigned char *b, size_t n, bool t
                         size_t *used)
 {
     size_t length = sequence_length(b, n);
-    if (length == 0 && n < MAX_SEQUENCE) {
+    if (length == 0 && n < MAX_SEQUENCE) { // cut off by the wait: no key at all
         *used = timed_out ? n : 0;
-        return timed_out ? KEY_UNKNOWN : KEY_INCOMPLETE; // cut off by the wait
+        return timed_out ? KEY_NONE : KEY_INCOMPLETE;
     }
     if (length == 0) {
         *used = n;
@@ -326,6 +326,18 @@ static int escape_key(key_decoder *d, const unsigned char *b, size_t n, bool tim
     int key = simple_key(d, b + 1, n - 1, timed_out, &inner);
     *used = key == KEY_INCOMPLETE ? 0 : inner + 1;
     return key == KEY_INCOMPLETE ? key : KEY_UNKNOWN;
+}
+
+static bool begins_sequence(const unsigned char *b, size_t n)
+{
+    return n >= 2 && b[0] == ESC && (b[1] == '[' || b[1] == 'O');
+}
+
+int key_wait_ms(const key_decoder *decoder, const unsigned char *bytes, size_t length)
+{
+    bool in_sequence = decoder->discarding || begins_sequence(bytes, length) ||
+                       (length >= 3 && bytes[0] == ESC && begins_sequence(bytes + 1, length - 1));
+    return in_sequence ? SEQUENCE_WAIT_MS : ESC_WAIT_MS;
 }
 
 int key_decode(key_decoder *decoder, const unsigned char *bytes, size_t length, bool timed_out,

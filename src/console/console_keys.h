@@ -12,7 +12,7 @@ enum { KEY_EXTENDED = 0x100, KEY_HANGUP = -1 };
 
 // Besides those, what the decoder may say:
 enum {
-    KEY_INCOMPLETE = -2, // the bytes may begin a longer key: wait (at most the ESC wait) for more
+    KEY_INCOMPLETE = -2, // the bytes may begin a longer key: wait (key_wait_ms) for more
     KEY_NONE = -3,       // the bytes make no key: noise longer than any key, thrown away
     // A key that the terminal sends without a DOS code (an unknown sequence, a control
     // character beyond ASCII, Alt with a letter): a key with no character, 0 and then 0.
@@ -21,8 +21,11 @@ enum {
     KEY_LACKING = KEY_EXTENDED + int{KEY_NOT_IN_CP437},
 };
 
-// How long a lone ESC waits for the rest of an escape sequence.
-enum { ESC_WAIT_MS = 100 };
+// How long the reader waits for the rest of a key. A lone ESC (or a character in pieces)
+// waits 100 ms, and is then the key itself. Once ESC [ or ESC O has come, a sequence is on
+// its way, and a slow link (ssh over a poor line) may pause anywhere in it: it waits up to
+// a second for each further byte, and one still unfinished then is dropped with no key.
+enum { ESC_WAIT_MS = 100, SEQUENCE_WAIT_MS = 1000 };
 
 // What the decoder remembers between calls: the rest of a sequence too long for any key is
 // thrown away as it comes, however many reads it takes. And the character set the typed
@@ -36,9 +39,14 @@ struct key_decoder {
 // locale, most often a UTF-8 terminal with no locale set), decode as UTF-8.
 void key_decoder_use_charset(key_decoder *decoder, const char *codeset);
 
+// How long to wait for another byte when key_decode has said KEY_INCOMPLETE for these
+// bytes: SEQUENCE_WAIT_MS inside a sequence (ESC [, ESC O, rxvt's ESC ESC [ or one being
+// thrown away), else ESC_WAIT_MS.
+int key_wait_ms(const key_decoder *decoder, const unsigned char *bytes, size_t length);
+
 // Decodes the key at the start of bytes[0, length). Sets *used to the bytes it took: for
 // KEY_INCOMPLETE none, unless it is throwing a long sequence away, which takes them all.
-// timed_out: no further byte came within the ESC wait, so nothing is incomplete any more;
+// timed_out: no further byte came within key_wait_ms, so nothing is incomplete any more;
 // length may then be 0, which ends a sequence being thrown away. KEY_NONE may take no
 // bytes when it only ends the throwing away: decode again.
 int key_decode(key_decoder *decoder, const unsigned char *bytes, size_t length, bool timed_out,

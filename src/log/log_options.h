@@ -3,6 +3,7 @@
 // the bank's statements that it is reconciled against or that mark the cleared checks.
 #pragma once
 
+#include "cli.h"
 #include "log_date.h"
 #include "log_statement.h"
 
@@ -35,15 +36,14 @@ struct log_options {
     bool positive_pay = false;
     const char *bank_account = nullptr; // --bank-account
     const char *layout = nullptr;       // --layout FILE; the delimited one when not given
-    bool help = false;
+    bool help = false;                  // -h, --help
+    bool version = false;               // --version
 };
 
-// Fills *options from the arguments; nullptr, or what is wrong with them in a few words
-// (the offending argument in problem, of size bytes). log_option_fault instead when
-// problem holds the whole message, to be followed by the usage line. A DATE is YYYY-MM-DD
-// or today.
-const char *log_options_read(int argc, char **argv, struct log_options *options, char *problem,
-                             size_t size);
+// Fills *options from the arguments, up to -h, --help or --version, which are answered at
+// once (help, version). False when they are wrong, with what is wrong in problem (of size
+// bytes), to be followed by the usage. A DATE is YYYY-MM-DD or today.
+bool log_options_read(int argc, char **argv, struct log_options *options, char *problem,
+                      size_t size);
 
-extern const char log_option_fault[];
-extern const char log_usage[];
+extern const struct cli_program log_program;

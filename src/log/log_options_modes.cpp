@@ -7,8 +7,15 @@
 #include <ctime>
 
 #include "check_log.h"
+#include "cli.h"
 #include "log_bank_fields.h"
 #include "log_options_parse.h"
+
+bool fault(char *problem, size_t size, const char *option, const char *what)
+{
+    snprintf(problem, size, "option '%s' %s", option, what);
+    return false;
+}
 
 bool option_date_read(const char *text, struct log_day *day)
 {
@@ -22,43 +29,32 @@ bool option_date_read(const char *text, struct log_day *day)
     return true;
 }
 
-static const char *add_statement(const char *option, const char *path, struct log_options *o,
-                                 char *problem, size_t size)
+static bool add_statement(const char *option, const char *path, struct log_options *o,
+                          char *problem, size_t size)
 {
     if (o->statement_count == LOG_STATEMENTS_MAX)
         return fault(problem, size, option, "is given too often (64 statements at most)");
     o->statements[o->statement_count++] = statement_option{path, o->columns};
     if (strcmp(option, "--reconcile") == 0)
         o->reconcile = true;
-    return nullptr;
+    return true;
 }
 
-// The options of the bank's statements, in the new style of message.
-static const char *statement_value(const char *arg, int argc, char **argv, int *i,
-                                   struct log_options *o, char *problem, size_t size)
+static bool statement_value(const char *option, const char *value, struct log_options *o,
+                            char *problem, size_t size)
 {
-    static const char *const named[] = {"--reconcile", "--statement", "--columns", "--accounts"};
-    for (const char *option : named) {
-        if (!is_option_with_value(arg, option))
-            continue;
-        const char *value = value_of(arg, option, argc, argv, i);
-        if (value == nullptr || value[0] == '\0')
-            return fault(problem, size, option, "needs a value");
-        if (strcmp(option, "--accounts") == 0) {
-            o->accounts = value;
-            return nullptr;
-        }
-        if (strcmp(option, "--columns") != 0)
-            return add_statement(option, value, o, problem, size);
-        char item[128], what[160];
-        const char *why = columns_read(value, &o->columns, item, sizeof item);
-        if (why == nullptr)
-            return nullptr;
-        snprintf(what, sizeof what, ": '%s' %s", item, why);
-        snprintf(problem, size, "option '--columns'%s", what);
-        return log_option_fault;
+    if (strcmp(option, "--accounts") == 0) {
+        o->accounts = value;
+        return true;
     }
-    return log_option_unknown;
+    if (strcmp(option, "--columns") != 0)
+        return add_statement(option, value, o, problem, size);
+    char item[128];
+    const char *why = columns_read(value, &o->columns, item, sizeof item);
+    if (why == nullptr)
+        return true;
+    snprintf(problem, size, "option '--columns': '%s' %s", item, why);
+    return false;
 }
 
 // A check number as the log holds it: 1 to 8 characters, no blank or control character.
@@ -73,46 +69,62 @@ static bool check_number(const char *text)
     return true;
 }
 
-// The options of a void and of Positive Pay.
-static const char *void_value(const char *arg, int argc, char **argv, int *i, struct log_options *o,
-                              char *problem, size_t size)
+// The value of a void's or Positive Pay's option; false when it is wrong.
+static bool void_value(const char *option, const char *value, struct log_options *o, char *problem,
+                       size_t size)
 {
-    if (strcmp(arg, "--positive-pay") == 0) {
-        o->positive_pay = true;
-        return nullptr;
+    const char *wanted = nullptr;
+    if (strcmp(option, "--date") == 0 && !option_date_read(value, &o->void_date))
+        wanted = "a date: YYYY-MM-DD or today";
+    else if (strcmp(option, "--void") == 0 && !check_number(value))
+        wanted = "a check number of 1 to 8 characters, no blanks";
+    else if (strcmp(option, "--bank-account") == 0 && strspn(value, "0123456789") != strlen(value))
+        wanted = "the account's number in figures";
+    if (wanted != nullptr) {
+        cli_bad_value(problem, size, option, wanted, value);
+        return false;
     }
-    static const char *const named[] = {"--void", "--date", "--reason", "--bank-account",
-                                        "--layout"};
-    const char **values[] = {&o->void_number, nullptr, &o->reason, &o->bank_account, &o->layout};
-    for (int k = 0; k < 5; k++) {
-        if (!is_option_with_value(arg, named[k]))
-            continue;
-        const char *value = value_of(arg, named[k], argc, argv, i);
-        if (value == nullptr || (value[0] == '\0' && k != 2))
-            return fault(problem, size, named[k], "needs a value");
-        if (k == 1 && !option_date_read(value, &o->void_date))
-            return fault(problem, size, named[k], "needs a date: YYYY-MM-DD or today");
-        if (k == 0 && !check_number(value))
-            return fault(problem, size, named[k],
-                         "needs a check number of 1 to 8 characters, without blanks");
-        if (k == 3 && strspn(value, "0123456789") != strlen(value))
-            return fault(problem, size, named[k], "needs the account's number, in figures");
-        if (k != 1)
-            *values[k] = value;
-        return nullptr;
-    }
-    return log_option_unknown;
+    if (strcmp(option, "--void") == 0)
+        o->void_number = value;
+    else if (strcmp(option, "--bank-account") == 0)
+        o->bank_account = value;
+    else if (strcmp(option, "--layout") == 0)
+        o->layout = value;
+    return true;
 }
 
-const char *mode_value(const char *arg, int argc, char **argv, int *i, struct log_options *o,
-                       char *problem, size_t size)
+enum option_read mode_option(int argc, char **argv, int *i, struct log_options *o, char *problem,
+                             size_t size)
 {
-    const char *why = statement_value(arg, argc, argv, i, o, problem, size);
-    return why != log_option_unknown ? why : void_value(arg, argc, argv, i, o, problem, size);
+    if (strcmp(argv[*i], "--positive-pay") == 0) {
+        o->positive_pay = true;
+        return OPTION_TAKEN;
+    }
+    // A void's reason may be empty: a spoiled blank needs none.
+    if (strncmp(argv[*i], "--reason=", 9) == 0 ||
+        (strcmp(argv[*i], "--reason") == 0 && *i + 1 < argc)) {
+        o->reason = argv[*i][8] == '=' ? argv[*i] + 9 : argv[++*i];
+        return OPTION_TAKEN;
+    }
+    static const char *const named[] = {"--reconcile", "--statement",    "--columns",
+                                        "--accounts",  "--void",         "--date",
+                                        "--reason",    "--bank-account", "--layout"};
+    for (int k = 0; k < 9; k++) {
+        const char *value = nullptr;
+        enum cli_match m = cli_option_value(argc, argv, i, named[k], &value, problem, size);
+        if (m == CLI_OTHER)
+            continue;
+        if (m == CLI_NO_VALUE)
+            return OPTION_WRONG;
+        bool right = k < 4 ? statement_value(named[k], value, o, problem, size)
+                           : void_value(named[k], value, o, problem, size);
+        return right ? OPTION_TAKEN : OPTION_WRONG;
+    }
+    return OPTION_NONE;
 }
 
 // The statements go with a report, or mark an export that has checks to mark.
-static const char *statement_combination(const struct log_options *o, char *problem, size_t size)
+static bool statement_combination(const struct log_options *o, char *problem, size_t size)
 {
     bool marks = o->statement_count > 0 && !o->reconcile;
     if (o->reconcile && o->format_given && o->format != FORMAT_CSV)
@@ -123,11 +135,11 @@ static const char *statement_combination(const struct log_options *o, char *prob
                          "and the log cannot both be the standard input");
     if (marks && o->format == FORMAT_SUMMARY)
         return fault(problem, size, "--statement", "marks the checks of --csv, --qif or --ledger");
-    return nullptr;
+    return true;
 }
 
 // A void and Positive Pay are modes of their own; their options go with them alone.
-const char *mode_combination(const struct log_options *o, char *problem, size_t size)
+bool mode_combination(const struct log_options *o, char *problem, size_t size)
 {
     bool voiding = o->void_number != nullptr;
     bool other = o->format_given || o->statement_count > 0;

@@ -113,16 +113,6 @@ static bool write_output(FILE *out, const std::vector<log_entry> &entries,
     return written >= 0 && fflush(out) == 0 && !ferror(out);
 }
 
-static int refused(FILE *err, const char *problem, const char *wrong)
-{
-    if (wrong == log_option_fault)
-        fprintf(err, "veldran-log: %s\n%.*s", problem,
-                static_cast<int>(strcspn(log_usage, "\n") + 1), log_usage);
-    else
-        fprintf(err, "veldran-log: %s %s\nTry 'veldran-log --help'.\n", problem, wrong);
-    return 2;
-}
-
 // CHECK.VOID beside the log; a log on the standard input has none.
 static bool read_voids(const struct log_options *o, struct void_book *book, struct run_counts *n,
                        FILE *err)
@@ -186,13 +176,10 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
     static struct log_options o; // large, for its statements; one run at a time
     o = log_options{};
     char problem[256];
-    const char *wrong = log_options_read(argc, argv, &o, problem, sizeof problem);
-    if (wrong != nullptr)
-        return refused(err, problem, wrong);
-    if (o.help) {
-        fputs(log_usage, out);
-        return fflush(out) == 0 ? 0 : 2;
-    }
+    if (!log_options_read(argc, argv, &o, problem, sizeof problem))
+        return cli_refuse(err, &log_program, problem);
+    if (o.help || o.version)
+        return (o.help ? cli_help : cli_version)(out, &log_program) == 0 ? 0 : 2;
     if (o.void_number != nullptr)
         return void_check(&o, err);
     account_rules rules;

@@ -10,18 +10,12 @@ int main(int argc, char **argv)
 {
     pdf_options o;
     std::string error = pdf_parse_options(argc, argv, o);
-    if (!error.empty()) {
-        fprintf(stderr, "veldran-pdf: %s\n%s", error.c_str(), pdf_usage);
-        return 2;
-    }
-    if (o.help) {
-        fputs(pdf_usage, stdout);
-        return 0;
-    }
-    if (o.version) {
-        printf("veldran-pdf %s\n", VELDRAN_VERSION);
-        return 0;
-    }
+    if (!error.empty())
+        return cli_refuse(stderr, &pdf_program, error.c_str());
+    if (o.help)
+        return cli_help(stdout, &pdf_program);
+    if (o.version)
+        return cli_version(stdout, &pdf_program);
     int status = 1;
     try {
         status = pdf_run(o);

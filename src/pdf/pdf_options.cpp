@@ -5,23 +5,31 @@
 #include <cstdlib>
 #include <cstring>
 
-const char pdf_usage[] =
-    "usage: veldran-pdf [options] INPUT [OUTPUT.pdf]\n"
-    "Reads what the check writer sends to its printer (INPUT: a file, a named pipe, or - for\n"
-    "the standard input) and makes a PDF with one page per job.\n"
-    "  --paper letter|a4  paper size (letter)\n"
-    "  --offset X,Y       move everything on the page X inches right, Y inches down\n"
-    "  --png DIR          also write a PNG preview of each page into DIR\n"
-    "  --dpi N            resolution of the previews, 10 to 600 (100)\n"
-    "  --each CMD         after each job run CMD with the path of that page's PDF; a page\n"
-    "                     whose command fails is kept in the folder unprinted/ beside INPUT\n"
-    "  --take             first rename the file INPUT away, so that it starts anew, and add\n"
-    "                     what it held to INPUT.printed once it is converted; a job without\n"
-    "                     its end waits in INPUT.unfinished for the next --take\n"
-    "  --help             this text\n"
-    "  --version          the version of the program\n"
-    "Exit status: 0 all went well, 1 a failure (said on the standard error), 2 a bad command\n"
-    "line or an INPUT that --take cannot take, 3 a page whose command failed (kept).\n";
+const struct cli_program pdf_program = {
+    "veldran-pdf",
+    "Usage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]\n",
+    {"Reads what the check writer sends to its printer (INPUT: a file, a named pipe, or - for\n"
+     "the standard input) and makes a PDF with one page per job.\n"
+     "  --paper letter|a4  paper size (letter)\n"
+     "  --offset X,Y       move everything on the page X inches right, Y inches down\n"
+     "  --png DIR          also write a PNG preview of each page into DIR\n"
+     "  --dpi N            resolution of the previews, 10 to 600 (100)\n"
+     "  --each CMD         after each job run CMD with the path of that page's PDF; a page\n"
+     "                     whose command fails is kept in the folder unprinted/ beside INPUT\n"
+     "  --take             first rename the file INPUT away, so that it starts anew, and add\n"
+     "                     what it held to INPUT.printed once it is converted; a job without\n"
+     "                     its end waits in INPUT.unfinished for the next --take\n"
+     "  -h, --help         this text\n"
+     "  --version          the version of the program\n"
+     "Exit status: 0 all went well, 1 a failure (said on the standard error), 2 a bad command\n"
+     "line or an INPUT that --take cannot take, 3 a page whose command failed (kept).\n"}};
+
+static std::string bad_value(const char *option, const char *what, const char *value)
+{
+    char problem[512];
+    cli_bad_value(problem, sizeof problem, option, what, value);
+    return problem;
+}
 
 static bool read_number(const char *text, char stop, double &value, const char **end)
 {
@@ -37,7 +45,7 @@ static std::string read_offset(const char *text, pdf_options &o)
     bool good =
         read_number(text, ',', o.offset_x, &rest) && read_number(rest + 1, '\0', o.offset_y, &rest);
     if (!good || std::fabs(o.offset_x) > 10 || std::fabs(o.offset_y) > 10)
-        return "--offset wants X,Y in inches, such as 0.1,-0.05";
+        return bad_value("--offset", "X,Y in inches, such as 0.1,-0.05", text);
     return "";
 }
 
@@ -46,7 +54,7 @@ static std::string read_dpi(const char *text, pdf_options &o)
     char *rest = nullptr;
     long dpi = std::strtol(text, &rest, 10);
     if (rest == text || *rest != '\0' || dpi < 10 || dpi > 600)
-        return "--dpi wants a whole number from 10 to 600";
+        return bad_value("--dpi", "a whole number from 10 to 600", text);
     o.dpi = static_cast<int>(dpi);
     return "";
 }
@@ -54,7 +62,7 @@ static std::string read_dpi(const char *text, pdf_options &o)
 static std::string read_paper(const char *text, pdf_options &o)
 {
     if (strcasecmp(text, "letter") != 0 && strcasecmp(text, "a4") != 0)
-        return "--paper wants letter or a4";
+        return bad_value("--paper", "letter or a4", text);
     o.a4 = strcasecmp(text, "a4") == 0;
     return "";
 }
@@ -62,8 +70,6 @@ static std::string read_paper(const char *text, pdf_options &o)
 // One of our options with its value.
 static std::string read_option(const std::string &name, const char *value, pdf_options &o)
 {
-    if (*value == '\0')
-        return name + " wants a value";
     if (name == "--paper")
         return read_paper(value, o);
     if (name == "--offset")
@@ -84,47 +90,37 @@ static std::string read_positional(const char *arg, pdf_options &o, int &count)
     else if (count == 1)
         o.output = arg;
     else
-        return std::string("one input and one output only: what is ") + arg + "?";
+        return std::string("one input and one output only: what is '") + arg + "'?";
     count++;
     return "";
 }
 
 static std::string check_whole(const pdf_options &o, int count)
 {
-    if (o.help || o.version)
-        return "";
     if (count == 0)
         return "no input given";
     if (o.take && o.input == "-")
-        return "--take takes a file, not the standard input";
+        return bad_value("--take", "a file", "-");
     if (o.output.empty() && o.png_dir.empty() && o.each.empty())
         return "nothing to make: give OUTPUT.pdf, --png DIR or --each CMD";
     return "";
 }
 
-static bool known_option(const std::string &name)
-{
-    static const char *const names[] = {"--paper", "--offset", "--png", "--dpi", "--each"};
-    for (const char *n : names)
-        if (name == n)
-            return true;
-    return false;
-}
-
-// An option at argv[i], as --name value or --name=value; i moves past its value.
+// An option with a value at argv[i], as --name value or --name=value; i moves past its value.
 static std::string read_named(int argc, char **argv, int &i, pdf_options &o)
 {
-    std::string arg = argv[i];
-    size_t equals = arg.find('=');
-    std::string name = arg.substr(0, equals);
-    if (!known_option(name))
-        return "unknown option " + name;
-    std::string value;
-    if (equals != std::string::npos)
-        value = arg.substr(equals + 1);
-    else if (i + 1 < argc)
-        value = argv[++i];
-    return read_option(name, value.c_str(), o);
+    static const char *const names[] = {"--paper", "--offset", "--png", "--dpi", "--each"};
+    char problem[256];
+    for (const char *name : names) {
+        const char *value = nullptr;
+        enum cli_match m = cli_option_value(argc, argv, &i, name, &value, problem, sizeof problem);
+        if (m == CLI_VALUE)
+            return read_option(name, value, o);
+        if (m == CLI_NO_VALUE)
+            return problem;
+    }
+    cli_unknown_option(problem, sizeof problem, argv[i]);
+    return problem;
 }
 
 std::string pdf_parse_options(int argc, char **argv, pdf_options &o)
@@ -137,11 +133,12 @@ std::string pdf_parse_options(int argc, char **argv, pdf_options &o)
             error = read_positional(argv[i], o, count);
         else if (arg == "--")
             options_end = true;
-        else if (arg == "--help" || arg == "-h")
-            o.help = true;
-        else if (arg == "--version")
-            o.version = true;
-        else if (arg == "--take")
+        else if (cli_is_help(argv[i]) || arg == "--version") {
+            // Answered at once: what follows is not looked at.
+            o.help = arg != "--version";
+            o.version = !o.help;
+            return "";
+        } else if (arg == "--take")
             o.take = true;
         else
             error = read_named(argc, argv, i, o);

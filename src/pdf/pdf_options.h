@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "cli.h"
+
 struct pdf_options {
     std::string input;   // a file, a named pipe, or "-" for the standard input
     std::string output;  // the PDF of all pages; "" for none
@@ -16,7 +18,8 @@ struct pdf_options {
     bool version = false;
 };
 
-extern const char pdf_usage[];
+extern const struct cli_program pdf_program;
 
-// Fills o from the arguments; returns "" or what is wrong with the command line.
+// Fills o from the arguments, up to -h, --help or --version, which are answered at once
+// (o.help, o.version); returns "" or what is wrong with the command line.
 std::string pdf_parse_options(int argc, char **argv, pdf_options &o);

@@ -12,8 +12,9 @@
 
 static const struct print_module *module;
 
-// The module beside the program (the build folder), else in lib/veldran/ of the prefix
-// the program is installed under; a relative path keeps a DESTDIR or a moved prefix whole.
+// The module beside the program (the build folder), else in the module folder of the prefix
+// the program is installed under (lib/veldran, lib/<triplet>/veldran for /usr); a relative
+// path keeps a DESTDIR or a moved prefix whole.
 static void *open_module(char *reason, size_t size)
 {
     char exe[PATH_MAX];
@@ -22,7 +23,7 @@ static void *open_module(char *reason, size_t size)
     char *slash = strrchr(exe, '/');
     if (slash != nullptr)
         *slash = '\0';
-    static const char *const places[] = {"/", "/../lib/veldran/"};
+    static const char *const places[] = {"/", "/../" VELDRAN_MODULE_DIR "/"};
     for (const char *place : places) {
         char path[PATH_MAX + 64];
         snprintf(path, sizeof path, "%s%s%s", exe, place, PRINT_MODULE_FILE);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cli.h"
+
 const char print_options_usage[] =
     "  --printer DEST          print through the print service: a queue (lpstat -e lists\n"
     "                          them) or an ipp:// or ipps:// printer address; the default is\n"
@@ -27,46 +29,35 @@ void print_settings_init(struct print_settings *s)
         copy_text(s->dest, sizeof s->dest, dest);
 }
 
-// The option's value: after "=" in the same argument, or the next argument.
-static const char *value_of(const char *name, int argc, char **argv, int *i)
-{
-    const char *arg = argv[*i];
-    size_t n = strlen(name);
-    if (arg[n] == '=')
-        return arg + n + 1;
-    if (*i + 1 >= argc)
-        return nullptr;
-    *i += 1;
-    return argv[*i];
-}
-
 static bool set_value(struct print_settings *s, const char *name, const char *value, char *error,
                       size_t size)
 {
     if (strcmp(name, "--printer") == 0) {
-        if (value[0] == '\0' || strlen(value) >= sizeof s->dest) {
-            snprintf(error, size, "--printer needs a queue or a printer address");
+        if (strlen(value) >= sizeof s->dest) {
+            cli_bad_value(error, size, name, "a queue or a printer address of under 1024 bytes",
+                          value);
             return false;
         }
         copy_text(s->dest, sizeof s->dest, value);
     } else if (strcmp(name, "--printer-format") == 0) {
         if (strcmp(value, "pcl") != 0 && strcmp(value, "pdf") != 0) {
-            snprintf(error, size, "--printer-format is pcl or pdf, not '%s'", value);
+            cli_bad_value(error, size, name, "pcl or pdf", value);
             return false;
         }
         s->format = value[1] == 'c' ? PRINT_FORMAT_PCL : PRINT_FORMAT_PDF;
     } else if (strcmp(name, "--printer-timeout") == 0) {
         char *end = nullptr;
         long t = strtol(value, &end, 10);
-        if (value[0] == '\0' || *end != '\0' || t < PRINT_TIMEOUT_MIN || t > PRINT_TIMEOUT_MAX) {
-            snprintf(error, size, "--printer-timeout takes %d to %d seconds, not '%s'",
-                     PRINT_TIMEOUT_MIN, PRINT_TIMEOUT_MAX, value);
+        if (*end != '\0' || t < PRINT_TIMEOUT_MIN || t > PRINT_TIMEOUT_MAX) {
+            char what[64];
+            snprintf(what, sizeof what, "%d to %d seconds", PRINT_TIMEOUT_MIN, PRINT_TIMEOUT_MAX);
+            cli_bad_value(error, size, name, what, value);
             return false;
         }
         s->timeout_s = static_cast<int>(t);
     } else {
         if (strcmp(value, "a4") != 0 && strcmp(value, "letter") != 0) {
-            snprintf(error, size, "--paper is a4 or letter, not '%s'", value);
+            cli_bad_value(error, size, name, "a4 or letter", value);
             return false;
         }
         s->a4 = value[0] == 'a';
@@ -78,17 +69,13 @@ int print_option(struct print_settings *s, int argc, char **argv, int *i, char *
 {
     static const char *const names[] = {"--printer", "--printer-format", "--printer-timeout",
                                         "--paper"};
-    const char *arg = argv[*i];
     for (const char *name : names) {
-        size_t n = strlen(name);
-        if (strncmp(arg, name, n) != 0 || (arg[n] != '\0' && arg[n] != '='))
-            continue;
-        const char *value = value_of(name, argc, argv, i);
-        if (value == nullptr) {
-            snprintf(error, size, "option '%s' needs a value", name);
+        const char *value = nullptr;
+        enum cli_match m = cli_option_value(argc, argv, i, name, &value, error, size);
+        if (m == CLI_VALUE)
+            return set_value(s, name, value, error, size) ? 1 : -1;
+        if (m == CLI_NO_VALUE)
             return -1;
-        }
-        return set_value(s, name, value, error, size) ? 1 : -1;
     }
     return 0;
 }

@@ -240,18 +240,39 @@ TEST_F(CalProgram, CheckWritesOneSpecimenJobAtTheConfiguredPositions)
 
 TEST_F(CalProgram, CommandLine)
 {
-    ran help = run("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: veldran-cal", 0), 0u) << help.out;
+    for (const char *args : {"--help", "-h", "--check --help"}) {
+        SCOPED_TRACE(args);
+        ran help = run(args);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("Usage: veldran-cal [--check] [--printer DEST]", 0), 0u)
+            << help.out;
+        EXPECT_FALSE(exists("PRN"));
+    }
     ran version = run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("veldran-cal ") + VELDRAN_VERSION + "\n");
     // Nothing that it does not know prints a page.
-    for (const char *args : {"--bogus", "-c", "PRN", "--check extra", "--help --check"}) {
-        SCOPED_TRACE(args);
-        ran bad = run(args);
-        EXPECT_EQ(bad.status, 2);
-        EXPECT_NE(bad.err.find("Usage: veldran-cal"), std::string::npos) << bad.err;
+    const struct {
+        const char *args, *said;
+    } refused[] = {
+        {"--bogus", "veldran-cal: unknown option '--bogus'"},
+        {"--check=yes", "veldran-cal: unknown option '--check=yes'"},
+        {"-c", "veldran-cal: unknown option '-c'"},
+        {"PRN", "veldran-cal: unexpected argument 'PRN'"},
+        {"--check extra", "veldran-cal: unexpected argument 'extra'"},
+        {"--printer-timeout 4",
+         "veldran-cal: '--printer-timeout' takes 5 to 3600 seconds, not '4'"},
+        {"--printer", "veldran-cal: option '--printer' needs a value"},
+    };
+    for (const auto &bad : refused) {
+        SCOPED_TRACE(bad.args);
+        ran r = run(bad.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err,
+                  std::string(bad.said) +
+                      "\nUsage: veldran-cal [--check] [--printer DEST] [--printer-format pcl|pdf] "
+                      "[--printer-timeout S] [--paper a4]\n");
+        EXPECT_EQ(r.out, "");
         EXPECT_FALSE(exists("PRN"));
     }
     ran unconfigured = run("--check");

@@ -1,11 +1,13 @@
 // test_keys.cpp — the key decoder: bytes from the terminal, in the pieces they arrive in, to
 // the DOS key codes getch gives; a lone ESC against sequences split across reads, the
 // xterm, VT220, rxvt and Linux console forms, modified keys, Alt, unknown sequences, noise
-// longer than any key, UTF-8 and the locale's own set; then the same bytes through the key
-// reader on a pipe.
+// longer than any key, UTF-8 and the locale's own set, a sequence split by a slow link;
+// then the same bytes through the key reader on a pipe, at once and with pauses.
+#include <chrono>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -16,13 +18,15 @@
 
 namespace {
 
-// Marks a pause longer than the ESC wait between two reads.
-const std::string PAUSE = "<pause>";
+// Mark pauses between two reads: one of 400 ms, longer than the ESC wait and shorter than
+// the wait inside a sequence (a slow ssh link), and one of 2 s, longer than both.
+const std::string PAUSE = "<pause 400 ms>", LONG_PAUSE = "<pause 2 s>";
 
 int ext(int scan) { return KEY_EXTENDED + scan; }
 
 // Feeds the reads to the decoder as the key reader does: after each read, every complete
-// key; at a pause, and at the end, what is left with the wait run out.
+// key; at a pause what is left, if its wait (key_wait_ms) is shorter than the pause, with
+// the wait run out; and at the end what is left with the wait run out.
 std::vector<int> decode_reads(const std::vector<std::string> &reads, const char *charset = "UTF-8")
 {
     key_decoder decoder;
@@ -48,8 +52,10 @@ std::vector<int> decode_reads(const std::vector<std::string> &reads, const char 
         }
     };
     for (const auto &read : reads) {
-        if (read == PAUSE) {
-            drain(true);
+        if (read == PAUSE || read == LONG_PAUSE) {
+            int pause_ms = read == PAUSE ? 400 : 2000;
+            if (key_wait_ms(&decoder, buffer.data(), buffer.size()) < pause_ms)
+                drain(true);
             continue;
         }
         buffer.insert(buffer.end(), read.begin(), read.end());
@@ -96,6 +102,7 @@ TEST(KeyDecoder, LoneEscapeAgainstSequences)
     check_cases({
         {"ESC alone", {"\x1b"}, {27}},
         {"ESC, a pause, then a letter", {"\x1b", PAUSE, "x"}, {27, 'x'}},
+        {"ESC, a pause, then a sequence", {"\x1b", PAUSE, "[A"}, {27, '[', 'A'}},
         {"ESC twice", {"\x1b\x1b"}, {27, 27}},
         {"ESC twice, split", {"\x1b", "\x1b", PAUSE}, {27, 27}},
         {"sequence in one read", {"\x1b[A"}, {ext(72)}},
@@ -177,7 +184,7 @@ TEST(KeyDecoder, UnknownSequencesAreOneKeyWithoutACharacter)
         {"unknown SS3", {"\x1bOjz"}, {ext(0), 'z'}},
         {"split unknown", {"\x1b[", "5", "7", "~", "k"}, {ext(0), 'k'}},
         {"cut short by the next ESC", {"\x1b[1\x1b[A"}, {ext(0), ext(72)}},
-        {"left unfinished before a pause", {"\x1b[1;", PAUSE, "A"}, {ext(0), 'A'}},
+        {"left unfinished through a long pause", {"\x1b[1;", LONG_PAUSE, "A"}, {'A'}},
     });
     // clang-format on
 }
@@ -190,7 +197,8 @@ TEST(KeyDecoder, NoiseLongerThanAnyKeyIsThrownAwayWhole)
         {"in one read", {"\x1b[" + ones + "~m"}, {'m'}},
         {"in two reads", {"\x1b[" + ones, "111~m"}, {'m'}},
         {"in many reads", {"\x1b[" + ones, "11", "1;2", "~", "m"}, {'m'}},
-        {"unfinished before a pause", {"\x1b[" + ones, PAUSE, "n"}, {'n'}},
+        {"unfinished through a long pause", {"\x1b[" + ones, LONG_PAUSE, "n"}, {'n'}},
+        {"ended after a pause", {"\x1b[" + ones, PAUSE, "n"}, {}},
         {"cut short by the next key", {"\x1b[" + ones, "11\x1b[A"}, {ext(72)}},
         {"behind rxvt's Alt", {"\x1b\x1b[" + ones, "~q"}, {'q'}},
         {"31 bytes are still a key", {"\x1b[" + std::string(29, '1'), "~"}, {ext(0)}},
@@ -261,6 +269,32 @@ TEST(KeyDecoder, CharactersInTheLocalesOwnSet)
     check_cases({{"e acute in UTF-8", {"\xc3\xa9"}, {130}}}, codeset_of("C").c_str());
 }
 
+// Over a slow link a sequence may pause anywhere after its ESC [ or ESC O, longer than the
+// ESC wait: it is still the one key. Still unfinished after a second, it is no key at all,
+// and what comes later is typed as it is. A lone ESC still ends the ESC wait as ESC.
+TEST(KeyDecoder, SequencesSplitByASlowLink)
+{
+    // clang-format off
+    check_cases({
+        {"Ctrl-Up split after its modifier", {"\x1b[1;5", PAUSE, "A"}, {ext(72)}},
+        {"split after ESC [", {"\x1b[", PAUSE, "B"}, {ext(80)}},
+        {"Delete split twice", {"\x1b[", PAUSE, "3", PAUSE, "~q"}, {ext(83), 'q'}},
+        {"F1 split after ESC O", {"\x1bO", PAUSE, "P"}, {ext(59)}},
+        {"rxvt's Alt-Up split", {"\x1b\x1b[", PAUSE, "A"}, {ext(152)}},
+        {"dropped after a second", {"\x1b[1;5", LONG_PAUSE, "A"}, {'A'}},
+        {"dropped, then a key", {"\x1bO", LONG_PAUSE, "\x1b[A"}, {ext(72)}},
+        {"ESC alone still waits only the ESC wait", {"\x1b", PAUSE, "A"}, {27, 'A'}},
+    });
+    // clang-format on
+    key_decoder decoder;
+    const unsigned char esc_csi[] = {27, '[', '1'}, esc_esc[] = {27, 27}, half[] = {0xc3};
+    EXPECT_EQ(key_wait_ms(&decoder, esc_csi, 1), ESC_WAIT_MS);
+    EXPECT_EQ(key_wait_ms(&decoder, esc_csi, 2), SEQUENCE_WAIT_MS);
+    EXPECT_EQ(key_wait_ms(&decoder, esc_csi, 3), SEQUENCE_WAIT_MS);
+    EXPECT_EQ(key_wait_ms(&decoder, esc_esc, 2), ESC_WAIT_MS);
+    EXPECT_EQ(key_wait_ms(&decoder, half, 1), ESC_WAIT_MS);
+}
+
 TEST(KeyDecoder, WaitsOnlyWhileAKeyCanStillGrow)
 {
     const unsigned char esc[] = {27};
@@ -273,32 +307,52 @@ TEST(KeyDecoder, WaitsOnlyWhileAKeyCanStillGrow)
     EXPECT_EQ(key_decode(&decoder, esc, 1, true, &used), 27);
     EXPECT_EQ(used, 1u);
     EXPECT_EQ(key_decode(&decoder, csi, 4, false, &used), KEY_INCOMPLETE);
-    EXPECT_EQ(key_decode(&decoder, csi, 4, true, &used), KEY_UNKNOWN);
+    EXPECT_EQ(key_decode(&decoder, csi, 4, true, &used), KEY_NONE) << "dropped: no key";
     EXPECT_EQ(used, 4u);
     EXPECT_EQ(key_decode(&decoder, half, 1, false, &used), KEY_INCOMPLETE);
     EXPECT_EQ(key_decode(&decoder, half, 1, true, &used), KEY_UNKNOWN);
     EXPECT_FALSE(decoder.discarding);
 }
 
-// The key reader on a pipe: bytes written at once, read back as the reads come (the reader
-// takes at most 128 bytes a read), until the end of input.
-std::vector<int> read_keys(const std::string &bytes)
+// The key reader on a pipe written in parts, with a pause of pause_ms after each part but
+// the last, until the end of input.
+std::vector<int> read_keys_paced(const std::vector<std::string> &parts, int pause_ms)
 {
     int fds[2];
     EXPECT_EQ(pipe(fds), 0);
-    EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fds[1]);
+    std::thread writer([&] {
+        for (size_t k = 0; k < parts.size(); k++) {
+            if (k > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+            EXPECT_EQ(write(fds[1], parts[k].data(), parts[k].size()),
+                      static_cast<ssize_t>(parts[k].size()));
+        }
+        close(fds[1]);
+    });
     int saved_in = con.tty.in, saved_wake = con.tty.wake_fd;
     con.tty.in = fds[0];
     con.tty.wake_fd = -1;
     std::vector<int> keys;
     for (int key; (key = term_read_key()) != KEY_HANGUP && keys.size() < 100;)
         keys.push_back(key);
+    writer.join();
     con.tty.hangup = 0;
     con.tty.in = saved_in;
     con.tty.wake_fd = saved_wake;
     close(fds[0]);
     return keys;
+}
+
+// The key reader on a pipe: bytes written at once, read back as the reads come (the reader
+// takes at most 128 bytes a read), until the end of input.
+std::vector<int> read_keys(const std::string &bytes) { return read_keys_paced({bytes}, 0); }
+
+// The reader waits as the decoder says: 400 ms inside a sequence is still the key, and
+// after a lone ESC it is ESC and then a letter.
+TEST(KeyReader, WaitsLongerInsideASequence)
+{
+    EXPECT_EQ(read_keys_paced({"\x1b[1;5", "A"}, 400), std::vector<int>{ext(72)});
+    EXPECT_EQ(read_keys_paced({"\x1b", "A"}, 400), (std::vector<int>{27, 'A'}));
 }
 
 TEST(KeyReader, DecodesWhatTheTerminalsSendAcrossReads)

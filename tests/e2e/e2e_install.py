@@ -43,15 +43,17 @@ def files_under(top):
                   for d, _, names in os.walk(top) for f in names)
 
 
-def check_man_pages(top, check):
-    """Every page of man/ installed, compressed, under its section's folder."""
+def check_man_pages(top, bindir, check):
+    """Every page of man/ installed, compressed, under its section's folder, as the build
+    filled it in: with the release's version and date."""
     pages = glob.glob(os.path.join(ROOT, "man", "*.[1-9]"))
     check(pages, "no manual pages in man/")
     for page in pages:
         name = os.path.basename(page)
         path = os.path.join(top, "share", "man", "man" + name[-1], name + ".gz")
-        with open(page, "rb") as f:
+        with open(os.path.join(bindir, "man", name), "rb") as f:
             expected = f.read()
+        check(b"@" not in expected.split(b"\n")[0], "%s: .TH not filled in" % name)
         check(os.path.isfile(path) and gzip.open(path).read() == expected,
               "manual page %s not installed as %s" % (name, path))
 
@@ -71,8 +73,9 @@ def check_uninstall(bindir, destdir, prefix, tmp, check):
     check(run_lines(lines) == 0, "make uninstall failed")
     left = files_under(destdir)
     check(left == [os.path.relpath(foreign, destdir)], "uninstall left or took: %r" % left)
-    check(not os.path.exists(os.path.join(destdir + prefix, "share", "doc", "veldran")),
-          "the documentation folder is still there")
+    for folder in [("doc", "veldran"), ("veldran",)]:
+        check(not os.path.exists(os.path.join(destdir + prefix, "share", *folder)),
+              "share/%s is still there" % "/".join(folder))
 
 
 def main():
@@ -105,7 +108,7 @@ def install_and_uninstall(bindir):
             subprocess.run(["sh", "-c", line], cwd=ROOT, check=True, env=ENV,
                            stdout=subprocess.DEVNULL)
         top = destdir + prefix
-        check_man_pages(top, check)
+        check_man_pages(top, bindir, check)
         programs = ["veldran", "veldran-cal", "veldran-log"]
         if os.path.exists(os.path.join(bindir, "veldran-pdf")):  # built where cairo is
             programs.append("veldran-pdf")
@@ -118,8 +121,14 @@ def install_and_uninstall(bindir):
             expected = f.read()
         check(os.path.isfile(guide) and open(guide, "rb").read() == expected,
               "README.VLN not installed as " + guide)
-        sample = os.path.join(top, "share", "doc", "veldran", "VELDRAN.CFG")
-        check(os.path.isfile(sample), "no sample configuration at " + sample)
+        # The sample where a setup step may rely on it, the doc folder pointing to it.
+        sample = os.path.join(top, "share", "veldran", "VELDRAN.CFG")
+        with open(os.path.join(ROOT, "sample", "VELDRAN.CFG"), "rb") as f:
+            check(os.path.isfile(sample) and open(sample, "rb").read() == f.read(),
+                  "no sample configuration at " + sample)
+        pointer = os.path.join(top, "share", "doc", "veldran", "VELDRAN.CFG")
+        check(os.path.islink(pointer) and os.path.samefile(pointer, sample),
+              "%s does not point to %s" % (pointer, sample))
         for shared in ("checks.csv.rules", "positive-pay/delimited.layout",
                        "positive-pay/fixed100.layout"):
             installed = os.path.join(top, "share", "veldran", shared)

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""The manual pages: every page in man/ formats without a single warning (groff -ww, and
-man's own check where man is installed), its .TH names the page as its file does, every
-built program has a page, and every option a program's --help names is in its page.
+"""The manual pages: every page in man/, as the build fills in its version and date,
+formats without a single warning (groff -ww, and man's own check where man is installed),
+its .TH names the page as its file does and carries the release's date and version (the
+top entry of packaging/changelog), every built program has a page, every option a
+program's --help names is in its page, and each program's EXIT STATUS tells exactly the
+statuses that the end-to-end tests see it end with, and the signals with theirs.
 
     python3 e2e_man.py BINDIR
 """
@@ -9,12 +12,43 @@ import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_console import ENDINGS  # noqa: E402  the status a shell sees after each signal
+from release import changelog_top  # noqa: E402
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PROGRAMS = ["veldran", "veldran-cal", "veldran-pdf", "veldran-log"]
+
+# Each program's ways out, as its EXIT STATUS must tell them: the status, and words that
+# its entry holds. The end-to-end test that sees the program end so is named beside it.
+EXIT_STATUS = {
+    "veldran": {
+        0: ["normal end", "ESC in a field", "VELDRAN.CFG", "hangs up"],  # e2e_session, _startup, _faults
+        1: ["ESC", "load the check"],  # e2e_session, e2e_cycle
+        2: ["unknown option", "not a terminal", "smaller than 80", "printer"],  # e2e_options, _console
+    },
+    "veldran-cal": {
+        0: ["PRN"],  # e2e_install, e2e_package
+        1: ["PRN", "VELDRAN.CFG"],  # e2e_install
+        2: ["unknown option"],  # e2e_options
+    },
+    "veldran-pdf": {
+        0: ["Every finished job"],  # e2e_package
+        1: ["could not be read"],
+        2: ["command line", "--take"],  # e2e_options
+        3: ["--each", "unprinted/"],
+    },
+    "veldran-log": {
+        0: ["read"],
+        1: ["damaged"],
+        2: ["command line"],
+    },
+}
 
 
 def format_warnings(page):
@@ -33,9 +67,44 @@ def format_warnings(page):
 
 
 def title_of(text):
-    """Name and section from the .TH line, as man would show them."""
-    m = re.search(r"^\.TH\s+(\S+)\s+(\S+)", text, re.M)
-    return (m.group(1).replace("\\-", "-"), m.group(2)) if m else None
+    """Name, section, date and source from the .TH line, as man would show them."""
+    m = re.search(r'^\.TH\s+(\S+)\s+(\S+)\s+(\S+)\s+"([^"]*)"', text, re.M)
+    return (m.group(1).replace("\\-", "-"),) + m.groups()[1:] if m else None
+
+
+def exit_statuses(page):
+    """The EXIT STATUS section as man shows it: {status: its entry} and the text besides."""
+    run = subprocess.run(["groff", "-man", "-Tutf8", "-P-cbou", "-rLL=2000n", page],
+                         capture_output=True, text=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
+    section = re.search(r"^EXIT STATUS\n(.*?)^\S", run.stdout, re.M | re.S)
+    entries, rest = {}, ""
+    for line in (section.group(1) if section else "").splitlines():
+        m = re.match(r"\s+(\d+)\s+(.*)", line)
+        if m:
+            entries[int(m.group(1))] = m.group(2)
+        else:
+            rest += line.strip() + " "
+    return entries, rest
+
+
+def check_exit_status(program, page, failures):
+    entries, rest = exit_statuses(page)
+    wanted = EXIT_STATUS[program]
+    if sorted(entries) != sorted(wanted):
+        failures.append("%s(1): EXIT STATUS tells %s, not %s" % (program, sorted(entries),
+                                                                 sorted(wanted)))
+    for status, words in wanted.items():
+        for word in words:
+            if word not in entries.get(status, ""):
+                failures.append("%s(1): status %d does not say %r" % (program, status, word))
+    if program != "veldran":
+        return
+    for name, how, status in ENDINGS:
+        if not isinstance(how, signal.Signals):
+            continue
+        told = entries.get(status, "") if status < 128 else rest
+        if name not in told or (status >= 128 and str(status) not in told):
+            failures.append("veldran(1): EXIT STATUS does not tell %s and its %d" % (name, status))
 
 
 def help_options(program):
@@ -49,18 +118,20 @@ def help_options(program):
 def main():
     bindir = os.path.abspath(sys.argv[1])
     failures = []
-    pages = sorted(glob.glob(os.path.join(ROOT, "man", "*.[1-9]")))
-    if not pages:
+    sources = sorted(glob.glob(os.path.join(ROOT, "man", "*.[1-9]")))
+    if not sources:
         failures.append("no manual pages in man/")
-    for page in pages:
-        name = os.path.basename(page)
+    _, version, date = changelog_top()
+    for source in sources:
+        name = os.path.basename(source)
+        page = os.path.join(bindir, "man", name)  # as the build filled it in
         for said in format_warnings(page):
             failures.append("%s: %s" % (name, said))
         with open(page, encoding="utf-8") as f:
             text = f.read()
-        expected = (name[:-2].upper(), name[-1])
+        expected = (name[:-2].upper(), name[-1], date, "veldran " + version)
         title = title_of(text)
-        if title is None or (title[0].upper(), title[1]) != expected:
+        if title is None or (title[0].upper(),) + title[1:] != expected:
             failures.append("%s: .TH gives %r, not %r" % (name, title, expected))
 
     for program in PROGRAMS:
@@ -71,6 +142,7 @@ def main():
         if not os.path.exists(page):
             failures.append("%s has no manual page %s" % (program, page))
             continue
+        check_exit_status(program, os.path.join(bindir, "man", program + ".1"), failures)
         with open(page, encoding="utf-8") as f:
             text = f.read().replace("\\-", "-")
         for option in sorted(help_options(path)):

@@ -82,15 +82,20 @@ def words(pdf_bytes):
     return [(w, round(float(x), 1), round(float(y), 1)) for x, y, w in boxes]
 
 
-def bridge_words(pcl, *options):
-    """The words of the page that veldran-pdf makes of the same job."""
+def bridge_pdf(pcl, *options):
+    """The PDF file that veldran-pdf makes of a job."""
     folder = tempfile.mkdtemp(prefix="veldran-e2e-bridge-")
     with open(os.path.join(folder, "PRN"), "wb") as f:
         f.write(pcl.encode("latin-1"))
     out = os.path.join(folder, "out.pdf")
     subprocess.run([BRIDGE, *options, os.path.join(folder, "PRN"), out], check=True,
                    stderr=subprocess.DEVNULL)
-    with open(out, "rb") as f:
+    return out
+
+
+def bridge_words(pcl, *options):
+    """The words of the page that veldran-pdf makes of the same job."""
+    with open(bridge_pdf(pcl, *options), "rb") as f:
         return words(f.read())
 
 
@@ -149,7 +154,7 @@ def test_a_pcl_printer_and_a_raw_queue_get_the_jobs_bytes_exactly():
 def test_a_queue_that_refuses_jobs_then_takes_them_again_prints_the_check_once():
     pdf = rig.printer("refusing", "application/pdf")
     rig.queue("refusing", pdf.uri)
-    rig.admin("cupsreject", "-r", "Closed for the day", "refusing")
+    rig.reject("refusing", "Closed for the day")
     r = PrintRun("--printer", "refusing")
     try:
         r.water()
@@ -162,8 +167,9 @@ def test_a_queue_that_refuses_jobs_then_takes_them_again_prints_the_check_once()
         r.key("LIST OF CHECKS", "n")
         assert r.t.wait_exit() == 0
         assert r.log() == WATER_LOG
-        assert wait_until(lambda: len(pdf.documents()) == 1)
-        time.sleep(0.5)
+        # The refused job was never made: one job in all, done, and one sheet.
+        assert wait_until(lambda: states("refusing") == ["completed"]), states("refusing")
+        assert rig.job_states(pdf.uri) == [("check 1", "completed")]
         assert len(pdf.documents()) == 1
     finally:
         r.close()
@@ -193,7 +199,7 @@ def test_a_job_that_the_printer_aborts_is_not_ready_and_its_cancel_restores_the_
 def test_a_stopped_queue_and_a_cancel_leave_the_job_cancelled_and_nothing_recorded():
     pdf = rig.printer("stopped", "application/pdf")
     rig.queue("stopped", pdf.uri)
-    rig.admin("cupsdisable", "stopped")
+    rig.disable("stopped")
     r = PrintRun("--printer", "stopped", "--printer-timeout", "5")
     try:
         r.water()
@@ -202,9 +208,15 @@ def test_a_stopped_queue_and_a_cancel_leave_the_job_cancelled_and_nothing_record
         r.expect("PRINT ANOTHER CHECK?")
         r.expect("Balance: $500.00 ")
         assert states("stopped") == ["canceled"]
+        # It never prints later: a job sent after it through the queue, enabled again, is
+        # the only one that reaches the printer.
         rig.admin("cupsenable", "stopped")
-        time.sleep(2)
-        assert pdf.documents() == []  # it never prints later
+        probe = bridge_pdf(job(*RENT))
+        rig.admin("lp", "-d", "stopped", "-t", "probe", probe)
+        assert wait_until(lambda: states("stopped") == ["canceled", "completed"], 20), \
+            states("stopped")
+        assert rig.job_states(pdf.uri) == [("probe", "completed")]
+        assert len(pdf.documents()) == 1
         r.t.type("n")
         r.key("LIST OF CHECKS", "n")
         assert r.t.wait_exit() == 0

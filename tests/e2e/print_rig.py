@@ -6,6 +6,7 @@ network PCL printer on port 9100. Everything it starts it stops again by process
     with Rig() as rig:
         pdf = rig.printer("pdf", "application/pdf")          # ipp://localhost:PORT/ipp/print
         rig.queue("checks", pdf.uri)                          # a queue of the print service
+        rig.disable("checks")                                 # stopped, once the service says so
         raw = rig.raw_queue("raw")                            # raw queue to the listener
         env = rig.env()                                       # CUPS_SERVER for the programs
 """
@@ -24,6 +25,19 @@ DBUS_SOCKET = "/run/dbus/system_bus_socket"
 DBUS_PID = "/run/dbus/pid"
 LOCK = os.path.join(tempfile.gettempdir(), "veldran-print-rig.lock")
 
+
+# Get-Printer-Attributes for ipptool: the state a queue or printer is in.
+PRINTER_TEST = """{
+  OPERATION Get-Printer-Attributes
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR keyword requested-attributes printer-state,printer-is-accepting-jobs
+  DISPLAY printer-state
+  DISPLAY printer-is-accepting-jobs
+}
+"""
 
 # Get-Jobs for ipptool: the id, state and name of every job.
 JOBS_TEST = """{
@@ -56,14 +70,25 @@ def _connects(path):
             return False
 
 
-def _wait_port(port, seconds=20):
+def _until(what, seconds, failure):
     end = time.time() + seconds
-    while time.time() < end:
-        with socket.socket() as s:
-            if s.connect_ex(("127.0.0.1", port)) == 0:
-                return
-        time.sleep(0.1)
-    raise RuntimeError("nothing listens on port %d" % port)
+    while not what():
+        if time.time() > end:
+            raise RuntimeError(failure)
+        time.sleep(0.05)
+
+
+def _listens(port):
+    with socket.socket() as s:
+        return s.connect_ex(("127.0.0.1", port)) == 0
+
+
+def _wait_port(port, proc, seconds=20):
+    """True once proc listens on port; False when proc ended first (another program took
+    the port between free_port and proc's start)."""
+    _until(lambda: proc.poll() is not None or _listens(port), seconds,
+           "nothing listens on port %d" % port)
+    return proc.poll() is None
 
 
 def _write(path, text):
@@ -134,6 +159,7 @@ class Rig:
         self.procs = []  # (name, Popen), stopped in reverse order
         self.listeners = []
         self.cups_port = None
+        self.cups_log = None
         self.lock = None
 
     # ---- the system bus and DNS-SD, which ippeveprinter needs even with -r off ----
@@ -146,21 +172,14 @@ class Rig:
                 os.unlink(stale)
         os.makedirs(os.path.dirname(DBUS_SOCKET), exist_ok=True)
         self._start("dbus", ["dbus-daemon", "--system", "--nofork", "--nopidfile"])
-        end = time.time() + 10
-        while not _connects(DBUS_SOCKET):
-            if time.time() > end:
-                raise RuntimeError("the system bus did not start")
-            time.sleep(0.05)
+        _until(lambda: _connects(DBUS_SOCKET), 10, "the system bus did not start")
 
     def _avahi(self):
         if subprocess.run(["avahi-daemon", "--check"]).returncode == 0:
             return
         self._start("avahi", ["avahi-daemon", "--no-drop-root", "--no-rlimits"])
-        end = time.time() + 10
-        while subprocess.run(["avahi-daemon", "--check"]).returncode != 0:
-            if time.time() > end:
-                raise RuntimeError("avahi-daemon did not start")
-            time.sleep(0.1)
+        _until(lambda: subprocess.run(["avahi-daemon", "--check"]).returncode == 0, 10,
+               "avahi-daemon did not start")
 
     def _start(self, name, argv, **kw):
         log = open(os.path.join(self.dir, name + ".log"), "wb")
@@ -208,17 +227,19 @@ class Rig:
     def printer(self, name, fmt, command="/bin/true"):
         """A driverless printer taking fmt; command None lets each job take 7 to 15 s,
         /bin/false aborts every job."""
-        port = free_port()
         spool = os.path.join(self.dir, "spool-" + name)
         os.makedirs(spool)
-        argv = ["ippeveprinter", "-p", str(port), "-k", "-f", fmt, "-d", spool, "-r", "off",
-                "-n", "localhost"]
-        if command:
-            argv += ["-c", command]
-        argv.append("veldran-test-%s-%d" % (name, port))
-        proc = self._start("printer-" + name, argv)
-        _wait_port(port)
-        return Printer(name, port, spool, proc)
+        for _ in range(3):
+            port = free_port()
+            argv = ["ippeveprinter", "-p", str(port), "-k", "-f", fmt, "-d", spool, "-r", "off",
+                    "-n", "localhost"]
+            if command:
+                argv += ["-c", command]
+            argv.append("veldran-test-%s-%d" % (name, port))
+            proc = self._start("printer-" + name, argv)
+            if _wait_port(port, proc):
+                return Printer(name, port, spool, proc)
+        raise RuntimeError("the printer %s did not start" % name)
 
     def listener(self):
         l = Listener()
@@ -278,10 +299,12 @@ PageLog %(log)s/page_log
 ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 """ % folders)
-        self._start("cupsd", ["cupsd", "-f", "-c", os.path.join(root, "cupsd.conf"),
-                              "-s", os.path.join(root, "cups-files.conf")])
-        _wait_port(port)
+        cupsd = self._start("cupsd", ["cupsd", "-f", "-c", os.path.join(root, "cupsd.conf"),
+                                      "-s", os.path.join(root, "cups-files.conf")])
+        if not _wait_port(port, cupsd):
+            raise RuntimeError("cupsd did not start on port %d" % port)
         self.cups_port = port
+        self.cups_log = os.path.join(folders["log"], "error_log")
 
     def admin(self, *argv):
         """An administration command (lpadmin, cupsreject, ...) on our print service."""
@@ -292,8 +315,36 @@ DataDir /usr/share/cups
         return result.stdout.decode()
 
     def queue(self, name, uri):
+        """A queue made from what the printer at uri says of itself. The service asks the
+        printer after lpadmin has returned, and when done sets the queue idle and accepting
+        again, undoing a cupsdisable or cupsreject given meanwhile: this waits for the end
+        of it, which the service logs."""
         self.cups()
+        start = os.path.getsize(self.cups_log)
         self.admin("lpadmin", "-p", name, "-E", "-v", uri, "-m", "everywhere")
+        ready = 'Printer "%s" is now available.' % name
+
+        def made():
+            with open(self.cups_log, errors="replace") as f:
+                f.seek(start)
+                return ready in f.read()
+
+        _until(made, 30, "the queue %s was not made from %s" % (name, uri))
+
+    def disable(self, name):
+        """Stops the queue, and waits until the service says so."""
+        self.admin("cupsdisable", name)
+        _until(lambda: self.state(name)[0] == "stopped", 10, "%s is not stopped" % name)
+
+    def reject(self, name, reason):
+        """Makes the queue refuse jobs, and waits until the service says so."""
+        self.admin("cupsreject", "-r", reason, name)
+        _until(lambda: self.state(name)[1] == "false", 10, "%s still takes jobs" % name)
+
+    def state(self, name):
+        """(printer-state, printer-is-accepting-jobs) of the queue, as ipptool shows them."""
+        rows = self._ipp(self.queue_uri(name), PRINTER_TEST)
+        return tuple(rows[0]) if rows else ("", "")
 
     def raw_queue(self, name):
         """A raw queue to a listener of its own; returns the listener."""
@@ -309,11 +360,17 @@ DataDir /usr/share/cups
     def queue_uri(self, name):
         return "ipp://localhost:%d/printers/%s" % (self.cups_port, name)
 
-    def job_states(self, uri):
-        """[(job name, state keyword)] of every job the printer or queue at uri has had."""
-        test = os.path.join(self.dir, "jobs.test")
-        _write(test, JOBS_TEST)
+    def _ipp(self, uri, text):
+        """The rows of ipptool's -c table for one request: the DISPLAYed values."""
+        test = os.path.join(self.dir, "request.test")
+        _write(test, text)
         out = subprocess.run(["ipptool", "-c", uri, test], env=self.env(),
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout.decode()
-        rows = [line.split(",", 2) for line in out.splitlines()[1:] if line.count(",") >= 2]
+        columns = text.count("DISPLAY")
+        return [line.split(",", columns - 1) for line in out.splitlines()[1:]
+                if line.count(",") >= columns - 1]
+
+    def job_states(self, uri):
+        """[(job name, state keyword)] of every job the printer or queue at uri has had."""
+        rows = self._ipp(uri, JOBS_TEST)
         return [(name, state) for _, state, name in sorted(rows, key=lambda r: int(r[0]))]

@@ -116,8 +116,16 @@ static void check_key_at(const uint8_t *bytes, size_t length)
     check_waiting(now, length);
     if (now.key != KEY_INCOMPLETE)
         FUZZ_CHECK(now == late); // the wait only ends waiting
-    else
-        FUZZ_CHECK(now.discarding == (late.key == KEY_NONE && late.used == length));
+    else if (now.discarding)
+        FUZZ_CHECK(late.key == KEY_NONE && late.used == length);
+    // A sequence begun and left unfinished through its wait, the long one, is no key at all;
+    // every other key waits only the ESC wait.
+    key_decoder fresh = fresh_decoder();
+    bool sequence = begins_sequence(bytes, length) ||
+                    (length >= 3 && bytes[0] == 27 && begins_sequence(bytes + 1, length - 1));
+    FUZZ_CHECK(key_wait_ms(&fresh, bytes, length) == (sequence ? SEQUENCE_WAIT_MS : ESC_WAIT_MS));
+    if (now.key == KEY_INCOMPLETE && sequence)
+        FUZZ_CHECK(late.key == KEY_NONE && late.used == length);
 
     // Whatever a shorter read decided, the longer read decides too, for the reads that fit
     // the key reader's buffer; a shorter read that begins throwing away sees noise in it.

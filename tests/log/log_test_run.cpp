@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "log_options.h"
 #include "log_test_lines.h"
 #include "log_test_runs.h"
 
@@ -160,27 +161,19 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
         std::vector<std::string> args;
         const char *told;
     } cases[] = {
-        {{"--qif", "--csv"}, "--csv asks for a second format"},
-        {{"--since", "1993-02-30"}, "1993-02-30 is not a date of the form YYYY-MM-DD"},
-        {{"--until"}, "--until needs a date (YYYY-MM-DD)"},
-        {{"--undated-as=12/25/92"}, "12/25/92 is not a date of the form YYYY-MM-DD"},
-        {{"--account", "assets:my  bank"}, "assets:my  bank is no account name"},
-        {{"--expense="}, " is no account name"},
-        {{"--tsv"}, "--tsv is not an option"},
-        {{"A.LOG", "B.LOG"}, "B.LOG is a second file; the register reads one"},
-    };
-    for (const auto &c : cases) {
-        result r = run(c.args, "", false);
-        EXPECT_EQ(r.status, 2) << c.told;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind(std::string("veldran-log: ") + c.told, 0), 0u) << r.err;
-        EXPECT_NE(r.err.find("Try 'veldran-log --help'."), std::string::npos);
-    }
-    // The statements' options, in the programs' common style: the message, then the usage.
-    const struct {
-        std::vector<std::string> args;
-        const char *told;
-    } statement_cases[] = {
+        {{"--qif", "--csv"}, "option '--csv' asks for a second format"},
+        {{"--since", "1993-02-30"},
+         "'--since' takes a date: YYYY-MM-DD or today, not '1993-02-30'"},
+        {{"--until"}, "option '--until' needs a value"},
+        {{"--undated-as=12/25/92"},
+         "'--undated-as' takes a date: YYYY-MM-DD or today, not '12/25/92'"},
+        {{"--account", "assets:my  bank"},
+         "'--account' takes an account name without two blanks or a tab, not 'assets:my  bank'"},
+        {{"--expense="}, "option '--expense' needs a value"},
+        {{"--tsv"}, "unknown option '--tsv'"},
+        {{"-q"}, "unknown option '-q'"},
+        {{"--sincere=1"}, "unknown option '--sincere=1'"},
+        {{"A.LOG", "B.LOG"}, "unexpected argument 'B.LOG'"},
         {{"--reconcile"}, "option '--reconcile' needs a value"},
         {{"--statement="}, "option '--statement' needs a value"},
         {{"--columns", "dat=1"},
@@ -193,17 +186,24 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
         {{"--statement", "-", "-"},
          "option '--statement' and the log cannot both be the standard input"},
     };
-    for (const auto &c : statement_cases) {
+    for (const auto &c : cases) {
         result r = run(c.args, "", false);
         EXPECT_EQ(r.status, 2) << c.told;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("veldran-log: ") + c.told +
-                             "\nUsage: veldran-log [--csv | --qif | --ledger | --summary] "
-                             "[OPTION]... [FILE]\n");
+        EXPECT_EQ(r.err, std::string("veldran-log: ") + c.told + "\n" + log_program.synopsis);
     }
-    result help = run({"--help"}, "", false);
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: veldran-log", 0), 0u);
+    EXPECT_EQ(std::string(log_program.synopsis).rfind("Usage: veldran-log [--csv | --qif", 0), 0u);
+    // Answered at once, whatever follows: the log is not read.
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"--qif", "-h", "--tsv", "NO.LOG"}}) {
+        result help = run(args, "", false);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind("Usage: veldran-log", 0), 0u);
+        EXPECT_EQ(help.err, "");
+    }
+    result version = run({"--version", "--tsv"}, "", false);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("veldran-log ") + VELDRAN_VERSION + "\n");
 }
 
 // A journal names its accounts before its checks: a log that can be read again is read

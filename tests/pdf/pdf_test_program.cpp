@@ -115,23 +115,32 @@ TEST(PdfProgram, UnwritableOutputsAndMissingInputAreReported)
 
 TEST(PdfProgram, BadCommandLinesAreRefusedWithTheUsage)
 {
-    const std::vector<std::string> cases[] = {
-        {},
-        {"PRN"},
-        {"--offset", "1", "PRN", "x.pdf"},
-        {"--offset", "a,b", "PRN", "x.pdf"},
-        {"--dpi", "0", "--png", "d", "PRN"},
-        {"--paper", "legal", "PRN", "x.pdf"},
-        {"--colour", "PRN", "x.pdf"},
-        {"PRN", "x.pdf", "y.pdf"},
-        {"PRN", "--each"},
-        {"--take", "-", "x.pdf"},
-        {"--bogus"},
+    const struct {
+        std::vector<std::string> args;
+        const char *said;
+    } cases[] = {
+        {{}, "no input given"},
+        {{"PRN"}, "nothing to make: give OUTPUT.pdf, --png DIR or --each CMD"},
+        {{"--offset", "1", "PRN", "x.pdf"},
+         "'--offset' takes X,Y in inches, such as 0.1,-0.05, not '1'"},
+        {{"--offset=a,b", "PRN", "x.pdf"},
+         "'--offset' takes X,Y in inches, such as 0.1,-0.05, not 'a,b'"},
+        {{"--dpi", "0", "--png", "d", "PRN"},
+         "'--dpi' takes a whole number from 10 to 600, not '0'"},
+        {{"--paper", "legal", "PRN", "x.pdf"}, "'--paper' takes letter or a4, not 'legal'"},
+        {{"--colour", "PRN", "x.pdf"}, "unknown option '--colour'"},
+        {{"-x", "PRN", "x.pdf"}, "unknown option '-x'"},
+        {{"PRN", "x.pdf", "y.pdf"}, "one input and one output only: what is 'y.pdf'?"},
+        {{"PRN", "--each"}, "option '--each' needs a value"},
+        {{"PRN", "--png="}, "option '--png' needs a value"},
+        {{"--take", "-", "x.pdf"}, "'--take' takes a file, not '-'"},
     };
-    for (const auto &args : cases) {
-        run_result r = run_pdf(args);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        run_result r = run_pdf(c.args);
         EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("usage: veldran-pdf"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, std::string("veldran-pdf: ") + c.said +
+                             "\nUsage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]\n");
     }
 }
 
@@ -505,7 +514,11 @@ TEST(PdfProgram, HelpAndVersion)
 {
     EXPECT_EQ(output_of("--version"), std::string("veldran-pdf ") + VELDRAN_VERSION + "\n");
     std::string help = output_of("--help");
-    EXPECT_EQ(help.rfind("usage: veldran-pdf", 0), 0u) << help;
+    EXPECT_EQ(help.rfind("Usage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]\n", 0), 0u) << help;
     EXPECT_NE(help.find("--take"), std::string::npos);
+    // Answered at once, whatever follows; nothing is read or made.
+    EXPECT_EQ(output_of("-h --bogus PRN"), help);
+    EXPECT_EQ(output_of("PRN x.pdf --version"), output_of("--version"));
     EXPECT_EQ(run_pdf({"--version"}).status, 0);
+    EXPECT_EQ(run_pdf({"-h", "--bogus"}).status, 0);
 }

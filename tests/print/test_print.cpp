@@ -63,20 +63,26 @@ TEST(PrintOptions, WrongValuesAndOtherArgumentsAreNotTaken)
     struct {
         std::vector<std::string> args;
         int result;
-        const char *error;
+        std::string error;
     } cases[] = {
         {{"--printr", "x"}, 0, ""},
         {{"--printers", "x"}, 0, ""},
         {{"PRN"}, 0, ""},
         {{"--printer"}, -1, "option '--printer' needs a value"},
-        {{"--printer="}, -1, "--printer needs a queue or a printer address"},
-        {{"--printer-format", "ps"}, -1, "--printer-format is pcl or pdf, not 'ps'"},
-        {{"--printer-timeout", "4"}, -1, "--printer-timeout takes 5 to 3600 seconds, not '4'"},
+        {{"--printer="}, -1, "option '--printer' needs a value"},
+        {{"--printer", std::string(1024, 'q')},
+         -1,
+         ("'--printer' takes a queue or a printer address of under 1024 bytes, not '" +
+          std::string(1024, 'q'))
+             .substr(0, 255)}, // as much as the message's 256 bytes hold
+        {{"--printer-format", "ps"}, -1, "'--printer-format' takes pcl or pdf, not 'ps'"},
+        {{"--printer-timeout", "4"}, -1, "'--printer-timeout' takes 5 to 3600 seconds, not '4'"},
         {{"--printer-timeout", "3601"},
          -1,
-         "--printer-timeout takes 5 to 3600 seconds, not '3601'"},
-        {{"--printer-timeout", "9x"}, -1, "--printer-timeout takes 5 to 3600 seconds, not '9x'"},
-        {{"--paper", "legal"}, -1, "--paper is a4 or letter, not 'legal'"},
+         "'--printer-timeout' takes 5 to 3600 seconds, not '3601'"},
+        {{"--printer-timeout", "9x"}, -1, "'--printer-timeout' takes 5 to 3600 seconds, not '9x'"},
+        {{"--printer-timeout="}, -1, "option '--printer-timeout' needs a value"},
+        {{"--paper", "legal"}, -1, "'--paper' takes a4 or letter, not 'legal'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[0]);
