@@ -157,7 +157,10 @@ def check_lintian(deb, check):
     tags = [l for l in lint.stdout.splitlines() if re.match(r"[EWIPX]: ", l)]
     # "I: veldran: TAG WHAT IT NAMES [FILE]"
     told = [(l, re.sub(r" \[[^]]*\]$", "", l.split(": ", 2)[2])) for l in tags]
-    bad = [l for l, tag in told if l[0] in "EWX" or tag not in explained_tags()]
+    # A tag listed by its name alone is explained whatever it names.
+    explained = explained_tags()
+    bad = [l for l, tag in told
+           if l[0] in "EWX" or (tag not in explained and tag.split(" ")[0] not in explained)]
     check(lint.returncode == 0 and not bad,
           "lintian: status %d\n%s%s" % (lint.returncode, "\n".join(bad), lint.stderr))
 
