@@ -3,16 +3,18 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "log_accounts.h"
 #include "log_match.h"
 #include "log_options.h"
+#include "log_summary.h"
 #include "log_void.h"
 
 struct export_check {
     struct log_check check; // with the day it is written with
-    int good;               // its place among the log's checks, damaged lines aside
+    int voided;             // the void in the book that applies to it, or -1
     int matched;            // its place in the checks that were reconciled, or -1
 };
 
@@ -21,3 +23,19 @@ struct export_check {
 int export_write(FILE *out, const std::vector<export_check> &checks, const struct log_options *o,
                  const account_rules *rules, const struct reconciliation *result,
                  const struct statements *bank, const struct void_book *book);
+
+// The same in steps, for an export written as the log is read: the header (the journal's
+// names the accounts that its checks use, in the order they come: its bank account, those
+// of the log's checks as export_account finds them, then export_end_accounts'), each check
+// (a summary only counts it), and the end (the spoiled blanks, the summary's lines).
+void export_account(std::vector<std::string> *accounts, const export_check &c,
+                    const struct log_options *o, const account_rules *rules);
+void export_end_accounts(std::vector<std::string> *accounts, const struct log_options *o,
+                         const account_rules *rules, const struct void_book *book);
+int export_header(FILE *out, const std::vector<std::string> &accounts, const struct log_options *o);
+int export_one(FILE *out, const export_check &c, const struct log_options *o,
+               const account_rules *rules, const struct reconciliation *result,
+               const struct statements *bank, const struct void_book *book,
+               struct log_summary *summary);
+int export_end(FILE *out, const struct log_options *o, const account_rules *rules,
+               const struct void_book *book, struct log_summary *summary);

@@ -75,19 +75,50 @@ long voids_read(const char *path, std::vector<log_void> *voids, FILE *err)
     return failed ? -1 : damaged;
 }
 
+void_places void_places_of(const std::vector<log_void> &voids)
+{
+    void_places places;
+    for (size_t k = voids.size(); k-- > 0;)
+        places[voids[k].number] = void_place{static_cast<int>(k)}; // the first one stays
+    return places;
+}
+
+void void_seen(void_places *places, const char *number, long place)
+{
+    if (places->empty())
+        return;
+    auto found = places->find(number);
+    if (found != places->end())
+        found->second.last = place;
+}
+
+int void_at(const void_places &places, const char *number, long place)
+{
+    if (places.empty())
+        return -1;
+    auto found = places.find(number);
+    return found != places.end() && found->second.last == place ? found->second.first : -1;
+}
+
+std::vector<int> voids_spoiled(const void_places &places, const std::vector<log_void> &voids)
+{
+    std::vector<int> spoiled;
+    for (size_t k = 0; k < voids.size(); k++)
+        if (places.at(voids[k].number).last < 0)
+            spoiled.push_back(static_cast<int>(k));
+    return spoiled;
+}
+
 std::vector<int> voids_applied(const std::vector<log_check> &log,
                                const std::vector<log_void> &voids, std::vector<int> *spoiled)
 {
-    std::vector<int> applied(log.size(), -1);
-    for (size_t k = 0; k < voids.size(); k++) {
-        size_t i = log.size();
-        while (i > 0 && strcmp(log[i - 1].number, voids[k].number) != 0)
-            i--;
-        if (i == 0)
-            spoiled->push_back(static_cast<int>(k));
-        else if (applied[i - 1] < 0)
-            applied[i - 1] = static_cast<int>(k);
-    }
+    void_places places = void_places_of(voids);
+    for (size_t i = 0; i < log.size(); i++)
+        void_seen(&places, log[i].number, static_cast<long>(i));
+    std::vector<int> applied(log.size());
+    for (size_t i = 0; i < log.size(); i++)
+        applied[i] = void_at(places, log[i].number, static_cast<long>(i));
+    *spoiled = voids_spoiled(places, voids);
     return applied;
 }
 

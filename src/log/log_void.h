@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "check_log.h"
@@ -41,6 +42,22 @@ long voids_read(const char *path, std::vector<log_void> *voids, FILE *err);
 // blank check) are listed in *spoiled.
 std::vector<int> voids_applied(const std::vector<log_check> &log,
                                const std::vector<log_void> &voids, std::vector<int> *spoiled);
+
+// The same for a log read twice rather than kept: the first pass shows each check's number
+// and place (its index among the checks, or its line: any count that grows along the log),
+// the second asks for each check's void.
+// What is kept grows with the voids alone.
+struct void_place {
+    int first;      // the number's first void in CHECK.VOID: the one that applies
+    long last = -1; // the place of the last check with the number, -1 while none
+};
+using void_places = std::unordered_map<std::string, void_place>;
+
+void_places void_places_of(const std::vector<log_void> &voids);
+void void_seen(void_places *places, const char *number, long place);
+int void_at(const void_places &places, const char *number, long place);
+// The voids whose number no check has, in the order of CHECK.VOID.
+std::vector<int> voids_spoiled(const void_places &places, const std::vector<log_void> &voids);
 
 // "VOID" and the reason, for the memo of an export.
 void void_memo(const struct log_void *v, char *memo, size_t size);

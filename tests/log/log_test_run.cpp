@@ -206,6 +206,39 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
     EXPECT_EQ(version.out, std::string("veldran-log ") + VELDRAN_VERSION + "\n");
 }
 
+// A journal names its accounts before its checks: a log that can be read again is read
+// twice, and one on a pipe is kept whole instead. Both give the same journal.
+TEST(LogRun, AJournalFromAPipeIsTheJournalFromAFile)
+{
+    char rules[] = "/tmp/veldran-rules-XXXXXX";
+    int fd = mkstemp(rules);
+    ASSERT_GE(fd, 0);
+    const std::string rule = "SHOP  expenses:shop\n";
+    ASSERT_EQ(write(fd, rule.data(), rule.size()), static_cast<ssize_t>(rule.size()));
+    close(fd);
+    std::vector<std::string> args = {"--ledger", "--undated-as", "1992-12-31", "--accounts", rules};
+    result from_file = run(args, small_log);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], small_log.data(), small_log.size()),
+              static_cast<ssize_t>(small_log.size()));
+    close(ends[1]);
+    FILE *in = fdopen(ends[0], "r"), *out = tmpfile(), *err = tmpfile();
+    args.insert(args.begin(), "veldran-log");
+    args.emplace_back("-");
+    std::vector<char *> argv;
+    for (auto &a : args)
+        argv.push_back(a.data());
+    EXPECT_EQ(log_run(static_cast<int>(argv.size()), argv.data(), in, out, err), from_file.status);
+    EXPECT_EQ(contents(out), from_file.out);
+    EXPECT_EQ(contents(err), from_file.err);
+    EXPECT_NE(from_file.out.find("account expenses:shop\n"), std::string::npos) << from_file.out;
+    fclose(in);
+    fclose(out);
+    fclose(err);
+    unlink(rules);
+}
+
 TEST(LogRun, AnOutputThatCannotBeWrittenIsAnError)
 {
     FILE *in = tmpfile(), *full = fopen("/dev/full", "w"), *err = tmpfile();

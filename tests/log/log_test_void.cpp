@@ -150,6 +150,44 @@ TEST_F(Void, AVoidAppliesToTheLastLineOfItsNumberAndDamagedLinesAreTold)
     EXPECT_EQ(spoiled, std::vector<int>{1});
 }
 
+// The export reads the log more than once rather than keeping it: the voids are placed
+// first, then the journal's accounts are gathered from the checks the dates select (an
+// undated voided check selected by its void's day), then the checks are written.
+TEST_F(Void, AnExportVoidsTheLastLineOfANumberAndDeclaresTheAccountsOfWhatItWrites)
+{
+    std::ofstream("CHECK.LOG", std::ios::binary)
+        << line_of("103", "12/23     26", "CAFE", "46.52", "") +
+               line_of("105", "rent", "LANDLORD", "500.00", "") +
+               line_of("103", "12/26     26", "CAFE", "10.00", "") +
+               line_of("106", "rent", "SHOP", "3.00", "");
+    std::ofstream("CHECK.VOID", std::ios::binary) << "103      2026-12-27 TORN\r\n"
+                                                     "105      2026-12-28\r\n"
+                                                     "120      2026-12-29\r\n";
+    std::ofstream("rules") << "LANDLORD  expenses:rent\n";
+    result journal =
+        run({"--ledger", "--since", "2026-12-24", "--accounts", "rules", "CHECK.LOG"}, "", false);
+    EXPECT_EQ(journal.status, 0);
+    EXPECT_EQ(journal.out, "account assets:checking\naccount expenses:rent\n"
+                           "account expenses:unknown\ncommodity $\n\n"
+                           "2026-12-28 (105) LANDLORD  ; VOID\n"
+                           "    expenses:rent  $0.00\n    assets:checking  $0.00\n\n"
+                           "2026-12-26 (103) CAFE  ; VOID TORN\n"
+                           "    expenses:unknown  $0.00\n    assets:checking  $0.00\n\n"
+                           "2026-12-29 (120)  ; VOID\n"
+                           "    expenses:unknown  $0.00\n    assets:checking  $0.00\n\n");
+    EXPECT_EQ(journal.err, "veldran-log: CHECK.LOG:4: check 106: the date \"rent\" names no day; "
+                           "skipped (--undated-as DATE gives it one)\n"
+                           "veldran-log: 4 lines read, 2 checks written, 1 outside the dates, "
+                           "1 skipped\n");
+    result csv = run({"CHECK.LOG"}, "", false);
+    EXPECT_EQ(csv.out, "number,date,payee,amount,memo,as_written,account,cleared,void\r\n"
+                       "103,2026-12-23,CAFE,46.52,,12/23     26,expenses:unknown,,\r\n"
+                       "105,,LANDLORD,500.00,,rent,expenses:unknown,,2026-12-28\r\n"
+                       "103,2026-12-26,CAFE,10.00,,12/26     26,expenses:unknown,,2026-12-27\r\n"
+                       "106,,SHOP,3.00,,rent,expenses:unknown,,\r\n"
+                       "120,2026-12-29,,0.00,,,expenses:unknown,,2026-12-29\r\n");
+}
+
 TEST(VoidOptions, TheOptionsOfAVoidAndOfPositivePayGoWithThemAlone)
 {
     const struct {
