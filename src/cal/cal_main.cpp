@@ -39,10 +39,8 @@ static int read_options(int argc, char *argv[], bool *check, struct print_settin
             *check = true;
             continue;
         }
-        if (took == 0 && argv[i][0] == '-')
-            cli_unknown_option(problem, sizeof problem, argv[i]);
-        else if (took == 0)
-            cli_unexpected(problem, sizeof problem, argv[i]);
+        if (took == 0)
+            cli_not_taken(problem, sizeof problem, argv[i]);
         return cli_refuse(stderr, &cal_program, problem);
     }
     return -1;

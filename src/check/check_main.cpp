@@ -37,10 +37,8 @@ int main(int argc, char *argv[])
         int took = print_option(&printer_settings, argc, argv, &i, problem, sizeof problem);
         if (took == 1)
             continue;
-        if (took == 0 && argv[i][0] == '-')
-            cli_unknown_option(problem, sizeof problem, argv[i]);
-        else if (took == 0)
-            cli_unexpected(problem, sizeof problem, argv[i]);
+        if (took == 0)
+            cli_not_taken(problem, sizeof problem, argv[i]);
         return cli_refuse(stderr, &check_program, problem);
     }
     return check_main();

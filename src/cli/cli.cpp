@@ -48,6 +48,14 @@ void cli_unexpected(char *problem, size_t size, const char *arg)
     snprintf(problem, size, "unexpected argument '%s'", arg);
 }
 
+void cli_not_taken(char *problem, size_t size, const char *arg)
+{
+    if (arg[0] == '-')
+        cli_unknown_option(problem, size, arg);
+    else
+        cli_unexpected(problem, size, arg);
+}
+
 enum cli_match cli_option_value(int argc, char **argv, int *i, const char *name, const char **value,
                                 char *problem, size_t size)
 {

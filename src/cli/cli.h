@@ -36,6 +36,8 @@ void cli_bad_value(char *problem, size_t size, const char *option, const char *w
                    const char *value);
 // "unexpected argument 'X'", for a word where the program takes none
 void cli_unexpected(char *problem, size_t size, const char *arg);
+// Either of the two above, as arg looks: an option ("-x", "--x") or a plain word
+void cli_not_taken(char *problem, size_t size, const char *arg);
 
 enum cli_match {
     CLI_OTHER,    // argv[*i] is not the option asked for
