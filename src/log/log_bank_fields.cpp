@@ -213,10 +213,11 @@ static const char *one_column(const char *item, size_t n, struct bank_columns *c
     return "names no field (date, amount, debit, credit, number, description, type, memo)";
 }
 
-const char *columns_read(const char *spec, struct bank_columns *columns, char *problem, size_t size)
+const char *columns_read(const char *names, struct bank_columns *columns, char *problem,
+                         size_t size)
 {
     *columns = bank_columns{};
-    for (const char *at = spec; *at != '\0';) {
+    for (const char *at = names; *at != '\0';) {
         size_t n = strcspn(at, ",");
         const char *why = one_column(at, n, columns);
         if (why != nullptr) {
@@ -229,7 +230,7 @@ const char *columns_read(const char *spec, struct bank_columns *columns, char *p
                   columns->name[BANK_DEBIT][0] || columns->position[BANK_DEBIT] ||
                   columns->name[BANK_CREDIT][0] || columns->position[BANK_CREDIT];
     if (!columns_by_name(columns) && (columns->position[BANK_DATE] == 0 || !amount)) {
-        snprintf(problem, size, "%s", spec);
+        snprintf(problem, size, "%s", names);
         return "gives places without a date and an amount (or debit and credit)";
     }
     return nullptr;

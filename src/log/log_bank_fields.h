@@ -22,7 +22,7 @@ void header_columns(const std::vector<std::string> &header, const struct bank_co
                     int found[BANK_FIELDS]);
 
 // --columns "date=Posting Date,amount=4,...": nullptr, or what is wrong with it.
-const char *columns_read(const char *spec, struct bank_columns *columns, char *problem,
+const char *columns_read(const char *names, struct bank_columns *columns, char *problem,
                          size_t size);
 
 // True when columns names a field by its header (a header row must then be found).

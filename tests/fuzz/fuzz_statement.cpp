@@ -12,7 +12,7 @@
 #include "log_statement.h"
 #include "log_text.h"
 
-static const char *const column_specs[] = {
+static const char *const column_lists[] = {
     "", "date=1,amount=2,number=3,description=4", "date=2,debit=3,credit=4,description=1",
     "date=Date,amount=Amount", "date=1,amount=3,type=2,memo=4"};
 
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     struct bank_columns columns {};
     char problem[128];
-    const char *spec = column_specs[data[0] % (sizeof column_specs / sizeof column_specs[0])];
-    FUZZ_CHECK(columns_read(spec, &columns, problem, sizeof problem) == nullptr);
+    const char *names = column_lists[data[0] % (sizeof column_lists / sizeof column_lists[0])];
+    FUZZ_CHECK(columns_read(names, &columns, problem, sizeof problem) == nullptr);
     struct statements all;
     all.files.push_back(statement_file{"fuzz.csv", {}, {}});
     bank_csv_read(reinterpret_cast<const char *>(data) + 1, size - 1, "fuzz.csv", &columns, &all,

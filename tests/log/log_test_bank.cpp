@@ -198,7 +198,7 @@ TEST(BankCsv, ColumnsByPlaceReadAFileWithoutAHeaderAndByNameAnUnknownOne)
 TEST(BankCsv, WrongColumnsAreToldWhy)
 {
     const struct {
-        const char *spec, *why;
+        const char *names, *why;
     } cases[] = {
         {"dat=1,amount=2", "names no field"},
         {"date", "is not FIELD=COLUMN"},
@@ -209,9 +209,9 @@ TEST(BankCsv, WrongColumnsAreToldWhy)
     for (const auto &c : cases) {
         struct bank_columns columns {};
         char problem[64];
-        const char *why = columns_read(c.spec, &columns, problem, sizeof problem);
-        ASSERT_NE(why, nullptr) << c.spec;
-        EXPECT_EQ(std::string(why).rfind(c.why, 0), 0u) << c.spec << ": " << why;
+        const char *why = columns_read(c.names, &columns, problem, sizeof problem);
+        ASSERT_NE(why, nullptr) << c.names;
+        EXPECT_EQ(std::string(why).rfind(c.why, 0), 0u) << c.names << ": " << why;
     }
 }
 
