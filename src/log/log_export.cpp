@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "log_formats.h"
+#include "export_formats.h"
 
 static struct check_marks marks_of(const export_check &c, const struct log_options *o,
                                    const account_rules *rules, const struct reconciliation *result,

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "log_accounts.h"
-#include "log_match.h"
+#include "export_accounts.h"
+#include "export_summary.h"
 #include "log_options.h"
-#include "log_summary.h"
 #include "log_void.h"
+#include "reconcile_match.h"
 
 struct export_check {
     struct log_check check; // with the day it is written with

@@ -7,7 +7,7 @@
 
 #include "cli.h"
 
-#include "log_accounts.h"
+#include "export_accounts.h"
 #include "log_options_parse.h"
 
 const struct cli_program log_program = {

@@ -3,9 +3,9 @@
 // the bank's statements that it is reconciled against or that mark the cleared checks.
 #pragma once
 
+#include "bank_statements.h"
 #include "cli.h"
 #include "log_date.h"
-#include "log_statement.h"
 
 enum log_format { FORMAT_CSV, FORMAT_QIF, FORMAT_LEDGER, FORMAT_SUMMARY };
 

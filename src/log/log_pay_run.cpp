@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "log_layout.h"
 #include "log_options_parse.h"
-#include "log_positive_pay.h"
+#include "pay_layout.h"
+#include "pay_records.h"
 
 static bool in_period(const struct log_day *day, const struct log_options *o)
 {

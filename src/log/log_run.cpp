@@ -15,9 +15,10 @@
 #include "log_options_parse.h"
 #include "log_pass.h"
 #include "log_pay_run.h"
-#include "log_report.h"
 #include "log_stream.h"
 #include "log_text.h"
+#include "reconcile_report.h"
+#include "statement_read.h"
 
 static void read_log(struct log_reader *r, std::vector<log_entry> *entries, struct run_counts *n)
 {

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "log_accounts.h"
+#include "export_accounts.h"
 #include "log_pass.h"
 
 // True when the run can: an export with no statement, of a log that can be read twice

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bank_csv.h"
+#include "bank_fields.h"
 #include "fuzz_check.h"
-#include "log_bank_fields.h"
 #include "log_line.h"
-#include "log_statement.h"
 #include "log_text.h"
 
 static const char *const column_lists[] = {

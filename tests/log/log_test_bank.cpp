@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "log_accounts.h"
-#include "log_bank_fields.h"
-#include "log_statement.h"
+#include "bank_csv.h"
+#include "bank_fields.h"
+#include "export_accounts.h"
 #include "log_text.h"
 
 namespace {

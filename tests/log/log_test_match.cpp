@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "log_match.h"
+#include "reconcile_match.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "log_layout.h"
-#include "log_positive_pay.h"
+#include "pay_layout.h"
+#include "pay_records.h"
 
 namespace {
 

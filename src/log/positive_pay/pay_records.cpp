@@ -1,8 +1,8 @@
-// log_positive_pay.cpp — Positive Pay records laid out field by field: each value made,
+// pay_records.cpp — Positive Pay records laid out field by field: each value made,
 // then filled and aligned to its width. A payee and a text are cut to their width; an
 // account, number, amount, date, count or total that does not fit is refused, since a
 // bank would match a cut one to no check.
-#include "log_positive_pay.h"
+#include "pay_records.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,6 +1,6 @@
-// log_statement.h — the bank's statements as the register reads them: each file's period
+// bank_statements.h — the bank's statements as the register reads them: each file's period
 // and what was left out of it, and every check that the bank paid, whichever form (OFX,
-// QFX, a bank's CSV) it came in.
+// QFX, a bank's CSV) it came in; the readers of each form file their lines here.
 #pragma once
 
 #include <cstdio>
@@ -62,19 +62,9 @@ struct statements {
     std::vector<bank_check> checks;
 };
 
-// Reads the statement at path ("-" the standard input) into *all. False after telling on
-// err what could not be read, with the file and its line or record.
-bool statement_read(const char *path, const struct bank_columns *columns, FILE *in,
-                    struct statements *all, FILE *err);
-
 // Files the line under the last file of *all: a check, a check that the bank wrote itself
 // (bill pay), or something else, which is only counted.
 void statement_add(struct statements *all, const struct bank_line *line);
 
 // The check number that a bank's words hold: "CHECK 1234", "CHK #1234". False when none.
 bool number_in_words(const char *words, char *number, size_t size);
-
-// The readers of each form, over the whole file in memory; false after telling why.
-bool bank_csv_read(const char *data, size_t size, const char *name,
-                   const struct bank_columns *columns, struct statements *all, FILE *err);
-bool bank_ofx_read(const char *path, const char *name, struct statements *all, FILE *err);

@@ -1,4 +1,4 @@
-// log_match.h — the log's checks matched against the checks that the bank paid: which
+// reconcile_match.h — the log's checks matched against the checks that the bank paid: which
 // cleared, which cleared for another amount, twice or without a log line, and which are
 // outstanding at the end of the latest statement.
 #pragma once
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bank_statements.h"
 #include "log_line.h"
-#include "log_statement.h"
 
 enum match_group {
     GROUP_CLEARED,

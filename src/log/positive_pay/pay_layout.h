@@ -1,4 +1,4 @@
-// log_layout.h — a bank's Positive Pay layout: its records fixed-width or delimited, the
+// pay_layout.h — a bank's Positive Pay layout: its records fixed-width or delimited, the
 // fields of each in order with their width, fill and alignment, its date form, its amount
 // with a point or in implied cents, its issue and void flags, the characters a payee may
 // hold, and an optional header and trailer that carry the count and the total.

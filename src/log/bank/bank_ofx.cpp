@@ -1,8 +1,10 @@
-// log_ofx.cpp — an OFX or QFX statement (1.x SGML or 2.x XML) read through libofx. The
+// bank_ofx.cpp — an OFX or QFX statement (1.x SGML or 2.x XML) read through libofx. The
 // library's own habits are met here: its messages are silenced and its results told in
 // the register's words, its fields are read by their size since a full one has no NUL,
 // its amounts are doubles taken to the cent (and refused with a third decimal), its dates
 // are UTC times, and an XML file's text comes in the file's own charset.
+#include "bank_ofx.h"
+
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -10,7 +12,6 @@
 
 #include <libofx/libofx.h>
 
-#include "log_statement.h"
 #include "log_text.h"
 
 #ifndef VELDRAN_OFX_DTD_DIR

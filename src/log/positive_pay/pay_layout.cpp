@@ -1,6 +1,6 @@
-// log_layout.cpp — a Positive Pay layout read from its plain form: one setting or field a
+// pay_layout.cpp — a Positive Pay layout read from its plain form: one setting or field a
 // line, words parted by blanks, # for a comment. See share/veldran/positive-pay/.
-#include "log_layout.h"
+#include "pay_layout.h"
 
 #include <cstdlib>
 #include <cstring>

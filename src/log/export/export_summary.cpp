@@ -1,7 +1,7 @@
-// log_summary.cpp — the checks counted and summed per month and overall, in cents, and
+// export_summary.cpp — the checks counted and summed per month and overall, in cents, and
 // their numbers looked over as a register does: a number seen before is a repeat, and the
 // numbers missing between the lowest and the highest are gaps.
-#include "log_summary.h"
+#include "export_summary.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
-// log_formats.cpp — a check as a CSV record (RFC 4180: CR LF, fields quoted when they
+// export_formats.cpp — a check as a CSV record (RFC 4180: CR LF, fields quoted when they
 // hold a comma, a quote or a line end), as a QIF bank transaction, and as a journal entry
 // that hledger and ledger read, in their strict modes too. The amount is the check's, in
 // cents, never a float.
-#include "log_formats.h"
+#include "export_formats.h"
 
 #include <cstring>
 #include <string>

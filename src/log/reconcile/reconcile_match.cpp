@@ -1,9 +1,9 @@
-// log_match.cpp — the reconciliation: check numbers repeat across runs, so a bank's check
+// reconcile_match.cpp — the reconciliation: check numbers repeat across runs, so a bank's check
 // is matched by its number and its amount, and among several log lines by the date. The
 // passes go from the surest to the loosest, each over the bank's checks in posted order:
 // number and amount on a line not yet cleared, then on one already cleared (cleared
 // twice), then the number alone (the amount differs); what is left was never logged.
-#include "log_match.h"
+#include "reconcile_match.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
-// log_bank_fields.h — the fields of a bank's CSV: amounts as banks write them, dates in
+// bank_fields.h — the fields of a bank's CSV: amounts as banks write them, dates in
 // the common forms, the names that banks give their columns, and --columns.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "bank_statements.h"
 #include "log_date.h"
-#include "log_statement.h"
 
 // "-1,234.56", "(20.50)", "$-20.50", "1.234,56" where comma is the file's decimal mark:
 // into signed cents. False for anything else, a third decimal too.

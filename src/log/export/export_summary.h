@@ -1,4 +1,4 @@
-// log_summary.h — the register's summary: how many checks and their total, overall and
+// export_summary.h — the register's summary: how many checks and their total, overall and
 // per month, the voided ones and the net, and the check numbers that repeat or leave a
 // gap.
 #pragma once

@@ -1,6 +1,6 @@
-// log_bank_fields.cpp — a bank CSV's amounts and dates read without floating point, and
+// bank_fields.cpp — a bank CSV's amounts and dates read without floating point, and
 // its columns found by the names banks give them or by those that --columns gives.
-#include "log_bank_fields.h"
+#include "bank_fields.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,14 +1,15 @@
-// log_bank_csv.cpp — a bank's CSV statement: UTF-8 or Latin-1, its fields parted by
+// bank_csv.cpp — a bank's CSV statement: UTF-8 or Latin-1, its fields parted by
 // commas, semicolons or tabs, quoted where they must be. Its header row is found among
 // the first lines by the names of a date and an amount column (or by --columns), and
 // every row after it is a transaction; with --columns by place there may be no header.
+#include "bank_csv.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "log_bank_fields.h"
-#include "log_statement.h"
+#include "bank_fields.h"
 #include "log_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// log_accounts.h — the accounts by payee of --accounts: one rule a line, a payee pattern
+// export_accounts.h — the accounts by payee of --accounts: one rule a line, a payee pattern
 // (any case, * for any text) and the account its checks pay; the first rule that matches
 // wins.
 #pragma once

@@ -1,8 +1,8 @@
-// log_accounts.cpp — the rules of an accounts file read and matched against payees. A
+// export_accounts.cpp — the rules of an accounts file read and matched against payees. A
 // rule's pattern and account are parted by a tab or two blanks or more, since a payee may
 // hold single blanks and an account name holds neither; a line that begins with # is a
 // comment.
-#include "log_accounts.h"
+#include "export_accounts.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,4 +1,4 @@
-// log_report.h — the reconciliation told: each statement's period and what it left out,
+// reconcile_report.h — the reconciliation told: each statement's period and what it left out,
 // then the checks group by group with a count and a total, and the outstanding total;
 // or the same as CSV, a row per check with its group.
 #pragma once
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "bank_statements.h"
 #include "log_line.h"
-#include "log_match.h"
-#include "log_statement.h"
+#include "reconcile_match.h"
 
 // Negative when writing failed.
 int report_write(FILE *out, const std::vector<log_check> &log, const struct statements *bank,

@@ -1,12 +1,12 @@
-// log_report.cpp — the reconciliation as a person reads it and as a spreadsheet reads it.
+// reconcile_report.cpp — the reconciliation as a person reads it and as a spreadsheet reads it.
 // Bank-side groups total what the bank paid; the outstanding group totals the log's
 // amounts, which the bank has still to pay: the bank's balance less that total is the
 // register's balance.
-#include "log_report.h"
+#include "reconcile_report.h"
 
 #include <cstring>
 
-#include "log_formats.h"
+#include "export_formats.h"
 
 namespace {
 

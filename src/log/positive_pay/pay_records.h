@@ -1,4 +1,4 @@
-// log_positive_pay.h — the Positive Pay file: an issue record for each check and a void
+// pay_records.h — the Positive Pay file: an issue record for each check and a void
 // record for each void, in a bank's layout, amounts from cents.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "log_date.h"
-#include "log_layout.h"
+#include "pay_layout.h"
 
 struct pay_record {
     bool is_void;

@@ -1,4 +1,4 @@
-// log_formats.h — the checks of the log written for a finance program: CSV for a
+// export_formats.h — the checks of the log written for a finance program: CSV for a
 // spreadsheet, a QIF bank register, or a plain-text accounting journal, each with the
 // account that the check pays and, when a statement shows it, the day it cleared.
 #pragma once
