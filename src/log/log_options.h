@@ -5,9 +5,8 @@
 
 #include "bank_statements.h"
 #include "cli.h"
+#include "export_settings.h"
 #include "log_date.h"
-
-enum log_format { FORMAT_CSV, FORMAT_QIF, FORMAT_LEDGER, FORMAT_SUMMARY };
 
 enum { LOG_STATEMENTS_MAX = 64 };
 

@@ -11,12 +11,12 @@
 
 #include <unistd.h>
 
-#include "log_export.h"
+#include "export_checks.h"
+#include "log_choose.h"
 #include "log_options_parse.h"
-#include "log_pass.h"
-#include "log_pay_run.h"
 #include "log_stream.h"
 #include "log_text.h"
+#include "pay_run.h"
 #include "reconcile_report.h"
 #include "statement_read.h"
 
@@ -35,8 +35,8 @@ static void select_checks(const std::vector<log_entry> &entries, const struct lo
     for (const log_entry &entry : entries) {
         if (entry_damaged(entry, n, err, r))
             continue;
-        export_check c{entry.check, book->applied[static_cast<size_t>(good)],
-                       o->reconcile ? -1 : good};
+        export_check c{
+            entry.check, book->applied[static_cast<size_t>(good)], o->reconcile ? -1 : good, {}};
         good++;
         if (check_chosen(&c, book, o, n, err, r))
             checks->push_back(c);
@@ -90,10 +90,21 @@ static bool read_inputs(const struct log_options *o, FILE *in, FILE *err, accoun
     return true;
 }
 
+// Each check that a statement cleared marked with the day the bank posted it.
+static void mark_cleared(std::vector<export_check> *checks, const struct reconciliation *result,
+                         const struct statements *bank)
+{
+    for (export_check &c : *checks) {
+        int b = c.matched >= 0 ? result->cleared_by[static_cast<size_t>(c.matched)] : -1;
+        if (b >= 0)
+            c.cleared = bank->checks[static_cast<size_t>(b)].posted;
+    }
+}
+
 // Writes what was asked for; false when writing failed. *look is set when the
 // reconciliation has a check to look at.
 static bool write_output(FILE *out, const std::vector<log_entry> &entries,
-                         const std::vector<export_check> &checks, const struct log_options *o,
+                         std::vector<export_check> checks, const struct log_options *o,
                          const account_rules *rules, const struct statements *bank,
                          const struct void_book *book, bool *look)
 {
@@ -108,8 +119,10 @@ static bool write_output(FILE *out, const std::vector<log_entry> &entries,
                                   : report_write(out, log, bank, &result);
         *look = needs_a_look(&result);
     } else {
-        written = export_write(out, checks, o, rules, o->statement_count > 0 ? &result : nullptr,
-                               bank, book);
+        if (o->statement_count > 0)
+            mark_cleared(&checks, &result, bank);
+        const struct export_settings s = export_settings_of(o);
+        written = export_write(out, checks, &s, rules, book);
     }
     return written >= 0 && fflush(out) == 0 && !ferror(out);
 }
@@ -141,8 +154,12 @@ static int positive_pay(FILE *out, FILE *err, const std::vector<log_entry> &entr
 {
     std::vector<export_check> checks;
     select_checks(entries, o, book, n, err, r, &checks); // tells the damaged lines
+    struct pay_settings s {
+        o->since, o->until, o->undated_as, {}, o->bank_account, o->layout
+    };
+    option_date_read("today", &s.today);
     struct pay_counts pay;
-    int status = pay_run(out, err, good_checks(entries), book, o, r->name, &pay);
+    int status = pay_run(out, err, good_checks(entries), book, &s, r->name, &pay);
     fprintf(err, "veldran-log: %ld line%s read, %ld issue%s and %ld void%s written", n->lines,
             plural(n->lines), pay.issues, plural(pay.issues), pay.voids, plural(pay.voids));
     if (pay.outside > 0)

@@ -51,7 +51,7 @@ static void pass(struct log_reader *r, long limit, const void_places &places,
     for (log_entry entry{}; n->lines < limit && log_read_entry(r, n, &entry);) {
         if (entry_damaged(entry, n, err, r))
             continue;
-        export_check c{entry.check, void_at(places, entry.check.number, entry.check.line), -1};
+        export_check c{entry.check, void_at(places, entry.check.number, entry.check.line), -1, {}};
         if (check_chosen(&c, book, o, n, err, r) && !take(c))
             return;
     }
@@ -72,6 +72,7 @@ static size_t accounts_named(const struct log_options *o, const account_rules *r
 int stream_export(FILE *out, FILE *err, struct log_reader *r, const struct log_options *o,
                   const account_rules *rules, struct void_book *book, struct run_counts *n)
 {
+    const struct export_settings s = export_settings_of(o);
     off_t start = ftello(r->in);
     long limit = LONG_MAX;
     void_places places = void_places_of(book->voids);
@@ -89,12 +90,12 @@ int stream_export(FILE *out, FILE *err, struct log_reader *r, const struct log_o
         struct run_counts quiet;
         size_t named = accounts_named(o, rules); // once all are used, no line adds one
         pass(r, limit, places, book, o, &quiet, nullptr, [&](const export_check &c) {
-            export_account(&accounts, c, o, rules);
+            export_account(&accounts, c, &s, rules);
             return accounts.size() < named;
         });
         if (ferror(r->in) != 0)
             return log_unread(err, r);
-        export_end_accounts(&accounts, o, rules, book);
+        export_end_accounts(&accounts, &s, rules, book);
         limit = accounts.size() < named ? quiet.lines : limit;
         again(r, start);
     }
@@ -107,16 +108,16 @@ int stream_export(FILE *out, FILE *err, struct log_reader *r, const struct log_o
         if (written < 0 && write_error == 0)
             write_error = errno;
     };
-    put(export_header(out, accounts, o));
+    put(export_header(out, accounts, &s));
     pass(r, limit, places, book, o, n, err, [&](const export_check &c) {
         if (written >= 0)
-            put(export_one(out, c, o, rules, nullptr, nullptr, book, &summary));
+            put(export_one(out, c, &s, rules, book, &summary));
         return true;
     });
     if (ferror(r->in) != 0)
         return log_unread(err, r);
     if (written >= 0)
-        put(export_end(out, o, rules, book, &summary));
+        put(export_end(out, &s, rules, book, &summary));
     if (written >= 0 && (fflush(out) != 0 || ferror(out) != 0))
         put(-1);
     return run_finish(err, n, o, written >= 0, write_error, false);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "export_accounts.h"
-#include "log_pass.h"
+#include "log_choose.h"
 
 // True when the run can: an export with no statement, of a log that can be read twice
 // when a pass before is needed (for the voids, or the journal's accounts).

@@ -1,37 +1,9 @@
-// log_pass.cpp — the log's lines for a run, one at a time: each a check or a damaged line
-// told, the checks' days for the format asked for and the dates that leave them out, and
-// at the end the count of lines read, checks written and lines skipped. Nothing is left
-// out without a word on the standard error.
-#include "log_pass.h"
+// log_choose.cpp — the checks of a run chosen: their days for the format asked for and the
+// dates that leave them out, and at the end the count of lines read, checks written and
+// lines skipped. Nothing is left out without a word on the standard error.
+#include "log_choose.h"
 
 #include <cstring>
-
-bool log_next_line(struct log_reader *r, size_t *length)
-{
-    if (r->ended)
-        return false;
-    ssize_t got = getline(&r->line, &r->capacity, r->in);
-    if (got < 0)
-        return false;
-    size_t n = static_cast<size_t>(got);
-    if (n > 0 && r->line[n - 1] == '\n')
-        n--;
-    const char *end = static_cast<const char *>(memchr(r->line, 0x1A, n));
-    if (end != nullptr) {
-        r->ended = true;
-        n = static_cast<size_t>(end - r->line);
-        if (n == 0)
-            return false;
-    }
-    *length = n;
-    return true;
-}
-
-static void warn(FILE *err, const struct log_reader *r, long line, const char *what)
-{
-    if (err != nullptr)
-        fprintf(err, "veldran-log: %s:%ld: %s\n", r->name, line, what);
-}
 
 static bool outside_dates(const struct log_check *check, const struct log_options *o)
 {
@@ -61,7 +33,7 @@ static bool selected(struct log_check *check, const struct log_options *o, struc
         snprintf(why, sizeof why, "check %s: the date \"%s\" names no day; skipped%s",
                  check->number, check->date_text,
                  o->format == FORMAT_CSV ? "" : " (--undated-as DATE gives it one)");
-        warn(err, r, check->line, why);
+        log_warn(err, r, check->line, why);
         n->skipped++;
         return false;
     }
@@ -82,30 +54,6 @@ static void say_counts(FILE *err, const struct run_counts *n, const struct log_o
     if (n->outside > 0)
         fprintf(err, ", %ld outside the dates", n->outside);
     fprintf(err, ", %ld skipped\n", n->skipped);
-}
-
-bool log_read_entry(struct log_reader *r, struct run_counts *n, log_entry *entry)
-{
-    size_t length = 0;
-    if (!log_next_line(r, &length))
-        return false;
-    *entry = log_entry{};
-    entry->check.line = ++n->lines;
-    entry->damage = log_line_read(r->line, length, &entry->check);
-    return true;
-}
-
-bool entry_damaged(const log_entry &entry, struct run_counts *n, FILE *err,
-                   const struct log_reader *r)
-{
-    if (entry.damage == nullptr)
-        return false;
-    char text[96];
-    snprintf(text, sizeof text, "%s; skipped", entry.damage);
-    warn(err, r, entry.check.line, text);
-    n->skipped++;
-    n->damaged = true;
-    return true;
 }
 
 // True for a check to write; one left out is told. A voided check that has no day of its
@@ -138,4 +86,9 @@ int run_finish(FILE *err, const struct run_counts *n, const struct log_options *
         return 2;
     }
     return n->damaged || look ? 1 : 0;
+}
+
+struct export_settings export_settings_of(const struct log_options *o)
+{
+    return export_settings{o->format, o->account, o->expense};
 }
