@@ -4,12 +4,12 @@
 // --layout); with the messages of the programs' common style.
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "bank_fields.h"
 #include "check_log.h"
 #include "cli.h"
 #include "log_options_parse.h"
+#include "log_today.h"
 
 bool fault(char *problem, size_t size, const char *option, const char *what)
 {
@@ -21,12 +21,8 @@ bool option_date_read(const char *text, struct log_day *day)
 {
     if (strcmp(text, "today") != 0)
         return iso_date_read(text, day);
-    time_t now = time(nullptr);
-    struct tm t {};
-    if (localtime_r(&now, &t) == nullptr)
-        return false;
-    *day = log_day{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday};
-    return true;
+    *day = log_today();
+    return day->year != 0;
 }
 
 static bool add_statement(const char *option, const char *path, struct log_options *o,

@@ -1,5 +1,5 @@
-// log_run.h — the register's whole run: the command line, the log read line by line,
-// each check written in the format asked for, and what was read, written and skipped.
+// log_run.h — the register's whole run: the command line read and the command it names
+// run (cmd_export, cmd_reconcile, cmd_void, cmd_positive_pay).
 #pragma once
 
 #include <cstdio>

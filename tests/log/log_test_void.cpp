@@ -1,7 +1,8 @@
 // log_test_void.cpp — voids: the CHECK.VOID line in code page 437, a number voided twice
 // refused, a spoiled blank allowed and told, a reason that code page 437 cannot hold, the
 // line whole or not at all under a file-size limit, a void applied to the last line of
-// its number, and the options that go with a void or with Positive Pay.
+// its number, today one day for the whole run, and the options that go with a void or
+// with Positive Pay.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,6 +17,7 @@
 
 #include "log_test_lines.h"
 #include "log_test_runs.h"
+#include "log_today.h"
 #include "log_void.h"
 
 namespace {
@@ -78,6 +80,36 @@ TEST_F(Void, AVoidIsOneLineInCodePage437AndASecondOfTheNumberIsRefused)
               0u)
         << r.err;
     EXPECT_EQ(slurp("CHECK.VOID"), line + "110      2026-12-20 \r\n");
+}
+
+// Today is one day for the whole run, wherever it is asked for: the void's day, a DATE
+// given as "today" and the day a Positive Pay file is made.
+TEST_F(Void, TodayIsTheDayTheRunIsGivenWhereverItIsAskedFor)
+{
+    struct today_case {
+        log_day today;
+        const char *void_line, *pay_header, *counts;
+    };
+    const today_case cases[] = {
+        {{2026, 12, 24}, "104      2026-12-24 \r\n", "H261224\r\n", "1 outside the dates"},
+        {{2027, 1, 4}, "104      2027-01-04 \r\n", "H270104\r\n", "2 outside the dates"},
+    };
+    std::ofstream("HEADER.LAYOUT") << "form fixed\ndate YYMMDD\namount point\nissue I\n"
+                                      "void V\nheader text:H 1\nheader date 6\n"
+                                      "field flag 1\nfield number 6 zero right\n";
+    for (const today_case &c : cases) {
+        log_today_set(&c.today);
+        std::filesystem::remove("CHECK.VOID");
+        EXPECT_EQ(void_check({"104"}).status, 0);
+        EXPECT_EQ(slurp("CHECK.VOID"), c.void_line);
+        result r =
+            run({"--positive-pay", "--bank-account", "1", "--layout", "HEADER.LAYOUT", "CHECK.LOG"},
+                "", false);
+        EXPECT_EQ(r.out.rfind(c.pay_header, 0), 0u) << r.out << r.err;
+        r = run({"--until", "today", "--since", "today", "CHECK.LOG"}, "", false);
+        EXPECT_NE(r.err.find(c.counts), std::string::npos) << r.err;
+    }
+    log_today_set(nullptr);
 }
 
 TEST_F(Void, AReasonThatCodePage437CannotHoldIsRefusedAndNothingWritten)

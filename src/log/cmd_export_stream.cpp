@@ -1,19 +1,22 @@
-// log_stream.cpp — an export written as the log is read, for the runs that need no
+// cmd_export_stream.cpp — an export written as the log is read, for the runs that need no
 // statement: what it keeps grows with the voids, the journal's accounts and the summary's
 // distinct numbers, never with the log.
-#include "log_stream.h"
+#include "cmd_export_stream.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 
+#include "log_choose.h"
+
 // The voids and the journal's header ask for a pass over the log before: then it must be
 // a file that can be read again, and a pipe is read whole instead.
-bool export_streams(const struct log_options *o, const struct void_book *book, FILE *in)
+bool export_streams(const struct register_run *run)
 {
+    const struct log_options *o = run->o;
     if (o->statement_count > 0 || o->reconcile || o->positive_pay)
         return false;
-    return (book->voids.empty() && o->format != FORMAT_LEDGER) || ftello(in) >= 0;
+    return (run->book.voids.empty() && o->format != FORMAT_LEDGER) || ftello(run->reader.in) >= 0;
 }
 
 // The log read again from start, no further than the lines the first pass read, so that
@@ -69,9 +72,14 @@ static size_t accounts_named(const struct log_options *o, const account_rules *r
 
 // The export as the log is read. The whole log is read and counted even when writing
 // fails, as the counts tell the whole log.
-int stream_export(FILE *out, FILE *err, struct log_reader *r, const struct log_options *o,
-                  const account_rules *rules, struct void_book *book, struct run_counts *n)
+int stream_export(struct register_run *run)
 {
+    FILE *out = run->out, *err = run->err;
+    struct log_reader *r = &run->reader;
+    const struct log_options *o = run->o;
+    const account_rules *rules = &run->rules;
+    struct void_book *book = &run->book;
+    struct run_counts *n = &run->counts;
     const struct export_settings s = export_settings_of(o);
     off_t start = ftello(r->in);
     long limit = LONG_MAX;

@@ -1,0 +1,8 @@
+// cmd_positive_pay.h — the Positive Pay command: the bank's file of the checks issued and
+// voided in a period.
+#pragma once
+
+#include "register_run.h"
+
+// The exit status, as log_run's: 1 also when an undated check could not be placed.
+int cmd_positive_pay(struct register_run *run);
