@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "check_log.h"
 #include "check_money.h"
 #include "check_panel.h"
 #include "check_print.h"
@@ -14,6 +13,7 @@
 #include "check_strings.h"
 #include "convdoll.h"
 #include "edit.h"
+#include "log_columns.h"
 
 // Appends text to a field of the check, cut to the field's size.
 static void append_field(char *field, size_t size, const char *text)

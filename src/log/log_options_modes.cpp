@@ -6,9 +6,9 @@
 #include <cstring>
 #include <ctime>
 
-#include "check_log.h"
 #include "cli.h"
 #include "log_bank_fields.h"
+#include "log_columns.h"
 #include "log_options_parse.h"
 
 bool fault(char *problem, size_t size, const char *option, const char *what)
