@@ -156,7 +156,7 @@ static void compose(struct words_out *out, const struct english_word *u, const c
     append(out, " *");
 }
 
-const char *spell_dollars(const char *dollars, char *words, size_t size)
+const char *spell_dollars(const char *dollars, char *spelled, size_t size)
 {
     struct english_word u[WORDS];
     fill_words(u);
@@ -167,7 +167,7 @@ const char *spell_dollars(const char *dollars, char *words, size_t size)
     struct words_out out = {"", 0};
     compose(&out, u, dollars, length);
     size_t n = out.used < size - 1 ? out.used : size - 1;
-    memcpy(words, out.text, n);
-    words[n] = '\0';
+    memcpy(spelled, out.text, n);
+    spelled[n] = '\0';
     return nullptr;
 }
