@@ -11,7 +11,6 @@
 #include "check_session.h"
 #include "check_start.h"
 #include "check_strings.h"
-#include "convdoll.h"
 #include "edit.h"
 #include "log_columns.h"
 
