@@ -1,8 +1,6 @@
 // cal_check.cpp — the specimen check: one job written by the check writer's own job writer
 // at the positions of VELDRAN.CFG, with sample texts marked as such, appended to PRN like
 // any job. Nothing is booked, logged or numbered: it is for holding against the check stock.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -23,9 +21,10 @@ void cal_specimen_texts(struct form *c)
     copy_field(c->date, sizeof c->date, "12/31 SAMPLE");
     copy_field(c->payee, sizeof c->payee, "SAMPLE PAYEE, NOT A CHECK");
     copy_field(c->dollars, sizeof c->dollars, "12345.67");
-    spell_dollars(c->dollars);
+    char dollar_words[DOLLAR_WORDS_SIZE] = "";
+    spell_dollars(c->dollars, dollar_words, sizeof dollar_words);
     char words[sizeof c->amount];
-    snprintf(words, sizeof words, "%s SAMPLE", dollar_word);
+    snprintf(words, sizeof words, "%s SAMPLE", dollar_words);
     copy_field(c->amount, sizeof c->amount, words);
     copy_field(c->item, sizeof c->item, "ALIGNMENT SAMPLE");
 }
@@ -48,14 +47,11 @@ int cal_specimen(const struct check_layout *layout, struct form *c)
 
 bool cal_read_layout(struct check_layout *layout)
 {
-    struct stat st;
-    if (stat(config_name, &st) != 0) {
-        fprintf(stderr, "veldran-cal: no %s in this folder: %s\n", config_name, strerror(errno));
-        return false;
-    }
     *layout = check_layout{};
-    read_config(layout);
-    return true;
+    int error = read_config(layout);
+    if (error != 0)
+        fprintf(stderr, "veldran-cal: no %s in this folder: %s\n", config_name, strerror(error));
+    return error == 0;
 }
 
 int cal_print_specimen(void)

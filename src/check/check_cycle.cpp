@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "check_log.h"
 #include "check_money.h"
 #include "check_panel.h"
 #include "check_print.h"
@@ -12,8 +11,8 @@
 #include "check_session.h"
 #include "check_start.h"
 #include "check_strings.h"
-#include "convdoll.h"
 #include "edit.h"
+#include "log_columns.h"
 
 // Appends text to a field of the check, cut to the field's size.
 static void append_field(char *field, size_t size, const char *text)

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "check_log.h"
 #include "check_money.h"
 #include "check_print.h"
 #include "check_service.h"
@@ -11,6 +10,7 @@
 #include "check_strings.h"
 #include "console.h"
 #include "credits.h"
+#include "log_columns.h"
 #include "pcl.h"
 #include "print_service.h"
 

@@ -21,11 +21,11 @@ static void sweep_from_centre(int left, int top, int right, int bottom)
     }
 }
 
-int64_t open_window(int left, int top, int right, int bottom, int tcolor, int bcolor, int message,
-                    int flag3)
+money_cents open_window(int left, int top, int right, int bottom, int tcolor, int bcolor,
+                        int message, int flag3)
 {
     unsigned char store_window[4096]; // 2048 cells: the whole screen fits
-    int64_t balance = 0;
+    money_cents balance = 0;
 
     gettext(left, top, right, bottom, store_window);
     _setcursortype(CURSOR_HIDDEN);
@@ -57,7 +57,7 @@ int print_check_message(void)
     return 0;
 }
 
-int64_t print_balance_message(void)
+money_cents print_balance_message(void)
 {
     char buffer[15] = "";
 
@@ -67,7 +67,7 @@ int64_t print_balance_message(void)
     cprintf("$");
     _setcursortype(CURSOR_NORMAL);
     read_balance(buffer, 12);
-    int64_t balance = money_read(buffer);
+    money_cents balance = money_read(buffer);
     _setcursortype(CURSOR_HIDDEN);
     return balance;
 }

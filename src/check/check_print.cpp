@@ -133,8 +133,8 @@ static bool printed(struct printer_job *p, const struct form *c)
 
 int print_check(struct session *s)
 {
-    int64_t balance = s->balance; // to undo the booking if the check never reaches paper
-    int64_t sub_total = s->sub_total;
+    money_cents balance = s->balance; // to undo the booking if the check never reaches paper
+    money_cents sub_total = s->sub_total;
 
     s->balance = s->balance - s->dollars;
     s->sub_total = s->sub_total + s->dollars;

@@ -119,7 +119,7 @@ int draw_check(void)
 
 // The window is not cleared, so a shorter text leaves the end of the longer one behind.
 // An overdrawn balance shows its minus sign, a balance of nothing none.
-void print_balance(int64_t balance)
+void print_balance(money_cents balance)
 {
     struct text_info t_info;
     gettextinfo(&t_info);
@@ -149,9 +149,11 @@ int message(const char *words)
     return 0;
 }
 
+char dollar_word[80];
+
 int change_dollars(const char *dollars)
 {
-    const char *fault = spell_dollars(dollars);
+    const char *fault = spell_dollars(dollars, dollar_word, sizeof dollar_word);
     if (fault == nullptr)
         return 0;
     message(fault);

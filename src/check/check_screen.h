@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "check_money.h"
+
 // The fields typed on the check face, in the order the entry cycle takes them.
 enum face_field_name {
     FIELD_NUMBER,
@@ -32,8 +34,10 @@ int title(void);
 int draw_check(void);
 // A field's rule at its place, in the colours in force; the cursor stays after it.
 void draw_rule(const struct face_field *field);
-void print_balance(int64_t balance); // in cents
+void print_balance(money_cents balance); // in cents
 int message(const char *words);
+// The amount in words of the last accepted amount, framed by asterisks.
+extern char dollar_word[80];
 // The amount's words (spell_dollars of convdoll.h); a text that is not accepted has its
 // reason shown in the message bar. 0 when accepted (dollar_word rewritten), else 1.
 int change_dollars(const char *dollars);

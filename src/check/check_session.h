@@ -6,15 +6,16 @@
 #include <cstdint>
 
 #include "check_form.h"
+#include "check_money.h"
 #include "check_print.h"
 
 enum { MAX_CHECKS = 100 };
 
 // What the run keeps from its first key to its last; check_main owns the one instance.
 struct session {
-    int64_t balance;       // running account balance, in cents
-    int64_t sub_total;     // sum of the checks printed in this run, in cents
-    int64_t dollars;       // amount of the check being entered, in cents
+    money_cents balance;   // running account balance, in cents
+    money_cents sub_total; // sum of the checks printed in this run, in cents
+    money_cents dollars;   // amount of the check being entered, in cents
     int16_t number;        // check number offered as the default
     int16_t check_counter; // checks printed in this run
     struct form check;     // the check being entered

@@ -27,9 +27,20 @@ static bool is_regular(const char *path)
     return stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Without a layout there is nothing to print with, so the user is sent to the read-me and
+// the run ends before the screen is touched.
+[[noreturn]] static void not_configured(void)
+{
+    printf("\n\n\n\n\n\tYou have not configured the program yet!\n");
+    printf("\tPlease do so by following the instructions contained\n");
+    printf("\tin the README.VLN file.\n\n");
+    exit(0);
+}
+
 void start_up(void)
 {
-    read_config(&printer_layout);
+    if (read_config(&printer_layout) != 0)
+        not_configured();
     start_printer();
     whole_window();
     textcolor(LIGHT_GREY);

@@ -9,6 +9,7 @@
 #include "console_keys.h"
 #include "console_state.h"
 #include "console_tty.h"
+#include "now_ms.h"
 
 enum { GOT_BYTES, TIMED_OUT, INTERRUPTED, GONE };
 
@@ -64,13 +65,6 @@ static int decode_pending(void)
         consume(used);
     }
     return key;
-}
-
-static long long now_ms(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
 // A key, KEY_HANGUP, or KEY_NONE once timeout_ms (-1: never) has passed with no key.

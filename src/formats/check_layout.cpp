@@ -1,8 +1,8 @@
 // check_layout.cpp — VELDRAN.CFG: the table of its ten positions and its reader.
 #include "check_layout.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <sys/stat.h>
 
 const char config_name[] = "VELDRAN.CFG";
@@ -19,28 +19,24 @@ const struct layout_position layout_positions[LAYOUT_VALUES] = {
 
 // A folder opens as well as a file does and then reads as nothing, and a pipe or a device
 // may never answer: only a regular file (or a link to one) is read.
-static bool is_regular(const char *path)
+static int regular_or_why(const char *path)
 {
     struct stat st;
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-[[noreturn]] static void not_configured(void)
-{
-    printf("\n\n\n\n\n\tYou have not configured the program yet!\n");
-    printf("\tPlease do so by following the instructions contained\n");
-    printf("\tin the README.VLN file.\n\n");
-    exit(0);
+    if (stat(path, &st) != 0)
+        return errno;
+    return S_ISREG(st.st_mode) ? 0 : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
 }
 
 // Scanning stops at the first item that is not a number; the values after it keep what
-// they had. Without a file that can be read there is nothing to print with, so the user
-// is sent to the read-me and the run ends before the screen is touched.
+// they had.
 int read_config(struct check_layout *layout)
 {
-    FILE *finput = is_regular(config_name) ? fopen(config_name, "rb") : NULL;
+    int why = regular_or_why(config_name);
+    if (why != 0)
+        return why;
+    FILE *finput = fopen(config_name, "rb");
     if (finput == NULL)
-        not_configured();
+        return errno;
     int v[LAYOUT_VALUES] = {};
     int got = fscanf(finput, "%d %d %d %d %d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4],
                      &v[5], &v[6], &v[7], &v[8], &v[9]);

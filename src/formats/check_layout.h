@@ -26,6 +26,7 @@ struct layout_position {
 };
 extern const struct layout_position layout_positions[LAYOUT_VALUES];
 
-// Reads the ten layout values of VELDRAN.CFG into layout; without the file, prints the
-// not-configured notice and exits 0. Returns 0.
+// Reads the layout values of VELDRAN.CFG into layout: 0, or the errno that says why the
+// file cannot be read (EISDIR for a folder, EINVAL for a pipe or a device), layout as it
+// was. What a program does without its layout is its own business.
 int read_config(struct check_layout *layout);

@@ -5,8 +5,6 @@
 
 #include "convdoll.h"
 
-char dollar_word[80];
-
 // One number word: at most 9 letters ("SEVENTEEN" fills it).
 struct english_word {
     char word[10];
@@ -99,9 +97,9 @@ static int32_t dollar_value(const char *text)
     return v;
 }
 
-// The words being composed, never longer than dollar_word can hold.
+// The words being composed, never longer than DOLLAR_WORDS_SIZE.
 struct words_out {
-    char text[sizeof dollar_word];
+    char text[DOLLAR_WORDS_SIZE];
     size_t used;
 };
 
@@ -158,7 +156,7 @@ static void compose(struct words_out *out, const struct english_word *u, const c
     append(out, " *");
 }
 
-const char *spell_dollars(const char *dollars)
+const char *spell_dollars(const char *dollars, char *spelled, size_t size)
 {
     struct english_word u[WORDS];
     fill_words(u);
@@ -168,6 +166,8 @@ const char *spell_dollars(const char *dollars)
         return fault;
     struct words_out out = {"", 0};
     compose(&out, u, dollars, length);
-    memcpy(dollar_word, out.text, sizeof dollar_word);
+    size_t n = out.used < size - 1 ? out.used : size - 1;
+    memcpy(spelled, out.text, n);
+    spelled[n] = '\0';
     return nullptr;
 }

@@ -2,10 +2,10 @@
 // writes never block, and a printer that stops taking bytes is waited for, with a limit,
 // through the port's wait.
 #include "printer_port.h"
+#include "now_ms.h"
 
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -47,13 +47,6 @@ static bool open_port(struct printer_port *port)
     if (port->fd >= 0 && fcntl(port->fd, F_SETFL, fcntl(port->fd, F_GETFL) | O_NONBLOCK) != 0)
         printer_port_release(port);
     return port->fd >= 0;
-}
-
-static long long now_ms(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
 int printer_port_wait(int fd, int ms)

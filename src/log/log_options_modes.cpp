@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "bank_fields.h"
-#include "check_log.h"
 #include "cli.h"
+#include "log_columns.h"
 #include "log_options_parse.h"
 #include "log_today.h"
 

@@ -12,6 +12,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "now_ms.h"
 #include "pdf_render.h"
 #include "print_ipp.h"
 #include "print_pdf.h"
@@ -80,13 +81,6 @@ static int service_start(const struct print_settings *s, char *reason, size_t si
     if (s->format != PRINT_FORMAT_ASK)
         return 0; // a destination out of reach is told when the first job goes
     return find_route(reason, size) ? 0 : -1;
-}
-
-static long long now_ms(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
 // The service's own words for a job that was not printed.

@@ -3,11 +3,14 @@
 // the specimen check and the command line of the built program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -278,5 +281,18 @@ TEST_F(CalProgram, CommandLine)
     ran unconfigured = run("--check");
     EXPECT_EQ(unconfigured.status, 1);
     EXPECT_NE(unconfigured.err.find("no VELDRAN.CFG"), std::string::npos) << unconfigured.err;
+    EXPECT_FALSE(exists("PRN"));
+}
+
+// A VELDRAN.CFG that is no file to read is refused as a missing one is, with its reason,
+// and nothing is printed: the program, not the reader, ends the run.
+TEST_F(CalProgram, ALayoutThatCannotBeReadEndsTheCheckWithItsReason)
+{
+    ASSERT_EQ(mkdir("VELDRAN.CFG", 0700), 0);
+    ran r = run("--check");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("veldran-cal: no VELDRAN.CFG in this folder: ") +
+                         strerror(EISDIR) + "\n");
+    EXPECT_EQ(r.out, "");
     EXPECT_FALSE(exists("PRN"));
 }

@@ -255,7 +255,7 @@ TEST_F(Cycle, AmountIsBookedAsItsWordsSpellIt)
 {
     const struct {
         const char *typed;
-        int64_t booked;
+        money_cents booked;
         const char *words;
     } cases[] = {
         {"46.52", 4652, "* FORTY-SIX AND 52/100 *"},

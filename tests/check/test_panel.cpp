@@ -214,7 +214,7 @@ TEST_F(Panel, BalanceIsTheNumberTheEntryBeginsWith)
     // past two decimals rounded half away from zero.
     const struct {
         const char *typed;
-        int64_t balance;
+        money_cents balance;
     } cases[] = {
         {"1,234.56", 100}, // stops at the comma the prompt warns about
         {"", 0},

@@ -191,7 +191,7 @@ TEST_F(MainScreen, MessageIsCentredOnTheBarOrStartsTopLeftWhenTooLong)
 }
 
 struct balance_case {
-    int64_t balance; // cents
+    money_cents balance; // cents
     std::string shown;
 };
 

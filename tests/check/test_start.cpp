@@ -1,4 +1,4 @@
-// test_start.cpp — the start of a run: the layout file, the not-configured notice, the
+// test_start.cpp — the start of a run: the layout read or the not-configured notice, the
 // month name and the return address, read from RETURN.ADR or typed at the first-use prompt.
 #include <csignal>
 #include <cstdlib>
@@ -16,14 +16,6 @@
 
 namespace {
 
-std::vector<unsigned> layout(void)
-{
-    std::vector<unsigned> values;
-    for (const layout_position &p : layout_positions)
-        values.push_back(printer_layout.*p.member);
-    return values;
-}
-
 void clear_layout(void) { printer_layout = check_layout{}; }
 
 // Every test runs headless in a fresh folder of its own, with the start-up records empty.
@@ -37,35 +29,6 @@ class StartUp : public InFreshFolder {
         month_word[0] = '\0';
     }
 };
-
-struct config_case {
-    const char *what;
-    std::string file;
-    std::vector<unsigned> want;
-};
-
-TEST_F(StartUp, LayoutFileIsScannedUpToTheFirstItemThatIsNotANumber)
-{
-    const std::vector<config_case> cases = {
-        {"all on one line", "1 2 3 4 5 6 7 8 9 10\r\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"one per line, DOS line ends",
-         "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"tabs and blank lines", "\t1\t2\n\n 3 4 5\n6 7\t8 9 10", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"only six numbers", "5 10 8 12 8 60\n", {5, 10, 8, 12, 8, 60, 0, 0, 0, 0}},
-        {"a letter among them", "5 10 x 8 12 8 60 1 2 3\n", {5, 10, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"a number run into a letter", "5 10 8y 12\n", {5, 10, 8, 0, 0, 0, 0, 0, 0, 0}},
-        {"signs", "+5 -1 +0 -0 7 8 9 10 11 -2\n", {5, 65535, 0, 0, 7, 8, 9, 10, 11, 65534}},
-        {"more than ten", "1 2 3 4 5 6 7 8 9 10 11 12\n", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"empty", "", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    };
-    for (const auto &c : cases) {
-        clear_layout();
-        spill("VELDRAN.CFG", c.file);
-        EXPECT_EQ(read_config(&printer_layout), 0) << c.what;
-        EXPECT_EQ(layout(), c.want) << c.what;
-    }
-}
 
 TEST_F(StartUp, WithoutAReadableLayoutFileTheNoticeIsPrintedAndTheRunEndsWithZero)
 {

@@ -111,7 +111,7 @@ static void check_words(const std::string &text)
     FUZZ_CHECK(line.compare(line.size() - tail.size(), tail.size(), tail) == 0);
     std::string words = line.substr(2, line.size() - 2 - tail.size());
     FUZZ_CHECK(read_back(words) == dollars_of(text));
-    int64_t cents = (text[text.size() - 2] - '0') * 10 + (text[text.size() - 1] - '0');
+    money_cents cents = (text[text.size() - 2] - '0') * 10 + (text[text.size() - 1] - '0');
     FUZZ_CHECK(money_read(text.c_str()) == dollars_of(text) * 100 + cents);
 }
 

@@ -37,7 +37,7 @@ static void check_statement(const struct statements *all)
         check_text(c.number);
         check_text(c.name);
         char amount[32];
-        long long back = 0;
+        money_cents back = 0;
         money_text(c.cents, amount, sizeof amount);
         FUZZ_CHECK(bank_amount_read(amount, false, &back) && back == c.cents);
     }

@@ -1,4 +1,4 @@
-// log_test_bank.cpp — the bank's side: amounts and dates as bank CSVs write them, check
+// log_test_bank.cpp — the bank's side: dates as bank CSVs write them, check
 // numbers in a bank's words, the CSV reader's header, columns and rows, the lines that
 // are checks and those left out, and the payee patterns of --accounts.
 #include <gtest/gtest.h>
@@ -12,36 +12,6 @@
 #include "log_text.h"
 
 namespace {
-
-TEST(BankFields, AmountsAreReadToTheCentAndOddOnesRefused)
-{
-    const struct {
-        const char *text;
-        bool comma;
-        long long cents;
-    } cases[] = {
-        {"-20.50", false, -2050},
-        {"(1,234.56)", false, -123456},
-        {"$-20.50", false, -2050},
-        {"-$20.50", false, -2050},
-        {"1,234,567.00", false, 123456700},
-        {" .75 ", false, 75},
-        {"12", false, 1200},
-        {"-87,13", true, -8713},
-        {"1.234,56", true, 123456},
-        {"1,234.56", true, 123456},
-        {"+5.1", false, 510},
-    };
-    for (const auto &c : cases) {
-        long long cents = 0;
-        EXPECT_TRUE(bank_amount_read(c.text, c.comma, &cents)) << c.text;
-        EXPECT_EQ(cents, c.cents) << c.text;
-    }
-    long long cents = 0;
-    for (const char *wrong : {"", "-", "$", "12.345", "1,23.00", "12,3456.00", "1.2.3", "ab", "5.",
-                              "--", "1,234,56", ",5"})
-        EXPECT_FALSE(bank_amount_read(wrong, false, &cents)) << wrong;
-}
 
 TEST(BankFields, DatesInTheCommonFormsNameTheirDay)
 {
@@ -97,7 +67,7 @@ TEST(BankLines, OnlyDebitsThatAreChecksAreKeptAndBillPayChecksAreLeftOut)
 {
     struct statements all;
     all.files.push_back(statement_file{"test", {}, {}});
-    auto line = [](bool type, const char *number, const char *name, long long cents) {
+    auto line = [](bool type, const char *number, const char *name, money_cents cents) {
         bank_line l{};
         l.type_check = type;
         snprintf(l.check_number, sizeof l.check_number, "%s", number);

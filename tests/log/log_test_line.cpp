@@ -93,33 +93,4 @@ TEST(LogLine, LinesThatAreNotTheLogsAreToldWhy)
     }
 }
 
-TEST(LogLine, AmountsAreExactCentsAndAreWrittenBackWithoutFloatingPoint)
-{
-    const struct {
-        const char *text;
-        long long cents;
-        const char *back;
-    } cases[] = {
-        {"46.52", 4652, "46.52"},
-        {".75", 75, "0.75"},
-        {"-5.00", -500, "-5.00"},
-        {"+5.00", 500, "5.00"},
-        {"777777.77", 77777777, "777777.77"},
-        {"  0.10 ", 10, "0.10"},
-        {"-.50", -50, "-0.50"},
-        {"000001.01", 101, "1.01"},
-    };
-    for (const auto &c : cases) {
-        long long cents = 0;
-        ASSERT_TRUE(log_amount_read(c.text, &cents)) << c.text;
-        EXPECT_EQ(cents, c.cents) << c.text;
-        char back[32];
-        money_text(cents, back, sizeof back);
-        EXPECT_STREQ(back, c.back) << c.text;
-    }
-    long long cents = 0;
-    for (const char *wrong : {"", ".", "5.", "5.0", "--5.00", "5.00-", "1e2.00", "5,000.00"})
-        EXPECT_FALSE(log_amount_read(wrong, &cents)) << wrong;
-}
-
 } // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-log_check logged(long line, const char *number, log_day day, long long cents)
+log_check logged(long line, const char *number, log_day day, money_cents cents)
 {
     log_check c{};
     c.line = line;
@@ -22,7 +22,7 @@ log_check logged(long line, const char *number, log_day day, long long cents)
     return c;
 }
 
-bank_check paid(const char *number, log_day posted, long long cents)
+bank_check paid(const char *number, log_day posted, money_cents cents)
 {
     bank_check b{};
     snprintf(b.number, sizeof b.number, "%s", number);

@@ -151,7 +151,7 @@ static bool say(const csv_file *f, const char *what, const std::string *text = n
 
 // The amount of a row: its amount column, else its debit paid out or its credit.
 static bool row_amount(const csv_file *f, const std::vector<std::string> &fields,
-                       const int found[BANK_FIELDS], bool comma, long long *cents)
+                       const int found[BANK_FIELDS], bool comma, money_cents *cents)
 {
     static const int columns[] = {BANK_AMOUNT, BANK_DEBIT, BANK_CREDIT};
     for (int k = 0; k < 3; k++) {

@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "bank_amount.h"
 #include "bank_statements.h"
 #include "log_date.h"
-
-// "-1,234.56", "(20.50)", "$-20.50", "1.234,56" where comma is the file's decimal mark:
-// into signed cents. False for anything else, a third decimal too.
-bool bank_amount_read(const char *text, bool decimal_comma, long long *cents);
 
 // MM/DD/YYYY (or YY), YYYY-MM-DD, YYYYMMDD, DD.MM.YYYY; a time after a blank is let be.
 bool bank_date_read(const char *text, struct log_day *day);

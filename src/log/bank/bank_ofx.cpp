@@ -38,7 +38,7 @@ static struct log_day day_of(time_t when)
 }
 
 // Cents from the library's double; false for a third decimal or an amount out of range.
-static bool cents_of(double amount, long long *cents)
+static bool cents_of(double amount, money_cents *cents)
 {
     if (!std::isfinite(amount) || std::fabs(amount) > 1e13)
         return false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "check_money.h"
 #include "log_date.h"
 
 // The fields of a bank's CSV that the register reads.
@@ -34,7 +35,7 @@ struct bank_line {
     char check_number[40]; // CHECKNUM, or the CSV's number column
     char reference[40];    // REFNUM
     char name[200], memo[200];
-    long long cents; // as the bank signs it: below 0 is money paid out
+    money_cents cents; // as the bank signs it: below 0 is money paid out
     struct log_day posted;
     char id[80]; // FITID; empty in a CSV
     long record; // the CSV's line, or the OFX's transaction, from 1
@@ -43,7 +44,7 @@ struct bank_line {
 // A check that the bank paid.
 struct bank_check {
     char number[40];
-    long long cents; // paid, above 0
+    money_cents cents; // paid, above 0
     struct log_day posted;
     char name[200]; // the bank's words for it
     char id[80];

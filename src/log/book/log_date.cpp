@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "check_log.h"
+#include "log_columns.h"
 
 bool day_is_real(int year, int month, int day)
 {

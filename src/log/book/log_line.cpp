@@ -38,30 +38,6 @@ void field_utf8(char *to, size_t size, const char *from, size_t count)
     }
 }
 
-bool log_amount_read(const char *text, long long *cents)
-{
-    const char *at = text;
-    while (*at == ' ')
-        at++;
-    bool negative = *at == '-';
-    if (*at == '-' || *at == '+')
-        at++;
-    long long dollars = 0;
-    while (isdigit(static_cast<unsigned char>(*at)))
-        dollars = dollars * 10 + (*at++ - '0');
-    if (at[0] != '.' || !isdigit(static_cast<unsigned char>(at[1])) ||
-        !isdigit(static_cast<unsigned char>(at[2])))
-        return false;
-    long long value = dollars * 100 + (at[1] - '0') * 10 + (at[2] - '0');
-    at += 3;
-    while (*at == ' ')
-        at++;
-    if (*at != '\0')
-        return false;
-    *cents = negative ? -value : value;
-    return true;
-}
-
 // The count bytes at from as a text of their own, cut to size.
 static void column_text(char *to, size_t size, const char *from, size_t count)
 {

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "check_log.h"
 #include "check_money.h" // the amounts' text
+#include "log_columns.h"
 #include "log_date.h"
 
 // The longest memo the register takes; the check writer's own are 25 characters at most.
@@ -19,7 +19,7 @@ struct log_check {
     char date_text[LOG_DATE_WIDTH * 3 + 1];
     char payee[LOG_PAYEE_WIDTH * 3 + 1];
     char memo[LOG_MEMO_LIMIT * 3 + 1];
-    long long cents;    // the amount; never a floating-point number, so sums are exact
+    money_cents cents;  // the amount; never a floating-point number, so sums are exact
     struct log_day day; // year 0 when the date text names no day
 };
 
@@ -31,7 +31,3 @@ const char *log_line_read(const char *line, size_t length, struct log_check *che
 // The count bytes at from, blanks at the end taken off, code page 437 turned into UTF-8.
 // The field is cut, never overrun, at size.
 void field_utf8(char *to, size_t size, const char *from, size_t count);
-
-// The amount text of a line, blanks around it taken off: an optional sign, dollars, a
-// point and two figures of cents. False for anything else.
-bool log_amount_read(const char *text, long long *cents);

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "check_log.h"
+#include "log_columns.h"
 #include "log_date.h"
 #include "log_line.h"
 

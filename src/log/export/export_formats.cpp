@@ -49,8 +49,8 @@ int csv_header(FILE *out)
 
 // The memo and the amount that the QIF and the journal give a check: a voided one has no
 // amount, and VOID and the reason for its memo.
-static long long booked(const struct log_check *check, const struct check_marks *marks, char *memo,
-                        size_t size)
+static money_cents booked(const struct log_check *check, const struct check_marks *marks,
+                          char *memo, size_t size)
 {
     if (marks->voided == nullptr) {
         snprintf(memo, size, "%s", check->memo);
@@ -112,7 +112,7 @@ int ledger_check(FILE *out, const struct log_check *check, const char *account,
                  const struct check_marks *marks)
 {
     char date[16], posted[16], paid[32], taken[32], memo[sizeof check->memo + 8];
-    long long cents = booked(check, marks, memo, sizeof memo);
+    money_cents cents = booked(check, marks, memo, sizeof memo);
     iso_date_text(&check->day, date, sizeof date);
     iso_date_text(&marks->cleared, posted, sizeof posted);
     money_text(cents, paid, sizeof paid);

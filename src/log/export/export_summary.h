@@ -13,7 +13,7 @@
 
 struct log_tally {
     long checks = 0;
-    long long cents = 0;
+    money_cents cents = 0;
 };
 
 // A number of figures alone: the line it first came on, and its text as the log has it

@@ -5,6 +5,7 @@
 #include "pay_records.h"
 
 #include <cctype>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,7 @@ namespace {
 
 struct pay_totals {
     long count = 0;
-    long long cents = 0;
+    money_cents cents = 0;
 };
 
 } // namespace
@@ -68,11 +69,11 @@ static std::string date_text(const char *form, const struct log_day *day)
     return text;
 }
 
-static std::string amount_text(const struct pay_layout *l, long long cents)
+static std::string amount_text(const struct pay_layout *l, money_cents cents)
 {
     char text[32];
     if (l->cents)
-        snprintf(text, sizeof text, "%lld", cents);
+        snprintf(text, sizeof text, "%" PRId64, cents);
     else
         money_text(cents, text, sizeof text);
     return text;

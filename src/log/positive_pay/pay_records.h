@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check_money.h"
 #include "log_date.h"
 #include "pay_layout.h"
 
@@ -12,7 +13,7 @@ struct pay_record {
     bool is_void;
     std::string number;
     struct log_day day;
-    long long cents;
+    money_cents cents;
     std::string payee; // UTF-8
 };
 

@@ -32,7 +32,7 @@ static const bank_check *paid_of(const report *r, int b)
 // What a row shows of its check: the log's line where it has one, else the bank's.
 struct row_view {
     const char *number, *payee;
-    long long cents;
+    money_cents cents;
 };
 
 static row_view view_of(const report *r, const match_row &row)
@@ -47,7 +47,7 @@ static row_view view_of(const report *r, const match_row &row)
 }
 
 // What the bank paid, or for an outstanding check what it has still to pay.
-static long long amount_of(const report *r, const match_row &row)
+static money_cents amount_of(const report *r, const match_row &row)
 {
     const bank_check *paid = paid_of(r, row.bank);
     return paid != nullptr ? paid->cents : view_of(r, row).cents;
@@ -125,7 +125,7 @@ static int row_line(const report *r, const match_row &row)
 static int group_lines(const report *r, int group)
 {
     long count = 0;
-    long long total = 0;
+    money_cents total = 0;
     for (const match_row &row : r->result->rows)
         if (row.group == group)
             count++, total += amount_of(r, row);
@@ -169,7 +169,7 @@ int report_write(FILE *out, const std::vector<log_check> &log, const struct stat
     for (int group = 0; group < MATCH_GROUPS; group++)
         if (group_lines(&r, group) < 0)
             return -1;
-    long long outstanding = 0;
+    money_cents outstanding = 0;
     for (const match_row &row : result->rows)
         if (row.group == GROUP_OUTSTANDING)
             outstanding += amount_of(&r, row);

@@ -1,10 +1,12 @@
-// check_log.h — the line a printed check leaves in CHECK.LOG: its five fields in the order
+// log_columns.h — the line a printed check leaves in CHECK.LOG: its five fields in the order
 // they stand, each at least as wide as given and one blank between them. The check writer
 // writes the line from these widths (log_line_text); the register reads its columns from
 // them.
 #pragma once
 
 #include <cstddef>
+
+#include "check_money.h"
 
 struct form;
 
@@ -41,3 +43,7 @@ inline int log_year_of(int two_digits)
 // The check's line with its CR LF into line, of size bytes: its length, or -1 when it does
 // not fit.
 int log_line_text(char *line, size_t size, const struct form *c);
+
+// The amount column's text, blanks around it taken off: an optional sign, dollars, a
+// point and two figures of cents. False for anything else.
+bool log_amount_read(const char *text, money_cents *amount);

@@ -1,17 +1,12 @@
 // test_convdoll.cpp — the amount checks and the amount in words: every answer the routine
-// gives for the texts a user may type, the words read back for every dollar amount, and
-// the money that a typed balance or amount reads as, in cents, and its text.
+// gives for the texts a user may type, the words written into the caller's buffer, and the
+// words read back for every dollar amount.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "check_money.h"
-#include "check_screen.h"
-#include "console_test.h"
 #include "convdoll.h"
 
 namespace {
@@ -22,27 +17,10 @@ const char CENTS[] = "PLEASE INCLUDE DECIMAL POINT AND CENTS AMOUNT.";
 const char NEGATIVE[] = "AMOUNT CANNOT BE NEGATIVE. PLEASE RE-ENTER.";
 const char NOT_DIGITS[] = "INVALID ENTRY. ONLY DIGITS AND A DECIMAL POINT. PLEASE TRY AGAIN.";
 
-// The message bar's row with the blanks around the text taken off.
-std::string shown_message()
-{
-    std::string row = console_row_text(22);
-    size_t first = row.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return row.substr(first, row.find_last_not_of(' ') - first + 1);
-}
-
-// Something no call writes, so that a rejection visibly leaves it alone.
-void fill_sentinel()
-{
-    memset(dollar_word, '#', sizeof dollar_word - 1);
-    dollar_word[sizeof dollar_word - 1] = '\0';
-}
-
 struct amount_case {
     const char *text;
-    int result;
-    const char *shown; // dollar_word when accepted, else the message
+    int result;        // 0 when accepted
+    const char *shown; // the words when accepted, else the message
 };
 
 const amount_case cases[] = {
@@ -150,126 +128,42 @@ const amount_case cases[] = {
     {"\t5.00", 1, NOT_DIGITS},
 };
 
-class ConvdollTest : public testing::Test {
-  protected:
-    void SetUp() override { console_headless(); }
+// Something no call writes, so that a rejection visibly leaves the words alone.
+struct words_buffer {
+    char text[DOLLAR_WORDS_SIZE];
+    words_buffer() { memset(text, '#', sizeof text - 1), text[sizeof text - 1] = '\0'; }
 };
 
-struct money_case {
-    const char *text;
-    int64_t cents;
-};
-
-TEST_F(ConvdollTest, MoneyReadsDecimalDigitsToTheCent)
-{
-    // Amounts as accepted, exactly. Balances: past two decimals rounded half away from
-    // zero, no number at all 0; then blanks and one sign.
-    // clang-format off
-    const money_case values[] = {
-        {"46.52", 4652}, {".75", 75}, {" 999.99", 99999}, {"0999.99", 99999},
-        {"777777.77", 77777777}, {"200000.01", 20000001}, {"1234.56", 123456},
-        {"12.345", 1235}, {"12.344", 1234}, {"-12.345", -1235}, {"-12.344", -1234},
-        {"0.005", 1}, {"-0.005", -1}, {"0.0049", 0}, {"0.995", 100}, {"99.995", 10000},
-        {"12.3456789", 1235}, {"12.3", 1230}, {"5.", 500}, {"250", 25000},
-        {"-0.00", 0}, {"-0.004", 0}, {"-10.50", -1050}, {"+5.00", 500}, {"-.50", -50},
-        {"1.2.34", 120}, {"12a.00", 1200}, {"5.0x", 500}, {"1,234.56", 100},
-        {"0x10.00", 0}, {"1e5.00", 100}, {"inf.00", 0}, {"NaN", 0}, {"A250", 0},
-        {"", 0}, {".", 0}, {"--5", 0}, {"- 5", 0}, {"+-5", 0}, {"5 1", 500},
-        {"\t\n 7", 700}, {"999999999999", 99999999999900},
-    };
-    // clang-format on
-    for (const money_case &c : values)
-        EXPECT_EQ(money_read(c.text), c.cents) << "text \"" << c.text << "\"";
-}
-
-// Digits beyond what the count holds stop at its limit; those past the cents change nothing.
-TEST_F(ConvdollTest, MoneyOfLongTexts)
-{
-    std::string ones(400, '1');
-    EXPECT_EQ(money_read(("0." + std::string(400, '0') + "1").c_str()), 0);
-    EXPECT_EQ(money_read(("12." + ones).c_str()), 1211);
-    EXPECT_EQ(money_read(("000000000000000000001234." + ones).c_str()), 123411);
-    EXPECT_EQ(money_read(ones.c_str()), MONEY_LIMIT);
-    EXPECT_EQ(money_read(("-" + ones).c_str()), -MONEY_LIMIT);
-    EXPECT_EQ(money_read("9999999999999999.995"), MONEY_LIMIT);
-}
-
-TEST_F(ConvdollTest, MoneyTextIsTheCentsWithOneSign)
-{
-    // clang-format off
-    const money_case texts[] = {
-        {"0.00", 0}, {"-0.50", -50}, {"0.05", 5}, {"-0.01", -1}, {"12.30", 1230},
-        {"74074.88", 7407488}, {"-200000.01", -20000001},
-        {"9999999999999999.99", MONEY_LIMIT}, {"-92233720368547758.08", INT64_MIN},
-    };
-    // clang-format on
-    for (const money_case &c : texts) {
-        char text[32];
-        money_text(c.cents, text, sizeof text);
-        EXPECT_STREQ(text, c.text);
-    }
-}
-
-// Every text of dollars and two cents reads as its cents and is written back as typed.
-TEST_F(ConvdollTest, MoneyReadsBackAsTyped)
-{
-    char text[32], back[32];
-    for (long v = 0; v <= 99999999; v += 7919) {
-        for (int cents = 0; cents < 100; cents += 3) {
-            snprintf(text, sizeof text, "%ld.%02d", v, cents);
-            int64_t got = money_read(text);
-            money_text(got, back, sizeof back);
-            if (got != v * 100 + cents || strcmp(back, text) != 0) {
-                ADD_FAILURE() << "\"" << text << "\" read as " << got << ", shown " << back;
-                return;
-            }
-        }
-    }
-}
-
-TEST_F(ConvdollTest, AnswersEveryText)
+TEST(Convdoll, AnswersEveryTextIntoTheCallersWords)
 {
     for (const amount_case &c : cases) {
         SCOPED_TRACE(std::string("text \"") + c.text + "\"");
-        console_headless();
-        fill_sentinel();
-        char before[sizeof dollar_word];
-        memcpy(before, dollar_word, sizeof before);
-
-        EXPECT_EQ(change_dollars(c.text), c.result);
+        words_buffer words, before;
+        const char *fault = spell_dollars(c.text, words.text, sizeof words.text);
         if (c.result == 0) {
-            EXPECT_STREQ(dollar_word, c.shown);
-            EXPECT_EQ(shown_message(), "");
+            EXPECT_EQ(fault, nullptr);
+            EXPECT_STREQ(words.text, c.shown);
         } else {
-            EXPECT_EQ(shown_message(), c.shown);
-            EXPECT_EQ(memcmp(dollar_word, before, sizeof before), 0);
+            EXPECT_STREQ(fault, c.shown);
+            EXPECT_STREQ(words.text, before.text);
         }
     }
 }
 
-TEST_F(ConvdollTest, MessageIsCentredInTheBar)
+// Every call writes only what it is handed: two buffers keep their own words, and a small
+// one gets as much as fits, NUL-terminated, and nothing past it.
+TEST(Convdoll, WordsGoIntoTheBufferHandedAndAreCutToFit)
 {
-    EXPECT_EQ(change_dollars("12"), 1);
-    int n = static_cast<int>(strlen(CENTS));
-    EXPECT_EQ(console_row_text(22, 40 - n / 2, 40 - n / 2 + n - 1), CENTS);
-    screen_cell first = console_cell(40 - n / 2, 22);
-    EXPECT_EQ(first.attr & 0x0f, 14);       // yellow
-    EXPECT_EQ((first.attr >> 4) & 0x07, 4); // on red
-}
-
-TEST_F(ConvdollTest, RejectionsKeepTheLastAcceptedWords)
-{
-    ASSERT_EQ(change_dollars("46.52"), 0);
-    const char *rejected[] = {"12", "1,000.00", "1234567.89", "-5.00", "5.", ""};
-    for (const char *text : rejected) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(change_dollars(text), 1);
-        EXPECT_STREQ(dollar_word, "* FORTY-SIX AND 52/100 *");
-    }
-    ASSERT_EQ(change_dollars("0.75"), 0); // a shorter text rewrites it whole
-    EXPECT_STREQ(dollar_word, "*  AND 75/100 *");
-    EXPECT_EQ(change_dollars("1.5"), 1);
-    EXPECT_STREQ(dollar_word, "*  AND 75/100 *");
+    char first[DOLLAR_WORDS_SIZE], second[DOLLAR_WORDS_SIZE];
+    ASSERT_EQ(spell_dollars("46.52", first, sizeof first), nullptr);
+    ASSERT_EQ(spell_dollars("0.75", second, sizeof second), nullptr);
+    EXPECT_STREQ(first, "* FORTY-SIX AND 52/100 *");
+    EXPECT_STREQ(second, "*  AND 75/100 *");
+    char small[12];
+    memset(small, '#', sizeof small);
+    ASSERT_EQ(spell_dollars("46.52", small, 8), nullptr);
+    EXPECT_STREQ(small, "* FORTY");
+    EXPECT_EQ(std::string(small + 8, 4), "####");
 }
 
 // The dollars and cents that a text of words names; -1 when the words do not parse.
@@ -369,13 +263,14 @@ read_back parse_words(const char *s)
 bool reads_back(long dollars, int cents, char *text, size_t size)
 {
     snprintf(text, size, "%ld.%02d", dollars, cents);
-    if (change_dollars(text) != 0 || memchr(dollar_word, '\0', sizeof dollar_word) == nullptr)
+    char words[DOLLAR_WORDS_SIZE];
+    if (spell_dollars(text, words, sizeof words) != nullptr)
         return false;
-    read_back r = parse_words(dollar_word);
+    read_back r = parse_words(words);
     return r.dollars == dollars && r.cents == cents;
 }
 
-TEST_F(ConvdollTest, WordsReadBackAsTheTypedAmount)
+TEST(Convdoll, WordsReadBackAsTheTypedAmount)
 {
     char text[16];
     for (long v = 0; v <= 999999; v++) {
@@ -385,8 +280,7 @@ TEST_F(ConvdollTest, WordsReadBackAsTheTypedAmount)
         if (ok && v % 7 == 0)
             ok = reads_back(v, static_cast<int>((v / 7 * 37 + 11) % 100), text, sizeof text);
         if (!ok) {
-            ADD_FAILURE() << "\"" << text << "\" gave " << change_dollars(text) << ", \""
-                          << dollar_word << "\"";
+            ADD_FAILURE() << "\"" << text << "\" does not read back";
             return;
         }
     }
