@@ -175,11 +175,9 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
 {
     static struct log_options o; // large, for its statements; one run at a time
     o = log_options{};
-    char problem[256];
-    if (!log_options_read(argc, argv, &o, problem, sizeof problem))
-        return cli_refuse(err, &log_program, problem);
-    if (o.help || o.version)
-        return (o.help ? cli_help : cli_version)(out, &log_program) == 0 ? 0 : 2;
+    int parsed = log_options_read(argc, argv, &o, out, err);
+    if (parsed != CLI_RUN)
+        return parsed;
     if (o.void_number != nullptr)
         return void_check(&o, err);
     account_rules rules;
