@@ -179,8 +179,8 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
         {{"--columns", "dat=1"},
          "option '--columns': 'dat=1' names no field (date, amount, debit, credit, number, "
          "description, type, memo)"},
-        {{"--reconcile", "BANK.OFX", "--qif"},
-         "option '--reconcile' writes a report, or CSV with --csv"},
+        {{"--reconcile", "BANK.OFX", "--qif"}, "option '--qif' goes with an export"},
+        {{"--qif", "--qif"}, "option '--qif' given twice"},
         {{"--statement", "BANK.OFX", "--summary"},
          "option '--statement' marks the checks of --csv, --qif or --ledger"},
         {{"--statement", "-", "-"},

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "log_options.h"
 #include "log_test_lines.h"
 #include "log_test_runs.h"
 #include "log_void.h"
@@ -86,8 +87,9 @@ TEST_F(Void, AReasonThatCodePage437CannotHoldIsRefusedAndNothingWritten)
          {"PAID IN €", "TAB\tHERE", "FORTY-ONE CHARACTERS ARE ONE TOO MANY!!!!"}) {
         result r = void_check({"104", "--reason", reason});
         EXPECT_EQ(r.status, 2) << reason;
-        EXPECT_EQ(r.err, "veldran-log: option '--reason' takes at most 40 characters that code "
-                         "page 437 has\n");
+        EXPECT_EQ(r.err, std::string("veldran-log: '--reason' takes at most 40 characters that "
+                                     "code page 437 has, not '") +
+                             reason + "'\n" + log_program.synopsis);
         EXPECT_FALSE(std::filesystem::exists("CHECK.VOID")) << reason;
     }
     EXPECT_EQ(void_check({"104", "--reason", std::string(40, 'R')}).status, 0);
@@ -196,7 +198,7 @@ TEST(VoidOptions, TheOptionsOfAVoidAndOfPositivePayGoWithThemAlone)
     } cases[] = {
         {{"--reason", "X"}, "option '--reason' goes with --void NUMBER"},
         {{"--date", "today"}, "option '--date' goes with --void NUMBER"},
-        {{"--void", "1", "--qif"}, "option '--void' writes CHECK.VOID and nothing else"},
+        {{"--void", "1", "--qif"}, "option '--qif' goes with an export"},
         {{"--void", "1", "-"},
          "option '--void' needs the log as a file, beside which CHECK.VOID is"},
         {{"--void", "123456789"},
@@ -207,7 +209,7 @@ TEST(VoidOptions, TheOptionsOfAVoidAndOfPositivePayGoWithThemAlone)
         {{"--positive-pay", "--bank-account", "12-34"},
          "'--bank-account' takes the account's number in figures, not '12-34'"},
         {{"--positive-pay", "--bank-account", "1", "--ledger"},
-         "option '--positive-pay' writes the bank's file and nothing else"},
+         "option '--ledger' goes with an export"},
         {{"--layout", "X.LAYOUT"}, "option '--layout' goes with --positive-pay"},
     };
     for (const auto &c : cases) {
