@@ -48,6 +48,7 @@ const char *plural(long count);
 // The log that could not be read to its end told: the status 2.
 int log_unread(FILE *err, const struct log_reader *r);
 // The counts told, and the status: 2 when the output was not written (write_error tells
-// why), 1 after a damaged line or when the reconciliation has a check to look at.
+// why; no counts then), 1 after a damaged line or when the reconciliation has a check to
+// look at.
 int run_finish(FILE *err, const struct run_counts *n, const struct log_options *o, bool written,
                int write_error, bool look);

@@ -87,8 +87,10 @@ int pay_run(FILE *out, FILE *err, const std::vector<log_check> &log, const struc
             const struct log_options *o, const char *log_name, struct pay_counts *n)
 {
     struct pay_layout layout;
-    if (!layout_of(o, &layout, err))
+    if (!layout_of(o, &layout, err)) {
+        fputs("veldran-log: nothing written\n", err);
         return 2;
+    }
     std::vector<pay_record> records;
     issues(log, o, log_name, err, &records, n);
     voids(log, book, o, &records, n);

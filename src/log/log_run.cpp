@@ -142,6 +142,8 @@ static int positive_pay(FILE *out, FILE *err, const std::vector<log_entry> &entr
     select_checks(entries, o, book, n, err, r, &checks); // tells the damaged lines
     struct pay_counts pay;
     int status = pay_run(out, err, good_checks(entries), book, o, r->name, &pay);
+    if (status == 2)
+        return 2; // said by the run: its counts are of records not written
     fprintf(err, "veldran-log: %ld line%s read, %ld issue%s and %ld void%s written", n->lines,
             plural(n->lines), pay.issues, plural(pay.issues), pay.voids, plural(pay.voids));
     if (pay.outside > 0)
@@ -171,6 +173,13 @@ static int run_on_log(FILE *out, FILE *err, struct log_reader *r, const struct l
     return run_finish(err, n, o, written, errno, look);
 }
 
+// The end of a run that stops before it writes: no counts, for there is nothing to count.
+static int nothing_written(FILE *err)
+{
+    fputs("veldran-log: nothing written\n", err);
+    return 2;
+}
+
 int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
 {
     static struct log_options o; // large, for its statements; one run at a time
@@ -185,14 +194,14 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
     struct void_book book;
     struct run_counts n;
     if (!read_inputs(&o, in, err, &rules, &bank) || !read_voids(&o, &book, &n, err))
-        return 2;
+        return nothing_written(err);
     bool standard_input = strcmp(o.file, "-") == 0;
     struct log_reader r {
         standard_input ? in : fopen(o.file, "rb"), standard_input ? "standard input" : o.file
     };
     if (r.in == nullptr) {
         fprintf(err, "veldran-log: cannot read %s: %s\n", o.file, strerror(errno));
-        return 2;
+        return nothing_written(err);
     }
     int status = run_on_log(out, err, &r, &o, &rules, &bank, &book, &n);
     free(r.line);

@@ -211,6 +211,14 @@ TEST(VoidOptions, TheOptionsOfAVoidAndOfPositivePayGoWithThemAlone)
         {{"--positive-pay", "--bank-account", "1", "--ledger"},
          "option '--ledger' goes with an export"},
         {{"--layout", "X.LAYOUT"}, "option '--layout' goes with --positive-pay"},
+        {{"--void", "1003", "--void", "1004"}, "option '--void' given twice"},
+        {{"--positive-pay", "--bank-account", "1", "--bank-account", "2"},
+         "option '--bank-account' given twice"},
+        {{"--since", "today", "--void", "1"},
+         "option '--since' goes with an export, --reconcile or --positive-pay"},
+        {{"--void", "1", "--undated-as", "today"},
+         "option '--undated-as' goes with an export or --positive-pay"},
+        {{"--void", "1", "--positive-pay"}, "option '--positive-pay' does not go with '--void'"},
     };
     for (const auto &c : cases) {
         result r = run(c.args, "", false);
