@@ -25,8 +25,8 @@ enum {
 };
 
 enum cli_value {
-    CLI_FLAG,      // --take
-    CLI_VALUE,     // --dpi N or --dpi=N; an empty value is none
+    CLI_FLAG,        // --take
+    CLI_VALUE,       // --dpi N or --dpi=N; an empty value is none
     CLI_MAY_BE_EMPTY // as CLI_VALUE, and "" is a value too (a void's reason)
 };
 

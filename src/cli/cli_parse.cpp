@@ -30,7 +30,10 @@ static size_t rows_of(const struct cli_rows *table)
 
 static bool is_option(const char *arg) { return arg[0] == '-' && arg[1] != '\0'; }
 
-static bool is_help(const char *arg) { return strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0; }
+static bool is_help(const char *arg)
+{
+    return strcmp(arg, "-h") == 0 || strcmp(arg, "--help") == 0;
+}
 
 // The row of arg: "--name", or "--name=value" for an option with a value (*attached then
 // points at the value, else it is nullptr).
@@ -72,8 +75,8 @@ static const char *asked(const struct cli_line *line, int argc, char **argv)
 }
 
 // The option at argv[*i] by its row; *i moves past the value it takes.
-static bool take_option(const struct cli_line *line, int argc, char **argv, int *i,
-                        struct seen *s, char *problem, size_t size)
+static bool take_option(const struct cli_line *line, int argc, char **argv, int *i, struct seen *s,
+                        char *problem, size_t size)
 {
     const char *arg = argv[*i], *value = nullptr;
     int t = 0, at = *i;
@@ -126,8 +129,8 @@ static int in_order(const struct cli_line *line, const struct seen *s,
 }
 
 // "option '--x' goes with A, B or C", the modes by their names.
-static void goes_with(const struct cli_line *line, const char *name, unsigned modes,
-                      char *problem, size_t size)
+static void goes_with(const struct cli_line *line, const char *name, unsigned modes, char *problem,
+                      size_t size)
 {
     int n = snprintf(problem, size, "option '%s' goes with", name);
     int named = 0, total = 0;

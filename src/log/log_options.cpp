@@ -1,5 +1,6 @@
-// log_options.cpp — the command line read into the register's options: one format, at most
-// one file, "--name value" or "--name=value" for the options that take a value.
+// log_options.cpp — the register's command line: its usage, the rows of the exports (one
+// format, the journal's accounts, the dates), at most one file, and the modes that the
+// rows of log_options_modes.cpp choose, read by the one parser (cli.h).
 #include "log_options.h"
 
 #include <cstdio>
@@ -62,8 +63,7 @@ static bool take_format(void *into, const char *name, const char *, char *proble
     return true;
 }
 
-static bool take_date(void *into, const char *name, const char *value, char *problem,
-                      size_t size)
+static bool take_date(void *into, const char *name, const char *value, char *problem, size_t size)
 {
     struct log_options *o = static_cast<struct log_options *>(into);
     struct log_day *day = strcmp(name, "--since") == 0   ? &o->since
@@ -79,8 +79,8 @@ static bool take_account(void *into, const char *name, const char *value, char *
 {
     struct log_options *o = static_cast<struct log_options *>(into);
     if (!account_name(value))
-        return cli_bad_value(problem, size, name,
-                             "an account name without two blanks or a tab", value);
+        return cli_bad_value(problem, size, name, "an account name without two blanks or a tab",
+                             value);
     *(strcmp(name, "--account") == 0 ? &o->account : &o->expense) = value;
     return true;
 }

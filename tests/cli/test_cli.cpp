@@ -30,14 +30,10 @@ bool take_word(void *, int k, const char *word, char *, size_t)
 }
 
 const struct cli_option rows[] = {
-    {"--flag", CLI_FLAG, take, false, 0, 0},
-    {"--name", CLI_VALUE, take, false, 0, 0},
-    {"--many", CLI_VALUE, take, true, 0, 0},
-    {"--note", CLI_MAY_BE_EMPTY, take, false, 0, 0},
-    {"--b", CLI_FLAG, take, false, B, B},
-    {"--c", CLI_FLAG, take, false, C, C},
-    {"--only-b", CLI_VALUE, take, false, B, 0},
-    {"--not-b", CLI_VALUE, take, false, A | C, 0},
+    {"--flag", CLI_FLAG, take, false, 0, 0},    {"--name", CLI_VALUE, take, false, 0, 0},
+    {"--many", CLI_VALUE, take, true, 0, 0},    {"--note", CLI_MAY_BE_EMPTY, take, false, 0, 0},
+    {"--b", CLI_FLAG, take, false, B, B},       {"--c", CLI_FLAG, take, false, C, C},
+    {"--only-b", CLI_VALUE, take, false, B, 0}, {"--not-b", CLI_VALUE, take, false, A | C, 0},
 };
 
 const struct cli_program demo = {"demo", "Usage: demo [OPTION]... [WORD]\n", {"details\n"}};

@@ -151,9 +151,8 @@ TEST(LogRun, ANamedFileIsReadAndAMissingOneIsAnError)
     result missing = run({name}, "", false);
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err,
-              std::string("veldran-log: cannot read ") + name +
-                  ": No such file or directory\nveldran-log: nothing written\n");
+    EXPECT_EQ(missing.err, std::string("veldran-log: cannot read ") + name +
+                               ": No such file or directory\nveldran-log: nothing written\n");
 }
 
 TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
