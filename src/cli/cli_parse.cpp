@@ -150,7 +150,7 @@ static void goes_with(const struct cli_line *line, const char *name, unsigned mo
 static bool modes_right(const struct cli_line *line, const struct seen *s, unsigned *mode,
                         char *problem, size_t size)
 {
-    static struct given list[CLI_TABLES_MAX * CLI_ROWS_MAX];
+    struct given list[CLI_TABLES_MAX * CLI_ROWS_MAX];
     int n = in_order(line, s, list);
     const char *chooser = nullptr;
     *mode = 0;
@@ -180,8 +180,7 @@ static bool modes_right(const struct cli_line *line, const struct seen *s, unsig
 static bool read_line(const struct cli_line *line, int argc, char **argv, char *problem,
                       size_t size)
 {
-    static struct seen s;
-    s = seen{};
+    struct seen s {};
     int words = 0;
     bool ended = false;
     for (int i = 1; i < argc; i++) {
