@@ -3,7 +3,6 @@
 // print service with the check program's printer options.
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
 #include "cal_page.h"
 #include "cli.h"
@@ -22,28 +21,24 @@ static const struct cli_program cal_program = {
      "  -h, --help              this text\n"
      "  --version               the version of the program\n"}};
 
-// The options into *check and *s; -1 when they are all right, else the exit status. Anything
-// it does not know prints nothing: a page the user did not ask for wastes a sheet.
+static bool take_check(void *into, const char *, const char *, char *, size_t)
+{
+    *static_cast<bool *>(into) = true;
+    return true;
+}
+
+static const struct cli_option cal_rows[] = {{"--check", CLI_FLAG, take_check, false, 0, 0}};
+
+// The options into *check and *s; CLI_RUN when they are all right, else the exit status.
+// Anything it does not know prints nothing: a page the user did not ask for wastes a sheet.
 static int read_options(int argc, char *argv[], bool *check, struct print_settings *s)
 {
-    for (int i = 1; i < argc; i++) {
-        char problem[256];
-        if (cli_is_help(argv[i]))
-            return cli_help(stdout, &cal_program);
-        if (strcmp(argv[i], "--version") == 0)
-            return cli_version(stdout, &cal_program);
-        int took = print_option(s, argc, argv, &i, problem, sizeof problem);
-        if (took == 1)
-            continue;
-        if (took == 0 && strcmp(argv[i], "--check") == 0) {
-            *check = true;
-            continue;
-        }
-        if (took == 0)
-            cli_not_taken(problem, sizeof problem, argv[i]);
-        return cli_refuse(stderr, &cal_program, problem);
-    }
-    return -1;
+    struct cli_line line {};
+    line.program = &cal_program;
+    line.tables[0] = cli_rows{cal_rows, 1, check};
+    line.tables[1] = cli_rows{print_option_rows, PRINT_OPTION_ROWS, s};
+    line.unwritten = 1;
+    return cli_parse(&line, argc, argv, stdout, stderr);
 }
 
 static int to_prn(bool check)
@@ -66,7 +61,7 @@ int main(int argc, char *argv[])
     struct print_settings s;
     print_settings_init(&s);
     int status = read_options(argc, argv, &check, &s);
-    if (status >= 0)
+    if (status != CLI_RUN)
         return status;
     // A printer pipe whose reader has gone is reported as a failed write.
     signal(SIGPIPE, SIG_IGN);

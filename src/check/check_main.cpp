@@ -2,7 +2,6 @@
 // the run. Anything else on the command line is refused, so that a mistyped option never
 // prints to PRN instead.
 #include <cstdio>
-#include <cstring>
 
 #include "check_service.h"
 #include "check_session.h"
@@ -28,18 +27,10 @@ static const struct cli_program check_program = {
 int main(int argc, char *argv[])
 {
     print_settings_init(&printer_settings);
-    for (int i = 1; i < argc; i++) {
-        char problem[256];
-        if (cli_is_help(argv[i]))
-            return cli_help(stdout, &check_program);
-        if (strcmp(argv[i], "--version") == 0)
-            return cli_version(stdout, &check_program);
-        int took = print_option(&printer_settings, argc, argv, &i, problem, sizeof problem);
-        if (took == 1)
-            continue;
-        if (took == 0)
-            cli_not_taken(problem, sizeof problem, argv[i]);
-        return cli_refuse(stderr, &check_program, problem);
-    }
-    return check_main();
+    struct cli_line line {};
+    line.program = &check_program;
+    line.tables[0] = cli_rows{print_option_rows, PRINT_OPTION_ROWS, &printer_settings};
+    line.unwritten = 1;
+    int status = cli_parse(&line, argc, argv, stdout, stderr);
+    return status == CLI_RUN ? check_main() : status;
 }

@@ -21,6 +21,8 @@ int cmd_positive_pay(struct register_run *run)
     struct pay_counts pay;
     int status =
         pay_run(run->out, run->err, good_checks(entries), &run->book, &s, run->reader.name, &pay);
+    if (status == 2)
+        return 2; // said by the run: its counts are of records not written
     const struct run_counts *n = &run->counts;
     fprintf(run->err, "veldran-log: %ld line%s read, %ld issue%s and %ld void%s written", n->lines,
             plural(n->lines), pay.issues, plural(pay.issues), pay.voids, plural(pay.voids));

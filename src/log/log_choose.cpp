@@ -80,11 +80,11 @@ int log_unread(FILE *err, const struct log_reader *r)
 int run_finish(FILE *err, const struct run_counts *n, const struct log_options *o, bool written,
                int write_error, bool look)
 {
-    say_counts(err, n, o);
-    if (!written) {
+    if (!written) { // the counts would say written what may not be
         fprintf(err, "veldran-log: cannot write the output: %s\n", strerror(write_error));
         return 2;
     }
+    say_counts(err, n, o);
     return n->damaged || look ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
-// log_options.cpp — the command line read into the register's options: one format, at most
-// one file, "--name value" or "--name=value" for the options that take a value.
+// log_options.cpp — the register's command line: its usage, the rows of the exports (one
+// format, the journal's accounts, the dates), at most one file, and the modes that the
+// rows of log_options_modes.cpp choose, read by the one parser (cli.h).
 #include "log_options.h"
 
 #include <cstdio>
@@ -45,85 +46,83 @@ const struct cli_program log_program = {
      "  -h, --help        this text\n"
      "  --version         the version of the program\n"}};
 
-// The option with a value that name is, and its value read into *o.
-static bool take_value(const char *name, const char *value, struct log_options *o, char *problem,
-                       size_t size)
+// --csv, --qif, --ledger or --summary: one format a run.
+static bool take_format(void *into, const char *name, const char *, char *problem, size_t size)
 {
-    static const char *const dated[] = {"--since", "--until", "--undated-as"};
-    struct log_day *days[] = {&o->since, &o->until, &o->undated_as};
-    for (int k = 0; k < 3; k++) {
-        if (strcmp(name, dated[k]) != 0)
-            continue;
-        if (option_date_read(value, days[k]))
-            return true;
-        cli_bad_value(problem, size, name, "a date: YYYY-MM-DD or today", value);
+    static const char *const formats[] = {"--csv", "--qif", "--ledger", "--summary"};
+    struct log_options *o = static_cast<struct log_options *>(into);
+    int format = 0;
+    while (strcmp(name, formats[format]) != 0)
+        format++;
+    if (o->format_given && o->format != format) {
+        snprintf(problem, size, "option '%s' asks for a second format", name);
         return false;
     }
-    if (!account_name(value)) {
-        cli_bad_value(problem, size, name, "an account name without two blanks or a tab", value);
-        return false;
-    }
+    o->format = static_cast<log_format>(format);
+    o->format_given = true;
+    return true;
+}
+
+static bool take_date(void *into, const char *name, const char *value, char *problem, size_t size)
+{
+    struct log_options *o = static_cast<struct log_options *>(into);
+    struct log_day *day = strcmp(name, "--since") == 0   ? &o->since
+                          : strcmp(name, "--until") == 0 ? &o->until
+                                                         : &o->undated_as;
+    if (option_date_read(value, day))
+        return true;
+    return cli_bad_value(problem, size, name, "a date: YYYY-MM-DD or today", value);
+}
+
+static bool take_account(void *into, const char *name, const char *value, char *problem,
+                         size_t size)
+{
+    struct log_options *o = static_cast<struct log_options *>(into);
+    if (!account_name(value))
+        return cli_bad_value(problem, size, name, "an account name without two blanks or a tab",
+                             value);
     *(strcmp(name, "--account") == 0 ? &o->account : &o->expense) = value;
     return true;
 }
 
-// An option at argv[*i] ("--name value" or "--name=value" for those with a value).
-static bool read_option(int argc, char **argv, int *i, struct log_options *o, char *problem,
-                        size_t size)
+// The exports' rows; the modes' rows are in log_options_modes.cpp.
+static const struct cli_option export_rows[] = {
+    {"--csv", CLI_FLAG, take_format, false, MODE_EXPORT | MODE_RECONCILE, 0},
+    {"--qif", CLI_FLAG, take_format, false, MODE_EXPORT, 0},
+    {"--ledger", CLI_FLAG, take_format, false, MODE_EXPORT, 0},
+    {"--summary", CLI_FLAG, take_format, false, MODE_EXPORT, 0},
+    {"--account", CLI_VALUE, take_account, false, MODE_EXPORT, 0},
+    {"--expense", CLI_VALUE, take_account, false, MODE_EXPORT, 0},
+    {"--since", CLI_VALUE, take_date, false, MODE_EXPORT | MODE_RECONCILE | MODE_PAY, 0},
+    {"--until", CLI_VALUE, take_date, false, MODE_EXPORT | MODE_RECONCILE | MODE_PAY, 0},
+    {"--undated-as", CLI_VALUE, take_date, false, MODE_EXPORT | MODE_PAY, 0},
+};
+
+// FILE: the register reads one log.
+static bool take_file(void *into, int, const char *word, char *, size_t)
 {
-    enum option_read mode = mode_option(argc, argv, i, o, problem, size);
-    if (mode != OPTION_NONE)
-        return mode == OPTION_TAKEN;
-    static const char *const named[] = {"--since", "--until", "--undated-as", "--account",
-                                        "--expense"};
-    for (const char *name : named) {
-        const char *value = nullptr;
-        enum cli_match m = cli_option_value(argc, argv, i, name, &value, problem, size);
-        if (m == CLI_VALUE)
-            return take_value(name, value, o, problem, size);
-        if (m == CLI_NO_VALUE)
-            return false;
-    }
-    cli_unknown_option(problem, size, argv[*i]);
-    return false;
+    struct log_options *o = static_cast<struct log_options *>(into);
+    o->file = word;
+    o->file_given = true;
+    return true;
 }
 
-static int format_of(const char *arg)
+int log_options_read(int argc, char **argv, struct log_options *o, FILE *out, FILE *err)
 {
-    static const char *const formats[] = {"--csv", "--qif", "--ledger", "--summary"};
-    for (int k = 0; k < 4; k++)
-        if (strcmp(arg, formats[k]) == 0)
-            return k;
-    return -1;
-}
-
-bool log_options_read(int argc, char **argv, struct log_options *o, char *problem, size_t size)
-{
-    bool file_given = false;
-    for (int i = 1; i < argc; i++) {
-        const char *arg = argv[i];
-        int format = format_of(arg);
-        if (cli_is_help(arg) || strcmp(arg, "--version") == 0) {
-            // Answered at once: what follows is not looked at.
-            o->help = cli_is_help(arg);
-            o->version = !o->help;
-            return true;
-        }
-        if (format >= 0) {
-            if (o->format_given && o->format != format)
-                return fault(problem, size, arg, "asks for a second format");
-            o->format = static_cast<log_format>(format);
-            o->format_given = true;
-        } else if (arg[0] == '-' && arg[1] != '\0') {
-            if (!read_option(argc, argv, &i, o, problem, size))
-                return false;
-        } else if (file_given) {
-            cli_unexpected(problem, size, arg); // the register reads one log
-            return false;
-        } else {
-            o->file = arg;
-            file_given = true;
-        }
-    }
-    return mode_combination(o, problem, size);
+    struct cli_line line {};
+    line.program = &log_program;
+    line.tables[0] = cli_rows{export_rows, sizeof export_rows / sizeof export_rows[0], o};
+    line.tables[1] = cli_rows{mode_rows, MODE_ROWS, o};
+    line.words_max = 1;
+    line.take_word = take_file;
+    line.words_into = o;
+    line.modes[0] = "an export";
+    line.modes[1] = "--reconcile";
+    line.modes[2] = "--void NUMBER";
+    line.modes[3] = "--positive-pay";
+    line.default_mode = MODE_EXPORT;
+    line.whole = mode_combination;
+    line.whole_into = o;
+    line.unwritten = 2;
+    return cli_parse(&line, argc, argv, out, err);
 }

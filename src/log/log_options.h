@@ -3,6 +3,8 @@
 // the bank's statements that it is reconciled against or that mark the cleared checks.
 #pragma once
 
+#include <cstdio>
+
 #include "bank_statements.h"
 #include "cli.h"
 #include "export_settings.h"
@@ -35,14 +37,12 @@ struct log_options {
     bool positive_pay = false;
     const char *bank_account = nullptr; // --bank-account
     const char *layout = nullptr;       // --layout FILE; the delimited one when not given
-    bool help = false;                  // -h, --help
-    bool version = false;               // --version
+    bool file_given = false;
 };
 
-// Fills *options from the arguments, up to -h, --help or --version, which are answered at
-// once (help, version). False when they are wrong, with what is wrong in problem (of size
-// bytes), to be followed by the usage. A DATE is YYYY-MM-DD or today.
-bool log_options_read(int argc, char **argv, struct log_options *options, char *problem,
-                      size_t size);
+// Fills *options from the arguments, as cli_parse does: CLI_RUN, or the status to end with
+// once the help or the version is written on out or the refusal on err. A DATE is
+// YYYY-MM-DD or today.
+int log_options_read(int argc, char **argv, struct log_options *options, FILE *out, FILE *err);
 
 extern const struct cli_program log_program;

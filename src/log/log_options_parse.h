@@ -1,27 +1,26 @@
-// log_options_parse.h — what the readers of the register's options share: the message in
-// the programs' common style, a date option's value, and the options of its modes.
+// log_options_parse.h — what the two halves of the register's option table share: its
+// modes, a date option's value, and the rows of the modes beside the exports.
 #pragma once
 
 #include <cstddef>
 
 #include "log_options.h"
 
-// "option '--x' WHAT" in problem; returns false.
-bool fault(char *problem, size_t size, const char *option, const char *what);
+// The modes of a run, one bit each, as the rows of the table name them.
+enum {
+    MODE_EXPORT = 1,    // CSV, QIF, the journal or the summary
+    MODE_RECONCILE = 2, // --reconcile
+    MODE_VOID = 4,      // --void
+    MODE_PAY = 8,       // --positive-pay
+};
 
 // YYYY-MM-DD, or today (the local day).
 bool option_date_read(const char *text, struct log_day *day);
 
-enum option_read {
-    OPTION_NONE,  // argv[*i] is none of the options asked about
-    OPTION_TAKEN, // it is one, and right
-    OPTION_WRONG, // it is one, and wrong: problem says why
-};
+// The rows of the statements, voids and Positive Pay, taken into a struct log_options.
+enum { MODE_ROWS = 10 };
+extern const struct cli_option mode_rows[MODE_ROWS];
 
-// The options of the statements, voids and Positive Pay at argv[*i]; *i moves past the
-// value it takes.
-enum option_read mode_option(int argc, char **argv, int *i, struct log_options *o, char *problem,
-                             size_t size);
-
-// The options that do not go together; false, with problem saying why, when they do not.
-bool mode_combination(const struct log_options *o, char *problem, size_t size);
+// What the whole command line must be in its mode beyond what the rows say; false, with
+// problem saying why, when it is not.
+bool mode_combination(void *into, unsigned mode, char *problem, size_t size);

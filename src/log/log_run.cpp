@@ -8,13 +8,22 @@
 #include "cmd_reconcile.h"
 #include "cmd_void.h"
 
+// The end of a run that stops before it writes: no counts, for there is nothing to count.
+static int nothing_written(FILE *err)
+{
+    fputs("veldran-log: nothing written\n", err);
+    return 2;
+}
+
 static int run_command(struct register_run *run)
 {
     if (run->o->void_number != nullptr)
         return cmd_void(run);
-    int status = 2;
-    if (run_open(run))
-        status = run->o->reconcile      ? cmd_reconcile(run)
+    if (!run_open(run)) {
+        run_close(run);
+        return nothing_written(run->err);
+    }
+    int status = run->o->reconcile      ? cmd_reconcile(run)
                  : run->o->positive_pay ? cmd_positive_pay(run)
                                         : cmd_export(run);
     run_close(run);
@@ -25,11 +34,9 @@ int log_run(int argc, char **argv, FILE *in, FILE *out, FILE *err)
 {
     static struct log_options o; // large, for its statements; one run at a time
     o = log_options{};
-    char problem[256];
-    if (!log_options_read(argc, argv, &o, problem, sizeof problem))
-        return cli_refuse(err, &log_program, problem);
-    if (o.help || o.version)
-        return (o.help ? cli_help : cli_version)(out, &log_program) == 0 ? 0 : 2;
+    int parsed = log_options_read(argc, argv, &o, out, err);
+    if (parsed != CLI_RUN)
+        return parsed;
     struct register_run run {
         &o, in, out, err, {}, {}, {}, {}, {}
     };

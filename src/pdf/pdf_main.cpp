@@ -9,14 +9,10 @@
 int main(int argc, char **argv)
 {
     pdf_options o;
-    std::string error = pdf_parse_options(argc, argv, o);
-    if (!error.empty())
-        return cli_refuse(stderr, &pdf_program, error.c_str());
-    if (o.help)
-        return cli_help(stdout, &pdf_program);
-    if (o.version)
-        return cli_version(stdout, &pdf_program);
-    int status = 1;
+    int status = pdf_parse_options(argc, argv, o);
+    if (status != CLI_RUN)
+        return status;
+    status = 1;
     try {
         status = pdf_run(o);
     } catch (const std::exception &e) {

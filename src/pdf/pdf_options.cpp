@@ -2,6 +2,7 @@
 #include "pdf_options.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,13 +25,6 @@ const struct cli_program pdf_program = {
      "Exit status: 0 all went well, 1 a failure (said on the standard error), 2 a bad command\n"
      "line or an INPUT that --take cannot take, 3 a page whose command failed (kept).\n"}};
 
-static std::string bad_value(const char *option, const char *what, const char *value)
-{
-    char problem[512];
-    cli_bad_value(problem, sizeof problem, option, what, value);
-    return problem;
-}
-
 static bool read_number(const char *text, char stop, double &value, const char **end)
 {
     char *rest = nullptr;
@@ -39,111 +33,94 @@ static bool read_number(const char *text, char stop, double &value, const char *
     return rest != text && *rest == stop && std::isfinite(value);
 }
 
-static std::string read_offset(const char *text, pdf_options &o)
+static bool read_offset(pdf_options &o, const char *text, char *problem, size_t size)
 {
     const char *rest = nullptr;
     bool good =
         read_number(text, ',', o.offset_x, &rest) && read_number(rest + 1, '\0', o.offset_y, &rest);
     if (!good || std::fabs(o.offset_x) > 10 || std::fabs(o.offset_y) > 10)
-        return bad_value("--offset", "X,Y in inches, such as 0.1,-0.05", text);
-    return "";
+        return cli_bad_value(problem, size, "--offset", "X,Y in inches, such as 0.1,-0.05", text);
+    return true;
 }
 
-static std::string read_dpi(const char *text, pdf_options &o)
+static bool read_dpi(pdf_options &o, const char *text, char *problem, size_t size)
 {
     char *rest = nullptr;
     long dpi = std::strtol(text, &rest, 10);
     if (rest == text || *rest != '\0' || dpi < 10 || dpi > 600)
-        return bad_value("--dpi", "a whole number from 10 to 600", text);
+        return cli_bad_value(problem, size, "--dpi", "a whole number from 10 to 600", text);
     o.dpi = static_cast<int>(dpi);
-    return "";
+    return true;
 }
 
-static std::string read_paper(const char *text, pdf_options &o)
+static bool read_paper(pdf_options &o, const char *text, char *problem, size_t size)
 {
     if (strcasecmp(text, "letter") != 0 && strcasecmp(text, "a4") != 0)
-        return bad_value("--paper", "letter or a4", text);
+        return cli_bad_value(problem, size, "--paper", "letter or a4", text);
     o.a4 = strcasecmp(text, "a4") == 0;
-    return "";
+    return true;
 }
 
-// One of our options with its value.
-static std::string read_option(const std::string &name, const char *value, pdf_options &o)
+// One of the bridge's options, with its value (nullptr for --take).
+static bool take(void *into, const char *name, const char *value, char *problem, size_t size)
 {
-    if (name == "--paper")
-        return read_paper(value, o);
-    if (name == "--offset")
-        return read_offset(value, o);
-    if (name == "--dpi")
-        return read_dpi(value, o);
-    if (name == "--png")
+    pdf_options &o = *static_cast<pdf_options *>(into);
+    if (strcmp(name, "--paper") == 0)
+        return read_paper(o, value, problem, size);
+    if (strcmp(name, "--offset") == 0)
+        return read_offset(o, value, problem, size);
+    if (strcmp(name, "--dpi") == 0)
+        return read_dpi(o, value, problem, size);
+    if (strcmp(name, "--png") == 0)
         o.png_dir = value;
-    else if (name == "--each")
+    else if (strcmp(name, "--each") == 0)
         o.each = value;
-    return "";
-}
-
-static std::string read_positional(const char *arg, pdf_options &o, int &count)
-{
-    if (count == 0)
-        o.input = arg;
-    else if (count == 1)
-        o.output = arg;
     else
-        return std::string("one input and one output only: what is '") + arg + "'?";
-    count++;
-    return "";
+        o.take = true;
+    return true;
 }
 
-static std::string check_whole(const pdf_options &o, int count)
+static const struct cli_option pdf_rows[] = {
+    {"--paper", CLI_VALUE, take, false, 0, 0}, {"--offset", CLI_VALUE, take, false, 0, 0},
+    {"--png", CLI_VALUE, take, false, 0, 0},   {"--dpi", CLI_VALUE, take, false, 0, 0},
+    {"--each", CLI_VALUE, take, false, 0, 0},  {"--take", CLI_FLAG, take, false, 0, 0},
+};
+
+// INPUT, then OUTPUT.pdf.
+static bool take_word(void *into, int k, const char *word, char *, size_t)
 {
-    if (count == 0)
-        return "no input given";
+    pdf_options &o = *static_cast<pdf_options *>(into);
+    (k == 0 ? o.input : o.output) = word;
+    o.words = k + 1;
+    return true;
+}
+
+static bool check_whole(void *into, unsigned, char *problem, size_t size)
+{
+    const pdf_options &o = *static_cast<const pdf_options *>(into);
+    if (o.words == 0) {
+        snprintf(problem, size, "no input given");
+        return false;
+    }
     if (o.take && o.input == "-")
-        return bad_value("--take", "a file", "-");
-    if (o.output.empty() && o.png_dir.empty() && o.each.empty())
-        return "nothing to make: give OUTPUT.pdf, --png DIR or --each CMD";
-    return "";
+        return cli_bad_value(problem, size, "--take", "a file", "-");
+    if (o.output.empty() && o.png_dir.empty() && o.each.empty()) {
+        snprintf(problem, size, "nothing to make: give OUTPUT.pdf, --png DIR or --each CMD");
+        return false;
+    }
+    return true;
 }
 
-// An option with a value at argv[i], as --name value or --name=value; i moves past its value.
-static std::string read_named(int argc, char **argv, int &i, pdf_options &o)
+int pdf_parse_options(int argc, char **argv, pdf_options &o)
 {
-    static const char *const names[] = {"--paper", "--offset", "--png", "--dpi", "--each"};
-    char problem[256];
-    for (const char *name : names) {
-        const char *value = nullptr;
-        enum cli_match m = cli_option_value(argc, argv, &i, name, &value, problem, sizeof problem);
-        if (m == CLI_VALUE)
-            return read_option(name, value, o);
-        if (m == CLI_NO_VALUE)
-            return problem;
-    }
-    cli_unknown_option(problem, sizeof problem, argv[i]);
-    return problem;
-}
-
-std::string pdf_parse_options(int argc, char **argv, pdf_options &o)
-{
-    int count = 0;
-    bool options_end = false;
-    for (int i = 1; i < argc; i++) {
-        std::string arg = argv[i], error;
-        if (options_end || arg == "-" || arg.empty() || arg[0] != '-')
-            error = read_positional(argv[i], o, count);
-        else if (arg == "--")
-            options_end = true;
-        else if (cli_is_help(argv[i]) || arg == "--version") {
-            // Answered at once: what follows is not looked at.
-            o.help = arg != "--version";
-            o.version = !o.help;
-            return "";
-        } else if (arg == "--take")
-            o.take = true;
-        else
-            error = read_named(argc, argv, i, o);
-        if (!error.empty())
-            return error;
-    }
-    return check_whole(o, count);
+    struct cli_line line {};
+    line.program = &pdf_program;
+    line.tables[0] = cli_rows{pdf_rows, sizeof pdf_rows / sizeof pdf_rows[0], &o};
+    line.words_max = 2;
+    line.take_word = take_word;
+    line.words_into = &o;
+    line.whole = check_whole;
+    line.whole_into = &o;
+    line.unwritten = 1;
+    return cli_parse(&line, argc, argv, stdout, stderr);
 }

@@ -14,12 +14,11 @@ struct pdf_options {
     double offset_x = 0, offset_y = 0; // inches
     int dpi = 100;
     bool take = false; // the input file is renamed away before it is read
-    bool help = false;
-    bool version = false;
+    int words = 0;     // INPUT and OUTPUT.pdf as given
 };
 
 extern const struct cli_program pdf_program;
 
-// Fills o from the arguments, up to -h, --help or --version, which are answered at once
-// (o.help, o.version); returns "" or what is wrong with the command line.
-std::string pdf_parse_options(int argc, char **argv, pdf_options &o);
+// Fills o from the arguments, as cli_parse does: CLI_RUN, or the status to end with once
+// the help, the version or the refusal is said.
+int pdf_parse_options(int argc, char **argv, pdf_options &o);

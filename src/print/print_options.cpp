@@ -29,21 +29,17 @@ void print_settings_init(struct print_settings *s)
         copy_text(s->dest, sizeof s->dest, dest);
 }
 
-static bool set_value(struct print_settings *s, const char *name, const char *value, char *error,
-                      size_t size)
+static bool set_value(void *into, const char *name, const char *value, char *error, size_t size)
 {
+    struct print_settings *s = static_cast<struct print_settings *>(into);
     if (strcmp(name, "--printer") == 0) {
-        if (strlen(value) >= sizeof s->dest) {
-            cli_bad_value(error, size, name, "a queue or a printer address of under 1024 bytes",
-                          value);
-            return false;
-        }
+        if (strlen(value) >= sizeof s->dest)
+            return cli_bad_value(error, size, name,
+                                 "a queue or a printer address of under 1024 bytes", value);
         copy_text(s->dest, sizeof s->dest, value);
     } else if (strcmp(name, "--printer-format") == 0) {
-        if (strcmp(value, "pcl") != 0 && strcmp(value, "pdf") != 0) {
-            cli_bad_value(error, size, name, "pcl or pdf", value);
-            return false;
-        }
+        if (strcmp(value, "pcl") != 0 && strcmp(value, "pdf") != 0)
+            return cli_bad_value(error, size, name, "pcl or pdf", value);
         s->format = value[1] == 'c' ? PRINT_FORMAT_PCL : PRINT_FORMAT_PDF;
     } else if (strcmp(name, "--printer-timeout") == 0) {
         char *end = nullptr;
@@ -51,31 +47,21 @@ static bool set_value(struct print_settings *s, const char *name, const char *va
         if (*end != '\0' || t < PRINT_TIMEOUT_MIN || t > PRINT_TIMEOUT_MAX) {
             char what[64];
             snprintf(what, sizeof what, "%d to %d seconds", PRINT_TIMEOUT_MIN, PRINT_TIMEOUT_MAX);
-            cli_bad_value(error, size, name, what, value);
-            return false;
+            return cli_bad_value(error, size, name, what, value);
         }
         s->timeout_s = static_cast<int>(t);
     } else {
-        if (strcmp(value, "a4") != 0 && strcmp(value, "letter") != 0) {
-            cli_bad_value(error, size, name, "a4 or letter", value);
-            return false;
-        }
+        if (strcmp(value, "a4") != 0 && strcmp(value, "letter") != 0)
+            return cli_bad_value(error, size, name, "a4 or letter", value);
         s->a4 = value[0] == 'a';
     }
     return true;
 }
 
-int print_option(struct print_settings *s, int argc, char **argv, int *i, char *error, size_t size)
-{
-    static const char *const names[] = {"--printer", "--printer-format", "--printer-timeout",
-                                        "--paper"};
-    for (const char *name : names) {
-        const char *value = nullptr;
-        enum cli_match m = cli_option_value(argc, argv, i, name, &value, error, size);
-        if (m == CLI_VALUE)
-            return set_value(s, name, value, error, size) ? 1 : -1;
-        if (m == CLI_NO_VALUE)
-            return -1;
-    }
-    return 0;
-}
+static const struct cli_option rows[PRINT_OPTION_ROWS] = {
+    {"--printer", CLI_VALUE, set_value, false, 0, 0},
+    {"--printer-format", CLI_VALUE, set_value, false, 0, 0},
+    {"--printer-timeout", CLI_VALUE, set_value, false, 0, 0},
+    {"--paper", CLI_VALUE, set_value, false, 0, 0},
+};
+const struct cli_option *const print_option_rows = rows;

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+struct cli_option; // cli.h
+
 enum print_format {
     PRINT_FORMAT_ASK, // the one the destination says it takes
     PRINT_FORMAT_PCL, // the job's bytes unchanged
@@ -28,10 +30,10 @@ struct print_settings {
 // The defaults, with the destination of VELDRAN_PRINTER if it is set.
 void print_settings_init(struct print_settings *s);
 
-// Reads the printer option at argv[*i], and its value (--printer DEST or --printer=DEST),
-// moving *i past what it took. 1 when it took an option, 0 when argv[*i] is none of the
-// printer options, -1 when its value is missing or wrong: error says what is wrong.
-int print_option(struct print_settings *s, int argc, char **argv, int *i, char *error, size_t size);
+// The printer options as rows of a command line's table (cli.h), taken into a struct
+// print_settings: one table of the check writer and the calibration page alike.
+enum { PRINT_OPTION_ROWS = 4 };
+extern const struct cli_option *const print_option_rows;
 
 // The printer options in a usage text, one line each.
 extern const char print_options_usage[];

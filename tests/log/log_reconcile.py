@@ -113,6 +113,7 @@ def clean_and_failing_statuses():
                 with open(os.path.join(tmp, name), "wb") as f:
                     f.write(data)
             r = run("--reconcile", name, os.path.join(BANK, "CHECK.LOG"), cwd=tmp)
+            told += b"veldran-log: nothing written\n"
             check((r.returncode, r.stdout, r.stderr) == (2, b"", told),
                   "%s: %d %r %r" % (name, r.returncode, r.stdout, r.stderr))
 

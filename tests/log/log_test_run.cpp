@@ -151,8 +151,8 @@ TEST(LogRun, ANamedFileIsReadAndAMissingOneIsAnError)
     result missing = run({name}, "", false);
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
-    EXPECT_EQ(missing.err,
-              std::string("veldran-log: cannot read ") + name + ": No such file or directory\n");
+    EXPECT_EQ(missing.err, std::string("veldran-log: cannot read ") + name +
+                               ": No such file or directory\nveldran-log: nothing written\n");
 }
 
 TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
@@ -179,8 +179,8 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
         {{"--columns", "dat=1"},
          "option '--columns': 'dat=1' names no field (date, amount, debit, credit, number, "
          "description, type, memo)"},
-        {{"--reconcile", "BANK.OFX", "--qif"},
-         "option '--reconcile' writes a report, or CSV with --csv"},
+        {{"--reconcile", "BANK.OFX", "--qif"}, "option '--qif' goes with an export"},
+        {{"--qif", "--qif"}, "option '--qif' given twice"},
         {{"--statement", "BANK.OFX", "--summary"},
          "option '--statement' marks the checks of --csv, --qif or --ledger"},
         {{"--statement", "-", "-"},
@@ -249,11 +249,32 @@ TEST(LogRun, AnOutputThatCannotBeWrittenIsAnError)
     char program[] = "veldran-log", dash[] = "-";
     char *argv[] = {program, dash};
     EXPECT_EQ(log_run(2, argv, in, full, err), 2);
-    EXPECT_NE(contents(err).find("cannot write the output: No space left on device"),
-              std::string::npos);
+    std::string told = contents(err);
+    EXPECT_NE(told.find("cannot write the output: No space left on device"), std::string::npos);
+    EXPECT_EQ(told.find("written"), std::string::npos) << "no count of what was not written";
     fclose(in);
     fclose(full);
     fclose(err);
+}
+
+// A run that stops with status 2 before it writes says so, and counts nothing.
+TEST(LogRun, ARunThatStopsBeforeWritingSaysNothingWritten)
+{
+    std::string log = line_of("1", "12/25     92", "A", "1.00", "");
+    const std::vector<std::string> cases[] = {
+        {"--reconcile", "/nonexistent/BANK.OFX"},
+        {"--accounts", "/nonexistent/ACCOUNTS"},
+        {"--positive-pay", "--bank-account", "1", "--layout", "/nonexistent/X.LAYOUT"},
+    };
+    for (const auto &args : cases) {
+        result r = run(args, log);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "");
+        std::string last = "veldran-log: nothing written\n";
+        ASSERT_GE(r.err.size(), last.size()) << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
+        EXPECT_EQ(r.err.find(" read,"), std::string::npos) << r.err;
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "log_options.h"
 #include "log_test_lines.h"
 #include "log_test_runs.h"
 #include "log_today.h"
@@ -118,8 +119,9 @@ TEST_F(Void, AReasonThatCodePage437CannotHoldIsRefusedAndNothingWritten)
          {"PAID IN €", "TAB\tHERE", "FORTY-ONE CHARACTERS ARE ONE TOO MANY!!!!"}) {
         result r = void_check({"104", "--reason", reason});
         EXPECT_EQ(r.status, 2) << reason;
-        EXPECT_EQ(r.err, "veldran-log: option '--reason' takes at most 40 characters that code "
-                         "page 437 has\n");
+        EXPECT_EQ(r.err, std::string("veldran-log: '--reason' takes at most 40 characters that "
+                                     "code page 437 has, not '") +
+                             reason + "'\n" + log_program.synopsis);
         EXPECT_FALSE(std::filesystem::exists("CHECK.VOID")) << reason;
     }
     EXPECT_EQ(void_check({"104", "--reason", std::string(40, 'R')}).status, 0);
@@ -228,7 +230,7 @@ TEST(VoidOptions, TheOptionsOfAVoidAndOfPositivePayGoWithThemAlone)
     } cases[] = {
         {{"--reason", "X"}, "option '--reason' goes with --void NUMBER"},
         {{"--date", "today"}, "option '--date' goes with --void NUMBER"},
-        {{"--void", "1", "--qif"}, "option '--void' writes CHECK.VOID and nothing else"},
+        {{"--void", "1", "--qif"}, "option '--qif' goes with an export"},
         {{"--void", "1", "-"},
          "option '--void' needs the log as a file, beside which CHECK.VOID is"},
         {{"--void", "123456789"},
@@ -239,8 +241,16 @@ TEST(VoidOptions, TheOptionsOfAVoidAndOfPositivePayGoWithThemAlone)
         {{"--positive-pay", "--bank-account", "12-34"},
          "'--bank-account' takes the account's number in figures, not '12-34'"},
         {{"--positive-pay", "--bank-account", "1", "--ledger"},
-         "option '--positive-pay' writes the bank's file and nothing else"},
+         "option '--ledger' goes with an export"},
         {{"--layout", "X.LAYOUT"}, "option '--layout' goes with --positive-pay"},
+        {{"--void", "1003", "--void", "1004"}, "option '--void' given twice"},
+        {{"--positive-pay", "--bank-account", "1", "--bank-account", "2"},
+         "option '--bank-account' given twice"},
+        {{"--since", "today", "--void", "1"},
+         "option '--since' goes with an export, --reconcile or --positive-pay"},
+        {{"--void", "1", "--undated-as", "today"},
+         "option '--undated-as' goes with an export or --positive-pay"},
+        {{"--void", "1", "--positive-pay"}, "option '--positive-pay' does not go with '--void'"},
     };
     for (const auto &c : cases) {
         result r = run(c.args, "", false);

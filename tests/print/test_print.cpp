@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli.h"
 #include "pcl.h"
 #include "pdf_render.h"
 #include "print_options.h"
@@ -15,11 +16,13 @@
 
 struct parsed {
     int result;
-    int next; // the index after what was taken
     print_settings s;
-    std::string error;
+    std::string error; // the refusal's first line, after "veldran: "
 };
 
+static const struct cli_program printer_program = {"veldran", "Usage: veldran\n", {}};
+
+// The printer rows alone, as the check writer's command line reads them.
 static parsed parse(std::vector<std::string> args)
 {
     static char program[] = "veldran";
@@ -27,29 +30,31 @@ static parsed parse(std::vector<std::string> args)
     for (std::string &a : args)
         argv.push_back(a.data());
     parsed p{};
-    unsetenv("VELDRAN_PRINTER");
     print_settings_init(&p.s);
-    int i = 1;
-    char error[256] = "";
-    p.result =
-        print_option(&p.s, static_cast<int>(argv.size()), argv.data(), &i, error, sizeof error);
-    p.next = i + 1;
-    p.error = error;
+    struct cli_line line {};
+    line.program = &printer_program;
+    line.tables[0] = cli_rows{print_option_rows, PRINT_OPTION_ROWS, &p.s};
+    FILE *err = tmpfile();
+    p.result = cli_parse(&line, static_cast<int>(argv.size()), argv.data(), stdout, err);
+    rewind(err);
+    char said[2048] = "";
+    if (fgets(said, sizeof said, err) != nullptr && strncmp(said, "veldran: ", 9) == 0)
+        p.error = std::string(said + 9, strcspn(said + 9, "\n"));
+    fclose(err);
     return p;
 }
 
 TEST(PrintOptions, EachOptionWithItsValueInEitherForm)
 {
+    unsetenv("VELDRAN_PRINTER");
     parsed p = parse({"--printer", "checks"});
-    EXPECT_EQ(p.result, 1);
-    EXPECT_EQ(p.next, 3);
+    EXPECT_EQ(p.result, CLI_RUN);
     EXPECT_STREQ(p.s.dest, "checks");
     EXPECT_EQ(p.s.format, PRINT_FORMAT_ASK);
     EXPECT_EQ(p.s.timeout_s, 120);
     EXPECT_FALSE(p.s.a4);
 
     p = parse({"--printer=ipp://host/ipp/print"});
-    EXPECT_EQ(p.next, 2);
     EXPECT_STREQ(p.s.dest, "ipp://host/ipp/print");
     EXPECT_EQ(parse({"--printer-format", "pcl"}).s.format, PRINT_FORMAT_PCL);
     EXPECT_EQ(parse({"--printer-format=pdf"}).s.format, PRINT_FORMAT_PDF);
@@ -65,27 +70,29 @@ TEST(PrintOptions, WrongValuesAndOtherArgumentsAreNotTaken)
         int result;
         std::string error;
     } cases[] = {
-        {{"--printr", "x"}, 0, ""},
-        {{"--printers", "x"}, 0, ""},
-        {{"PRN"}, 0, ""},
-        {{"--printer"}, -1, "option '--printer' needs a value"},
-        {{"--printer="}, -1, "option '--printer' needs a value"},
+        {{"--printr", "x"}, 2, "unknown option '--printr'"},
+        {{"--printers", "x"}, 2, "unknown option '--printers'"},
+        {{"PRN"}, 2, "unexpected argument 'PRN'"},
+        {{"--paper", "a4", "--paper", "letter"}, 2, "option '--paper' given twice"},
+        {{"--printer"}, 2, "option '--printer' needs a value"},
+        {{"--printer="}, 2, "option '--printer' needs a value"},
         {{"--printer", std::string(1024, 'q')},
-         -1,
+         2,
          ("'--printer' takes a queue or a printer address of under 1024 bytes, not '" +
           std::string(1024, 'q'))
-             .substr(0, 255)}, // as much as the message's 256 bytes hold
-        {{"--printer-format", "ps"}, -1, "'--printer-format' takes pcl or pdf, not 'ps'"},
-        {{"--printer-timeout", "4"}, -1, "'--printer-timeout' takes 5 to 3600 seconds, not '4'"},
+             .substr(0, 511)}, // as much as the message's 512 bytes hold
+        {{"--printer-format", "ps"}, 2, "'--printer-format' takes pcl or pdf, not 'ps'"},
+        {{"--printer-timeout", "4"}, 2, "'--printer-timeout' takes 5 to 3600 seconds, not '4'"},
         {{"--printer-timeout", "3601"},
-         -1,
+         2,
          "'--printer-timeout' takes 5 to 3600 seconds, not '3601'"},
-        {{"--printer-timeout", "9x"}, -1, "'--printer-timeout' takes 5 to 3600 seconds, not '9x'"},
-        {{"--printer-timeout="}, -1, "option '--printer-timeout' needs a value"},
-        {{"--paper", "legal"}, -1, "'--paper' takes a4 or letter, not 'legal'"},
+        {{"--printer-timeout", "9x"}, 2, "'--printer-timeout' takes 5 to 3600 seconds, not '9x'"},
+        {{"--printer-timeout="}, 2, "option '--printer-timeout' needs a value"},
+        {{"--paper", "legal"}, 2, "'--paper' takes a4 or letter, not 'legal'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[0]);
+        unsetenv("VELDRAN_PRINTER");
         parsed p = parse(c.args);
         EXPECT_EQ(p.result, c.result);
         EXPECT_EQ(p.error, c.error);
@@ -99,12 +106,9 @@ TEST(PrintOptions, TheEnvironmentGivesTheDestinationThatAnOptionReplaces)
     print_settings s;
     print_settings_init(&s);
     EXPECT_STREQ(s.dest, "from-env");
-    char arg0[] = "veldran", arg1[] = "--printer", arg2[] = "from-option";
-    char *argv[] = {arg0, arg1, arg2};
-    int i = 1;
-    char error[64];
-    EXPECT_EQ(print_option(&s, 3, argv, &i, error, sizeof error), 1);
-    EXPECT_STREQ(s.dest, "from-option");
+    parsed p = parse({"--printer", "from-option"});
+    EXPECT_EQ(p.result, CLI_RUN);
+    EXPECT_STREQ(p.s.dest, "from-option");
     unsetenv("VELDRAN_PRINTER");
 }
 

@@ -127,9 +127,7 @@ void void_memo(const struct log_void *v, char *memo, size_t size)
     snprintf(memo, size, "VOID%s%s", v->reason[0] != '\0' ? " " : "", v->reason);
 }
 
-// The reason typed (UTF-8) in code page 437; false for a character it lacks, a control
-// character, or more than 40 characters.
-static bool reason_cp437(const char *reason, char *out, size_t size)
+bool void_reason_cp437(const char *reason, char *out, size_t size)
 {
     size_t n = 0;
     for (const unsigned char *at = reinterpret_cast<const unsigned char *>(reason); *at != 0;) {
@@ -187,8 +185,8 @@ int void_run(const char *log_path, const char *number, const struct log_day *day
             return 1;
         }
     char number_cp437[LOG_NUMBER_WIDTH + 1], reason_text[VOID_REASON_LIMIT + 1], date[16];
-    if (!reason_cp437(number, number_cp437, sizeof number_cp437) ||
-        !reason_cp437(reason != nullptr ? reason : "", reason_text, sizeof reason_text)) {
+    if (!void_reason_cp437(number, number_cp437, sizeof number_cp437) ||
+        !void_reason_cp437(reason != nullptr ? reason : "", reason_text, sizeof reason_text)) {
         fprintf(err, "veldran-log: option '--reason' takes at most 40 characters that code page "
                      "437 has\n");
         return 2;

@@ -30,6 +30,10 @@ struct void_book {
     std::vector<int> spoiled; // the voids of numbers that the log lacks
 };
 
+// The reason typed (UTF-8) into out in code page 437; false for a character it lacks, a
+// control character, or more than VOID_REASON_LIMIT characters.
+bool void_reason_cp437(const char *reason, char *out, size_t size);
+
 // CHECK.VOID in the folder of the log at log_path.
 std::string void_path_of(const char *log_path);
 

@@ -86,8 +86,10 @@ int pay_run(FILE *out, FILE *err, const std::vector<log_check> &log, const struc
             const struct pay_settings *s, const char *log_name, struct pay_counts *n)
 {
     struct pay_layout layout;
-    if (!layout_of(s, &layout, err))
+    if (!layout_of(s, &layout, err)) {
+        fputs("veldran-log: nothing written\n", err);
         return 2;
+    }
     std::vector<pay_record> records;
     issues(log, s, log_name, err, &records, n);
     voids(log, book, s, &records, n);
