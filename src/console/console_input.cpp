@@ -13,6 +13,18 @@
 
 enum { GOT_BYTES, TIMED_OUT, INTERRUPTED, GONE };
 
+// Bytes typed before raw mode was taken, as many of them as have just been read: their LF
+// was the Enter key.
+static void take_typed_ahead(unsigned char *bytes, size_t length)
+{
+    key_input &in = con.keys;
+    size_t ahead = length < in.typed_ahead ? length : in.typed_ahead;
+    for (size_t i = 0; i < ahead; i++)
+        if (bytes[i] == '\n')
+            bytes[i] = '\r';
+    in.typed_ahead -= ahead;
+}
+
 // Waits at most timeout_ms (-1: for ever) for bytes, or for a signal handler's wake-up.
 static int read_more(int timeout_ms)
 {
@@ -32,6 +44,7 @@ static int read_more(int timeout_ms)
     ssize_t got =
         read(con.tty.in, in.pending + in.pending_length, sizeof in.pending - in.pending_length);
     if (got > 0) {
+        take_typed_ahead(in.pending + in.pending_length, static_cast<size_t>(got));
         in.pending_length += static_cast<size_t>(got);
         return GOT_BYTES;
     }

@@ -84,7 +84,7 @@ static int plain_key(unsigned char byte)
 }
 
 // A typed character beyond ASCII: its code-page-437 code, or the key of a character that
-// the code page lacks. C1 controls (and overlong ASCII) are no characters.
+// the code page lacks. A C1 control (U+0080-U+009F) is a key with no character.
 static int character_key(unsigned long code_point)
 {
     if (code_point < 0xA0)
@@ -93,25 +93,48 @@ static int character_key(unsigned long code_point)
     return code >= 0x80 ? code : KEY_LACKING;
 }
 
+// The bytes of the character that a first byte begins, and the range its second byte
+// must be in, so that no overlong form, no surrogate and nothing past U+10FFFF is a
+// character; 0 for a byte that begins none (a stray continuation byte, 0xC0, 0xFF).
+struct utf8_lead {
+    size_t need;
+    int low, high;
+};
+
+static utf8_lead lead_of(unsigned char byte)
+{
+    if (byte >= 0xC2 && byte <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (byte >= 0xE0 && byte <= 0xEF)
+        return {3, byte == 0xE0 ? 0xA0 : 0x80, byte == 0xED ? 0x9F : 0xBF};
+    if (byte >= 0xF0 && byte <= 0xF4)
+        return {4, byte == 0xF0 ? 0x90 : 0x80, byte == 0xF4 ? 0x8F : 0xBF};
+    return {0, 0, 0};
+}
+
+// Bytes that are no UTF-8 (a Latin-1 terminal's 0xE9, a lone 0xC3 before a letter) are
+// still a typed key: the key of a character that code page 437 lacks, one for each piece
+// that could not be finished, and the byte that broke it off starts the next key.
 static int utf8_key(const unsigned char *b, size_t n, bool timed_out, size_t *used)
 {
-    size_t need = b[0] >= 0xF0 && b[0] <= 0xF4 ? 4 : b[0] >= 0xE0 ? 3 : b[0] >= 0xC2 ? 2 : 0;
+    utf8_lead lead = lead_of(b[0]);
     *used = 1;
-    if (need == 0)
-        return KEY_UNKNOWN; // a stray continuation byte, or not UTF-8 at all
-    unsigned long code_point = b[0] & (0x7Fu >> need);
-    for (size_t i = 1; i < need; i++) {
+    if (lead.need == 0)
+        return KEY_LACKING;
+    unsigned long code_point = b[0] & (0x7Fu >> lead.need);
+    for (size_t i = 1; i < lead.need; i++) {
         if (i >= n) {
             *used = timed_out ? n : 0;
-            return timed_out ? KEY_UNKNOWN : KEY_INCOMPLETE;
+            return timed_out ? KEY_LACKING : KEY_INCOMPLETE;
         }
-        if ((b[i] & 0xC0) != 0x80) {
-            *used = i; // broken off: the byte that broke it starts the next key
-            return KEY_UNKNOWN;
+        int low = i == 1 ? lead.low : 0x80, high = i == 1 ? lead.high : 0xBF;
+        if (b[i] < low || b[i] > high) {
+            *used = i;
+            return KEY_LACKING;
         }
         code_point = code_point << 6 | (b[i] & 0x3Fu);
     }
-    *used = need;
+    *used = lead.need;
     return character_key(code_point);
 }
 
@@ -181,10 +204,10 @@ static int local_key(iconv_t convert, const unsigned char *b, size_t n, bool tim
     }
     if (got == PART && n < LONGEST_CHARACTER) { // all n bytes are the start of a character
         *used = timed_out ? n : 0;
-        return timed_out ? KEY_UNKNOWN : KEY_INCOMPLETE;
+        return timed_out ? KEY_LACKING : KEY_INCOMPLETE;
     }
-    *used = 1; // a byte that starts no character: the next one may
-    return KEY_UNKNOWN;
+    *used = 1; // a byte that starts no character, still a key typed: the next one may start one
+    return KEY_LACKING;
 }
 
 // One key that starts with no ESC.

@@ -17,14 +17,17 @@ enum {
     // A key that the terminal sends without a DOS code (an unknown sequence, a control
     // character beyond ASCII, Alt with a letter): a key with no character, 0 and then 0.
     KEY_UNKNOWN = KEY_EXTENDED + 0,
-    // A typed character that code page 437 lacks: 0 and then KEY_NOT_IN_CP437.
+    // A typed character that code page 437 lacks: 0 and then KEY_NOT_IN_CP437. Bytes that
+    // make no character in the terminal's set (0xFF, a Latin-1 0xE9 in UTF-8) are this key
+    // too: typed, so heard, and a field rings for them.
     KEY_LACKING = KEY_EXTENDED + int{KEY_NOT_IN_CP437},
 };
 
-// How long the reader waits for the rest of a key. A lone ESC (or a character in pieces)
-// waits 100 ms, and is then the key itself. Once ESC [ or ESC O has come, a sequence is on
-// its way, and a slow link (ssh over a poor line) may pause anywhere in it: it waits up to
-// a second for each further byte, and one still unfinished then is dropped with no key.
+// How long the reader waits for the rest of a key. A lone ESC waits 100 ms, and is then
+// the ESC key; so does a character in pieces, which is then KEY_LACKING. Once ESC [ or ESC O has
+// come, a sequence is on its way, and a slow link (ssh over a poor line) may pause anywhere in it:
+// it waits up to a second for each further byte, and one still unfinished then is dropped with no
+// key.
 enum { ESC_WAIT_MS = 100, SEQUENCE_WAIT_MS = 1000 };
 
 // What the decoder remembers between calls: the rest of a sequence too long for any key is

@@ -36,12 +36,15 @@ struct tty_state {
 };
 
 // The key reader: bytes read from the terminal and not yet decoded, the decoder's memory,
-// and the second code of an extended key that getch has not handed over yet.
+// the second code of an extended key that getch has not handed over yet, and how many of
+// the bytes still to be read were typed before raw mode was taken (the terminal's line
+// mode had made their Enter an LF).
 struct key_input {
     unsigned char pending[128] = {};
     size_t pending_length = 0;
     key_decoder decoder;
     int pending_scan = -1;
+    size_t typed_ahead = 0;
 };
 
 struct console_state {

@@ -139,6 +139,17 @@ static void check_size(void)
 
 static void install_signals(void);
 
+// Keys typed before the first screen came in the user's line mode, which turned their Enter
+// (CR) into LF: the bytes already waiting once raw mode is taken are read with LF as Enter.
+// The editing keys among them the system has already applied.
+static void count_typed_ahead(void)
+{
+    int waiting = 0;
+    if ((con.tty.original.c_iflag & ICRNL) && ioctl(con.tty.in, FIONREAD, &waiting) == 0 &&
+        waiting > 0)
+        con.keys.typed_ahead = static_cast<size_t>(waiting);
+}
+
 void term_attach(void)
 {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
@@ -161,6 +172,7 @@ void term_attach(void)
     atexit(at_exit);
     install_signals();
     tty_enter_raw();
+    count_typed_ahead();
     render_invalidate(&con.render, con.tty.view);
 }
 

@@ -222,13 +222,42 @@ TEST(KeyDecoder, Utf8CharactersGiveTheirCodePage437Code)
         {"no code: a four-byte emoji", {"\xf0\x9f\x98\x80" "b"}, {LACKING, 'b'}},
         {"no code: O slash", {"\xc3\x98"}, {LACKING}},
         {"a C1 control is no character", {"\xc2\x9b" "c"}, {ext(0), 'c'}},
-        {"stray continuation byte", {"\xa9" "c"}, {ext(0), 'c'}},
-        {"not UTF-8 at all", {"\xff" "d"}, {ext(0), 'd'}},
-        {"broken off by a letter", {"\xc3" "e"}, {ext(0), 'e'}},
-        {"cut off by a pause", {"\xe2\x95", PAUSE, "f"}, {ext(0), 'f'}},
-        {"overlong ASCII is no character", {"\xc1\x81"}, {ext(0), ext(0)}},
     });
     // clang-format on
+}
+
+std::string codeset_of(const char *locale);
+
+// Bytes that make no UTF-8 character are typed all the same: each piece that cannot be
+// finished is one key of a character the code page lacks, and the byte that broke it off is
+// read as itself, whether it comes at once or after a pause.
+TEST(KeyDecoder, BytesThatAreNoUtf8AreKeysAllTheSame)
+{
+    // clang-format off
+    const std::vector<key_case> cases = {
+        {"Latin-1 e acute, then a letter", {"A\xe9" "B"}, {'A', LACKING, 'B'}},
+        {"Latin-1 e acute typed slowly", {"A", PAUSE, "\xe9", PAUSE, "B"}, {'A', LACKING, 'B'}},
+        {"Latin-1 e acute, last", {"\xe9"}, {LACKING}},
+        {"two Latin-1 e acutes, each its own key", {"\xe9\xe9" "x"}, {LACKING, LACKING, 'x'}},
+        {"0xFF, then a letter", {"\xff" "d"}, {LACKING, 'd'}},
+        {"0xFF takes no continuation byte", {"\xff\x80\x80"}, {LACKING, LACKING, LACKING}},
+        {"a lone C3 broken off by a letter", {"\xc3" "e"}, {LACKING, 'e'}},
+        {"a lone C3 broken off by a character", {"\xc3\xc3\xa9"}, {LACKING, 130}},
+        {"unfinished E2 82, then a letter", {"\xe2\x82" "f"}, {LACKING, 'f'}},
+        {"unfinished E2 82, cut off by a pause", {"\xe2\x82", PAUSE, "f"}, {LACKING, 'f'}},
+        {"unfinished E2 82, last", {"\xe2\x82"}, {LACKING}},
+        {"unfinished, then Enter", {"\xf0\x9f\x98\r"}, {LACKING, 13}},
+        {"unfinished, then ESC", {"\xe2", "\x1b[A"}, {LACKING, ext(72)}},
+        {"stray continuation byte", {"\xa9" "c"}, {LACKING, 'c'}},
+        {"overlong ASCII: two bytes that begin nothing", {"\xc1\x81"}, {LACKING, LACKING}},
+        {"overlong three bytes", {"\xe0\x80\xaf"}, {LACKING, LACKING, LACKING}},
+        {"a surrogate", {"\xed\xa0\x80"}, {LACKING, LACKING, LACKING}},
+        {"past U+10FFFF", {"\xf4\x90\x80\x80"}, {LACKING, LACKING, LACKING, LACKING}},
+        {"the last of U+10FFFF's plane is a character", {"\xf4\x8f\xbf\xbf"}, {LACKING}},
+    };
+    // clang-format on
+    check_cases(cases);
+    check_cases(cases, codeset_of("C").c_str()); // the C locale reads its keys as UTF-8
 }
 
 // The locale's set as it names itself, whether or not the locale is installed here.
@@ -262,7 +291,8 @@ TEST(KeyDecoder, CharactersInTheLocalesOwnSet)
     check_cases({
         {"e acute", {"\xa8", "\xa6"}, {130}},
         {"no code: a Chinese character", {"\xd6\xd0" "d"}, {LACKING, 'd'}},
-        {"cut off by a pause", {"\xa8", PAUSE, "e"}, {ext(0), 'e'}},
+        {"cut off by a pause", {"\xa8", PAUSE, "e"}, {LACKING, 'e'}},
+        {"a byte that begins no character", {"\xff" "e"}, {LACKING, 'e'}},
     }, "GB18030");
     // clang-format on
     // The C locale names plain ASCII: its terminal is most often a UTF-8 one.
@@ -310,7 +340,11 @@ TEST(KeyDecoder, WaitsOnlyWhileAKeyCanStillGrow)
     EXPECT_EQ(key_decode(&decoder, csi, 4, true, &used), KEY_NONE) << "dropped: no key";
     EXPECT_EQ(used, 4u);
     EXPECT_EQ(key_decode(&decoder, half, 1, false, &used), KEY_INCOMPLETE);
-    EXPECT_EQ(key_decode(&decoder, half, 1, true, &used), KEY_UNKNOWN);
+    EXPECT_EQ(key_decode(&decoder, half, 1, true, &used), KEY_LACKING);
+    EXPECT_EQ(used, 1u);
+    const unsigned char no_lead[] = {0xff};
+    EXPECT_EQ(key_decode(&decoder, no_lead, 1, false, &used), KEY_LACKING) << "nothing to wait for";
+    EXPECT_EQ(used, 1u);
     EXPECT_FALSE(decoder.discarding);
 }
 
@@ -348,11 +382,13 @@ std::vector<int> read_keys_paced(const std::vector<std::string> &parts, int paus
 std::vector<int> read_keys(const std::string &bytes) { return read_keys_paced({bytes}, 0); }
 
 // The reader waits as the decoder says: 400 ms inside a sequence is still the key, and
-// after a lone ESC it is ESC and then a letter.
+// after a lone ESC it is ESC and then a letter; after a character left unfinished it is
+// the key of one the code page lacks, and then the letter.
 TEST(KeyReader, WaitsLongerInsideASequence)
 {
     EXPECT_EQ(read_keys_paced({"\x1b[1;5", "A"}, 400), std::vector<int>{ext(72)});
     EXPECT_EQ(read_keys_paced({"\x1b", "A"}, 400), (std::vector<int>{27, 'A'}));
+    EXPECT_EQ(read_keys_paced({"A\xe9", "B"}, 400), (std::vector<int>{'A', LACKING, 'B'}));
 }
 
 TEST(KeyReader, DecodesWhatTheTerminalsSendAcrossReads)

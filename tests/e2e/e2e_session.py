@@ -1,16 +1,19 @@
 """e2e_session.py — whole runs in a real terminal: checks printed into PRN and logged in
 CHECK.LOG, the list, the closing screen left for the shell, the ways a check leaves
-no trace (ESC at the load panel, "N" at the questions, a printer that failed), and letters
-typed in a Latin-1 terminal."""
+no trace (ESC at the load panel, "N" at the questions, a printer that failed), letters
+typed in a Latin-1 terminal, and bytes that make no character heard at a field and at a
+question."""
 
 import os
+import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term, run_tests  # noqa: E402
+from harness import Term, row, run_tests  # noqa: E402
 
 BINARY = os.path.abspath(os.path.join(sys.argv[1] if len(sys.argv) > 1 else ".", "veldran"))
 LAYOUT = "5 10 12 8 12 60 17 3 29 6\n"
@@ -83,7 +86,11 @@ class Run:
         self.t.type("92")
         self.t.send("Enter")
         self.expect("PLEASE ENTER PAYEE")
-        if isinstance(payee, bytes):
+        if isinstance(payee, list):  # bytes typed slowly: each piece past the key reader's wait
+            for piece in payee:
+                self.t.send_bytes(piece)
+                time.sleep(0.3)
+        elif isinstance(payee, bytes):
             self.t.send_bytes(payee)  # as the terminal's own set has them
         else:
             self.t.type(payee)
@@ -238,6 +245,56 @@ def test_letters_typed_in_a_latin1_terminal_reach_the_log():
                                     "* TWELVE AND 50/100 *", ""), repr(r.read("PRN"))
     finally:
         r.close()
+
+
+# Bytes that make no character in a UTF-8 or C locale (a Latin-1 terminal's e acute, 0xFF,
+# a lone first byte, a euro sign cut short) are keys all the same, as a character that code
+# page 437 lacks (the euro sign, the first row) is: at a field one bell, nothing stored, and
+# the letter typed after it kept; at a question the answer that the euro sign gives.
+NO_CHARACTER = [
+    ("the euro sign", b"\xe2\x82\xac"),
+    ("Latin-1 e acute", b"\xe9"),
+    ("0xFF", b"\xff"),
+    ("a lone 0xC3", b"\xc3"),
+    ("a euro sign cut short", b"\xe2\x82"),
+]
+
+
+def heard_at_a_field_and_a_question(locale, typed):
+    """The payee, the bells rung and the screen's last rows after the key at the first
+    question."""
+    r = Run(env={"LANG": locale, "LC_ALL": locale})
+    try:
+        output = r.path("output")  # all the program writes, the bells among it
+        r.t._tmux("pipe-pane", "-O", "-t", r.t.target, "cat > " + shlex.quote(output))
+        r.enter_check([b"A", typed, b"B"], "12.50", "")
+        r.expect("IS EVERYTHING CORRECT?")
+        payee = row(r.t, 12, 8, 20)
+        with open(output, "rb") as f:
+            bells = f.read().count(b"\a")
+        r.t.send_bytes(typed)
+        end = time.monotonic() + 5
+        while "IS EVERYTHING CORRECT?" in "".join(r.t.screen()) and time.monotonic() < end:
+            time.sleep(0.05)
+        time.sleep(0.3)  # and whatever else the key answers
+        return payee, bells, r.t.screen()[18:], r.read("PRN")
+    finally:
+        r.close()
+
+
+def test_bytes_that_make_no_character_are_heard():
+    for locale in ("C.UTF-8", "C"):
+        euro = None
+        for name, typed in NO_CHARACTER:
+            what = "%s in %s" % (name, locale)
+            payee, bells, last_rows, prn = heard_at_a_field_and_a_question(locale, typed)
+            assert payee == "Order of AB__", "%s: payee %r" % (what, payee)
+            assert bells == 1, "%s: %d bells at the field" % (what, bells)
+            assert not any("IS EVERYTHING CORRECT?" in line or "CHECK NUMBER" in line
+                           for line in last_rows), "%s: the question unanswered: %r" % (what, last_rows)
+            assert prn is None, "%s: a check printed: %r" % (what, prn)
+            euro = euro or last_rows
+            assert last_rows == euro, "%s: %r, not as the euro sign: %r" % (what, last_rows, euro)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """e2e_startup.py — the start of a run in a real terminal, at 80x25 and 80x24: the
 not-configured notice, the first-use address prompt and the main screen it leads to, the
-way out of that prompt, and a start with the address already saved.
+way out of that prompt, a start with the address already saved, and keys typed before the
+program has taken the terminal.
 
     python3 e2e_startup.py BINDIR
 """
@@ -153,6 +154,43 @@ def interrupted_at_prompt(name, keys):
     shutil.rmtree(folder)
 
 
+# Started only once the file "go" is there: the keys are typed before it, in the terminal's
+# line mode, which echoes them and makes each Enter an LF.
+LATE_START = 'while [ ! -e go ]; do sleep 0.05; done; exec "$0"'
+CHECK_KEYS = ["250", "Enter", "Enter", "12/25", "Enter", "92", "Enter", "PAYEE A", "Enter",
+              "12.50", "Enter", "RENT", "Enter"]
+TYPED_AHEAD = [
+    ("at the balance", b"Pat Smith\r\n22 Oak Lane\r\nRiverton\r\n", CHECK_KEYS),
+    ("at the address prompt", None, ["Jo Doe", "Enter", "1 Main St", "Enter", "Town", "Enter",
+                                     "x"] + CHECK_KEYS),
+]
+
+
+def typed_ahead(name, address, keys):
+    """Keys typed before the program takes the terminal keep their Enters: each field gets
+    what was typed for it, and the run reaches the first question."""
+    name = "typed ahead " + name
+    folder = fresh_folder(address=address)
+    with run_in(folder, 25, ["sh", "-c", LATE_START, BIN]) as t:
+        for key in keys:
+            t.send(key) if key == "Enter" else t.type(key)
+        check(t.wait_for("RENT"), name + ": the keys echoed by the line mode")
+        open(os.path.join(folder, "go"), "w").close()
+        check(t.wait_for("IS EVERYTHING CORRECT?"), "%s: the first question %r" %
+              (name, t.screen()[8:21]))
+        check(row(t, 12, 8, 50) == "Order of PAYEE A" + "_" * 27, "%s: payee %r" %
+              (name, row(t, 12, 8, 50)))
+        check(row(t, 20, 33, 48) == "Balance: $250.00", "%s: balance %r" %
+              (name, row(t, 20, 33, 48)))
+    if address is None:
+        with open(os.path.join(folder, "RETURN.ADR"), "rb") as f:
+            got = f.read()
+        check(got == b"Jo Doe\r\n1 Main St\r\nTown\r\n", "%s: RETURN.ADR %r" % (name, got))
+    shutil.rmtree(folder)
+
+
+for case in TYPED_AHEAD:
+    typed_ahead(*case)
 interrupted_at_prompt("Ctrl-C in a line", ["1 Ma", "C-c"])
 interrupted_at_prompt("Ctrl-D on an empty line", ["C-d"])
 for rows in (25, 24):
