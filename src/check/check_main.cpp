@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "check_service.h"
-#include "check_session.h"
+#include "check.h"
+#include "check_printer.h"
 #include "cli.h"
 
 static const struct cli_program check_program = {
