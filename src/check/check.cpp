@@ -1,5 +1,8 @@
 // check.cpp — the run from its first line to its last: start-up, the check entry cycle,
 // and the end of the run.
+#include "check.h"
+#include "check_cycle.h"
+#include "check_record.h"
 #include "check_session.h"
 #include "check_start.h"
 

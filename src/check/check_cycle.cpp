@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "check_cycle.h"
 #include "check_money.h"
 #include "check_panel.h"
 #include "check_print.h"
+#include "check_record.h"
 #include "check_screen.h"
 #include "check_session.h"
 #include "check_start.h"

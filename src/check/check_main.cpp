@@ -3,8 +3,8 @@
 // prints to PRN instead.
 #include <cstdio>
 
-#include "check_service.h"
-#include "check_session.h"
+#include "check.h"
+#include "check_printer.h"
 #include "cli.h"
 
 static const struct cli_program check_program = {

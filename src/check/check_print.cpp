@@ -1,134 +1,30 @@
 // check_print.cpp — printing a check: the booking against the balance and the session
-// total, the load-the-check panel, the one PCL job that places the five texts, and what
-// the user is told when the printer or the log cannot take what is sent.
-#include <cerrno>
-#include <cstring>
+// total, the load-the-check panel, and the one PCL job that places the five texts, sent
+// through the printer room and undone from the balance if the user gives it up.
+#include <cstdio>
 
 #include "check_job.h"
 #include "check_panel.h"
 #include "check_print.h"
+#include "check_printer.h"
 #include "check_screen.h"
-#include "check_service.h"
 #include "check_session.h"
 #include "check_start.h"
 #include "console.h"
-#include "pcl.h"
-#include "print_service.h"
 
-enum { BAR_WIDTH = 71 }; // columns of the message bar: a longer text would wrap
-
-// Shows before + the reason + after in the message bar. A reason too long for the bar is
-// cut at a word and marked with "...", so the whole text stays on one row.
-int failure_text(const char *before, const char *reason, const char *after)
+static bool check_job(FILE *prn, const void *c)
 {
-    int room = BAR_WIDTH - static_cast<int>(strlen(before) + strlen(after));
-    int n = static_cast<int>(strlen(reason));
-    const char *more = "";
-    if (n > room) {
-        more = "...";
-        n = room - 3;
-        while (n > 0 && reason[n] != ' ')
-            n--;
-        if (n <= 0)
-            n = room - 3 > 0 ? room - 3 : 0;
-    }
-    char text[BAR_WIDTH + 1];
-    snprintf(text, sizeof text, "%s%.*s%s%s", before, n, reason, more, after);
-    message(text);
-    return 0;
+    return write_check_job(prn, &printer_layout, static_cast<const struct form *>(c));
 }
 
-int failure_message(const char *before, int error, const char *after)
-{
-    return failure_text(before, strerror(error), after);
-}
-
-enum { SETTLE_PATIENCE_MS = 1000 }; // the user has given up on the job: no long wait
-
-void printer_settle(struct printer_job *p)
-{
-    if (p->left == printer_job::CLEAN)
-        return;
-    int patience = printer_patience(SETTLE_PATIENCE_MS);
-    if (patience < SETTLE_PATIENCE_MS)
-        printer_patience(patience);
-    clearerr(p->prn);
-    p->left = pcl_reset(p->prn) >= 0 ? printer_job::CLEAN : printer_job::RESET_OWED;
-    clearerr(p->prn);
-    printer_patience(patience);
-}
-
-int printer_retry_text(struct printer_job *p, const char *reason)
-{
-    failure_text(" PRINTER NOT READY (", reason, "). R = RETRY, OTHER KEY = CANCEL ");
-    _setcursortype(CURSOR_HIDDEN);
-    int key = getch();
-    if (key == 'R' || key == 'r')
-        return 1;
-    if (p != nullptr)
-        printer_settle(p); // the fragment is a spoiled check: out with it now
-    return 0;
-}
-
-int printer_retry(struct printer_job *p, int error)
-{
-    return printer_retry_text(p, strerror(error));
-}
-
-// A retried check job goes onto the fragment: every command of it is an absolute position,
-// so only the pitch, which the fragment may have left compressed, must be set first. A job
-// placed otherwise (the list) needs the fragment's page ended instead.
-bool printer_begin(struct printer_job *p, bool placed)
-{
-    clearerr(p->prn);
-    errno = 0;
-    p->job_start = printer_bytes_sent();
-    bool fragment = p->left == printer_job::FRAGMENT;
-    if (p->left == printer_job::RESET_OWED || (fragment && !placed)) {
-        if (pcl_reset(p->prn) < 0)
-            return false;
-        p->left = printer_job::CLEAN;
-    } else if (fragment && pcl_normal_pitch(p->prn) < 0) {
-        return false;
-    }
-    p->job_start = printer_bytes_sent();
-    return true;
-}
-
-int printer_end(struct printer_job *p, bool failed)
-{
-    failed = failed || fflush(p->prn) != 0 || ferror(p->prn);
-    if (!failed) {
-        p->left = printer_job::CLEAN; // the job's own reset ended the page
-        return 0;
-    }
-    if (p->left == printer_job::CLEAN && printer_bytes_sent() != p->job_start)
-        p->left = printer_job::FRAGMENT;
-    int error = errno != 0 ? errno : EIO;
-    clearerr(p->prn);
-    return error;
-}
-
-// The job of one check. 0 when every byte went out, else the errno of the failure.
-static int send_job(struct printer_job *p, const struct form *c)
-{
-    if (!printer_begin(p, true))
-        return printer_end(p, true);
-    return printer_end(p, write_check_job(p->prn, &printer_layout, c));
-}
-
-// Sent to PRN, or through the print service; false when the user gave the check up.
+// False when the user gave the check up.
 static bool printed(struct printer_job *p, const struct form *c)
 {
-    if (print_service_on())
-        return service_print_check(c) == 0;
-    for (;;) {
-        int error = send_job(p, c);
-        if (error == 0)
-            return true;
-        if (!printer_retry(p, error))
-            return false;
-    }
+    char title[sizeof "check " + sizeof c->number];
+    snprintf(title, sizeof title, "check %s", c->number);
+    const struct printer_order order = {title, " PRINTING THE CHECK. PLEASE WAIT. ", true,
+                                        check_job, c};
+    return printer_send(p, &order) == 0;
 }
 
 int print_check(struct session *s)

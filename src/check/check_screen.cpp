@@ -1,11 +1,14 @@
 // check_screen.cpp — the main screen: the title banner, the check face and its fields, the
-// balance indicator and the message bar.
+// balance indicator, and the message bar with the failures it tells of: the printer's, with
+// the question whether to send the job again, and the log's.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "check_money.h"
 #include "check_screen.h"
 #include "check_start.h"
+#include "console.h"
 #include "convdoll.h"
 
 // One row per field, in the order of face_field_name.
@@ -158,4 +161,40 @@ int change_dollars(const char *dollars)
         return 0;
     message(fault);
     return 1;
+}
+
+enum { BAR_WIDTH = 71 }; // columns of the message bar: a longer text would wrap
+
+// A reason too long for the bar is cut at a word and marked with "...", so the whole text
+// stays on one row.
+int failure_text(const char *before, const char *reason, const char *after)
+{
+    int room = BAR_WIDTH - static_cast<int>(strlen(before) + strlen(after));
+    int n = static_cast<int>(strlen(reason));
+    const char *more = "";
+    if (n > room) {
+        more = "...";
+        n = room - 3;
+        while (n > 0 && reason[n] != ' ')
+            n--;
+        if (n <= 0)
+            n = room - 3 > 0 ? room - 3 : 0;
+    }
+    char text[BAR_WIDTH + 1];
+    snprintf(text, sizeof text, "%s%.*s%s%s", before, n, reason, more, after);
+    message(text);
+    return 0;
+}
+
+int failure_message(const char *before, int error, const char *after)
+{
+    return failure_text(before, strerror(error), after);
+}
+
+bool ask_printer_retry(const char *reason)
+{
+    failure_text(" PRINTER NOT READY (", reason, "). R = RETRY, OTHER KEY = CANCEL ");
+    _setcursortype(CURSOR_HIDDEN);
+    int key = getch();
+    return key == 'R' || key == 'r';
 }

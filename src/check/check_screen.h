@@ -1,5 +1,5 @@
 // check_screen.h — the main screen: the title banner, the check face with the table of
-// its fields, the balance indicator and the message bar.
+// its fields, the balance indicator, and the message bar with what it tells of a failure.
 #pragma once
 
 #include <cstdint>
@@ -41,3 +41,11 @@ extern char dollar_word[80];
 // The amount's words (spell_dollars of convdoll.h); a text that is not accepted has its
 // reason shown in the message bar. 0 when accepted (dollar_word rewritten), else 1.
 int change_dollars(const char *dollars);
+
+// What the user is told when the printer or the log fails: before, the reason for error
+// (cut to fit) and after, on one row of the message bar.
+int failure_message(const char *before, int error, const char *after);
+int failure_text(const char *before, const char *reason, const char *after);
+// Says the printer failed, for the reason given; true when the user asks for the job to
+// be sent again.
+bool ask_printer_retry(const char *reason);

@@ -1,13 +1,13 @@
-// check_session.h — the run of the check writer: the check record, what the run keeps from
-// its first key to its last, and the steps that work on it: the entry cycle, the record of
-// a printed check and the end of the run.
+// check_session.h — the run of the check writer as one record: the check being entered,
+// the checks printed, the balance and the printer's jobs, kept from its first key to its
+// last.
 #pragma once
 
 #include <cstdint>
 
 #include "check_form.h"
 #include "check_money.h"
-#include "check_print.h"
+#include "check_printer.h"
 
 enum { MAX_CHECKS = 100 };
 
@@ -25,16 +25,3 @@ struct session {
     struct printer_job printer;
     int log_incomplete; // a line of CHECK.LOG could not be written: the closing screen says so
 };
-
-// The whole run; the program's main only calls it.
-int check_main(void);
-
-// The beginning balance, then check after check until the user wants no other;
-// returns the key that answered whether to print the list of checks.
-int enter_checks(struct session *s);
-
-// Keeps a printed check in the session list and appends it to CHECK.LOG.
-void record_check(struct session *s);
-
-// Prints the list when asked for, resets the screen and shows the closing screen.
-void end_run(struct session *s, int list_wanted);

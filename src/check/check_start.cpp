@@ -5,8 +5,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "check_printer.h"
 #include "check_screen.h"
-#include "check_service.h"
 #include "check_start.h"
 
 struct check_layout printer_layout;

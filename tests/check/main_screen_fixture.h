@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "check_cycle.h"
+#include "check_record.h"
 #include "check_screen.h"
 #include "check_session.h"
 #include "check_start.h"

@@ -14,6 +14,7 @@
 
 #include "check_money.h"
 #include "check_print.h"
+#include "check_record.h"
 #include "check_screen.h"
 #include "check_session.h"
 #include "check_start.h"

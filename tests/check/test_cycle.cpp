@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "check_cycle.h"
 #include "check_screen.h"
 #include "check_session.h"
 #include "check_start.h"

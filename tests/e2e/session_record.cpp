@@ -21,7 +21,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "check_session.h"
+#include "check.h"
 #include "console_render.h"
 #include "console_state.h"
 #include "console_test.h"

@@ -1,7 +1,7 @@
 // short_wait.cpp — the check writer as it ships, but giving up on a printer that takes
 // nothing after 1.5 s instead of 30, so that the end-to-end tests of a stalled printer
 // need not wait half a minute.
-#include "check_session.h"
+#include "check.h"
 #include "console.h"
 
 int main()

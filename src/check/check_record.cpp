@@ -1,18 +1,19 @@
-// check_log.cpp — what a printed check leaves behind: its record in the session list, its
-// line in CHECK.LOG, and at the end of the run the printed list with its count and total.
+// check_record.cpp — what a printed check leaves behind: its record in the session list,
+// its line in CHECK.LOG, and at the end of the run the printed list with its count and
+// total, sent through the printer room.
 #include <cerrno>
 #include <cstring>
 
 #include "check_money.h"
-#include "check_print.h"
-#include "check_service.h"
+#include "check_printer.h"
+#include "check_record.h"
+#include "check_screen.h"
 #include "check_session.h"
 #include "check_strings.h"
 #include "console.h"
 #include "credits.h"
 #include "log_columns.h"
 #include "pcl.h"
-#include "print_service.h"
 
 static void keep_in_list(struct form *record, const struct form *c)
 {
@@ -59,8 +60,10 @@ static void print_list_line(struct pcl_job *job, const struct form *r)
                r->dollars, r->item);
 }
 
-bool write_list_job(FILE *prn, const struct session *s)
+// The session list's PCL job, to prn; true when a write failed.
+static bool write_list_job(FILE *prn, const void *what)
 {
+    const struct session *s = static_cast<const struct session *>(what);
     int kept = s->check_counter < MAX_CHECKS ? s->check_counter : int{MAX_CHECKS};
     struct pcl_job job = pcl_job_on(prn);
     job_compressed(&job);
@@ -78,36 +81,20 @@ bool write_list_job(FILE *prn, const struct session *s)
     return job.failed;
 }
 
-// The list job to PRN; it stops at the first write that fails. 0, or the errno of the
-// failure.
-static int send_list(struct session *s)
-{
-    struct printer_job *p = &s->printer;
-    if (!printer_begin(p, false))
-        return printer_end(p, true);
-    return printer_end(p, write_list_job(p->prn, s));
-}
-
 // Giving the list up just ends the run.
 static void print_list(struct session *s)
 {
-    if (print_service_on()) {
-        service_print_list(s);
-        return;
-    }
-    for (;;) {
-        int error = send_list(s);
-        if (error == 0 || !printer_retry(&s->printer, error))
-            break;
-    }
+    const struct printer_order order = {"check list", " PRINTING THE LIST. PLEASE WAIT. ", false,
+                                        write_list_job, s};
+    printer_send(&s->printer, &order);
 }
 
 void end_run(struct session *s, int list_wanted)
 {
     if (list_wanted)
         print_list(s);
-    printer_settle(
-        &s->printer); // a reset still owed: the next run's first check must not land on it
+    // A reset still owed: the next run's first check must not land on it.
+    printer_settle(&s->printer);
     screen_for_shell();
     goodbye(s->log_incomplete);
 }

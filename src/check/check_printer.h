@@ -1,0 +1,54 @@
+// check_printer.h — the printer room: where the check writer's jobs go (PRN, or the print
+// service taken at start-up), and the one call that sends a job there and waits for it,
+// with the retry and the cancel.
+#pragma once
+
+#include <cstdio>
+
+#include "console.h"
+#include "print_options.h"
+
+// The printer options of the command line; an empty destination prints to PRN.
+extern struct print_settings printer_settings;
+
+// At start-up, after VELDRAN.CFG is read and before the terminal is taken: a destination
+// that cannot be reached, or takes nothing we send, is told on stderr and ends the run
+// with status 2.
+void start_printer(void);
+
+// The printer's jobs in a run: where they go, what an earlier job that failed has left on
+// the printer, and where the job being sent began.
+struct printer_job {
+    FILE *prn = stdprn;
+    enum {
+        CLEAN,      // nothing: the last job ended with its reset, or none went out
+        FRAGMENT,   // part of a job, on the loaded check, until the job is sent whole
+        RESET_OWED, // a cancelled fragment whose reset could not be sent
+    } left = CLEAN;
+    unsigned long job_start = 0; // the printer's byte count when the job began
+};
+
+// Writes a job's bytes into prn; true when a write failed.
+typedef bool (*job_writer)(FILE *prn, const void *what);
+
+// One job for the room. A placed job (a check: every command an absolute position) that
+// left a fragment on PRN is sent again onto it after the normal pitch; any other job, or
+// one after a cancelled fragment, comes after a reset that ends the fragment's page. The
+// print service knows the job by its title, and the message bar shows waiting meanwhile.
+struct printer_order {
+    const char *title;
+    const char *waiting;
+    bool placed;
+    job_writer write;
+    const void *what;
+};
+
+// Sends the job that order->write makes of order->what to PRN, or through the print
+// service as one named job, and waits for it; after a failure the user is asked to retry
+// (the whole job again) or cancel, and a cancel ends PRN's fragment at once. 0 when it
+// printed, 1 when the user gave it up.
+int printer_send(struct printer_job *p, const struct printer_order *order);
+
+// Sends the reset that a fragment still needs, without waiting long for the printer; if
+// it cannot go, the next job begins with it.
+void printer_settle(struct printer_job *p);
