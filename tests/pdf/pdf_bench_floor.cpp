@@ -5,6 +5,7 @@
 //     pdf_bench_floor PRN OUT.pdf FAMILY
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cmath>
 #include <cstdio>
@@ -144,5 +145,7 @@ int main(int argc, char **argv)
     cairo_surface_finish(surface);
     int status = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS ? 0 : 1;
     cairo_surface_destroy(surface);
+    cairo_debug_reset_static_data(); // the font caches let go, for the leak checker
+    FcFini();
     return fclose(out) == 0 ? status : 1;
 }
