@@ -1,6 +1,6 @@
-// pdf_render.cpp — drawing a page: every character at its own cell in a face with the
-// metrics of the printer's Courier where the machine has one (found through fontconfig),
-// and the PNG preview of a page.
+// pdf_render.cpp — the face the pages are drawn in: one with the metrics of the printer's
+// Courier where the machine has one (found through fontconfig), and the PNG preview of a
+// page.
 #include "pdf_render.h"
 
 #include <fontconfig/fontconfig.h>
@@ -8,8 +8,6 @@
 
 #include <cmath>
 #include <string>
-
-#include "pdf_symbols.h"
 
 // The printer's default face is a 10-pitch Courier; these match its metrics, and DejaVu
 // Sans Mono, with taller capitals, is what every machine with the bridge has.
@@ -58,24 +56,6 @@ void pdf_use_font(cairo_t *cr)
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr, options);
     cairo_font_options_destroy(options);
-}
-
-void pdf_draw(cairo_t *cr, const pdf_page &page, const pdf_look &look, double units_per_inch)
-{
-    pdf_use_font(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    double size = -1;
-    for (const pdf_glyph &g : page.glyphs) {
-        if (g.byte == ' ')
-            continue;
-        if (g.points != size) {
-            size = g.points;
-            cairo_set_font_size(cr, size / 72 * units_per_inch);
-        }
-        cairo_move_to(cr, (g.x + look.offset_x) * units_per_inch,
-                      (g.y + look.offset_y) * units_per_inch);
-        cairo_show_text(cr, pdf_utf8(g.byte).c_str());
-    }
 }
 
 std::string pdf_write_png(const std::string &path, const pdf_page &page, const pdf_look &look,

@@ -22,7 +22,9 @@ const char *pdf_font_family(void);
 // Selects that fixed-pitch font, unhinted, so that every glyph sits exactly on its cell.
 void pdf_use_font(cairo_t *cr);
 
-// Draws the page's characters in black; units_per_inch is the scale of cr's user space.
+// Draws the page's characters in black, a run of text in one call, each glyph where a move
+// to its cell puts it; units_per_inch is the scale of cr's user space, which is the
+// surface's own (an image's pixels, a PDF's points).
 void pdf_draw(cairo_t *cr, const pdf_page &page, const pdf_look &look, double units_per_inch);
 
 struct pdf_document {

@@ -3,6 +3,7 @@
 #include "pdf_take.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,29 @@ static void wait_for_writers(const std::string &path)
     close(fd);
 }
 
+// One take at a time: two at once would both read the job the last one kept unfinished,
+// and put it in front of their own jobs. The lock is let go when the program ends, once
+// the jobs it took are put away; a take that finds it held waits for it.
+static bool lock_takes(const std::string &input)
+{
+    std::string name = pdf_lock_name(input);
+    int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!held && fd >= 0 && errno == EWOULDBLOCK) {
+        complain("waiting for the other --take of " + input + " to end");
+        int done;
+        while ((done = flock(fd, LOCK_EX)) != 0 && errno == EINTR)
+            continue;
+        held = done == 0;
+    }
+    if (held)
+        return true; // and fd stays open
+    complain("cannot take " + input + ": cannot lock " + name + ": " + strerror(errno));
+    if (fd >= 0)
+        close(fd);
+    return false;
+}
+
 int pdf_take(const std::string &input, std::string &taken)
 {
     struct stat st;
@@ -55,6 +79,8 @@ int pdf_take(const std::string &input, std::string &taken)
                  ": left as it is");
         return 2;
     }
+    if (!lock_takes(input))
+        return 1;
     std::string pattern = input + ".taking-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -76,6 +102,8 @@ int pdf_take(const std::string &input, std::string &taken)
 }
 
 std::string pdf_unfinished_name(const std::string &input) { return input + ".unfinished"; }
+
+std::string pdf_lock_name(const std::string &input) { return input + ".lock"; }
 
 static bool write_all(int to, const char *data, size_t count)
 {

@@ -473,8 +473,8 @@ TEST(PdfProgram, TakeThatCannotPutAwayChangesNothing)
     std::string taken = r.err.substr(at + 13, r.err.find('\n', at) - at - 13);
     EXPECT_EQ(read_whole(taken), job.substr(30) + job.substr(0, 50));
     EXPECT_EQ(read_whole(t.file("PRN.unfinished")), job.substr(0, 30));
-    EXPECT_EQ(system(("test $(ls '" + t.path + "' | wc -l) -eq 4").c_str()), 0)
-        << "PRN.unfinished, PRN.printed, out.pdf and the taken file, no other";
+    EXPECT_EQ(system(("test $(ls '" + t.path + "' | wc -l) -eq 5").c_str()), 0)
+        << "PRN.unfinished, PRN.printed, PRN.lock, out.pdf and the taken file, no other";
 }
 
 // A PRN that is a link or a pipe is the printer itself: never taken, left as it is.
