@@ -16,7 +16,7 @@ PKG_CXXFLAGS = $(shell $(PKG_BUILDFLAGS) --get CXXFLAGS) $(shell $(PKG_BUILDFLAG
 PKG_LDFLAGS  = $(shell $(PKG_BUILDFLAGS) --get LDFLAGS)
 PKG_CFLAGS   = $(shell $(PKG_BUILDFLAGS) --get CFLAGS) $(shell $(PKG_BUILDFLAGS) --get CPPFLAGS)
 
-.PHONY: all run test check check-style check-strict check-circles screens bench fuzz install uninstall package clean deps
+.PHONY: all run test check check-style check-strict check-circles fresh-test screens bench fuzz install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -36,6 +36,11 @@ test:
 	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(SAN) -j$(JOBS)
 	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
+
+# make test on a minimal Debian root made with debootstrap, the tree copied in: what a new
+# user's machine has, so that a step missing from tools/deps.sh fails here (root only).
+fresh-test:
+	JOBS=$(JOBS) sh tools/fresh-test.sh
 
 # What CI checks besides the tests: the sources laid out as clang-format lays them out with
 # the tree's .clang-format (clang-format 14, Debian 12's; hand-laid tables sit between

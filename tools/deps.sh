@@ -4,8 +4,9 @@
 #   deps.sh test      and what the tests read the programs' output with (make test)
 #   deps.sh package   and what a Debian package is built and checked with (make package)
 #   deps.sh fuzz      and clang with its fuzzer runtime (make fuzz)
-#   deps.sh check     and clang-format and cscope (make check)
+#   deps.sh check     and clang-format (make check)
 #   deps.sh bench     and ncurses, the benchmark's yardstick (make bench)
+#   deps.sh fresh     and debootstrap, which makes the fresh Debian root (make fresh-test)
 missing=""
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
@@ -55,18 +56,22 @@ fuzz)
   ;;
 check)
   command -v clang-format >/dev/null 2>&1 || missing="$missing clang-format"
-  command -v cscope >/dev/null 2>&1 || missing="$missing cscope"
+  ;;
+fresh)
+  command -v debootstrap >/dev/null 2>&1 || missing="$missing debootstrap"
   ;;
 bench)
   [ -f /usr/include/ncursesw/ncurses.h ] || missing="$missing libncurses-dev"
   ;;
 esac
 [ -z "$missing" ] && exit 0
-if [ "$(id -u)" = 0 ]; then
-  echo "Installing:$missing"
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
-else
-  echo "The build needs:$missing. Install them with:"
-  echo "  sudo apt-get install -y$missing"
+if [ "$(id -u)" != 0 ]; then
+  echo "The build needs:$missing. As root, run:" >&2
+  echo "  apt-get update && apt-get install -y$missing" >&2
   exit 1
 fi
+# apt's own lines show what it fetches and unpacks, so a long install is seen to move.
+echo "deps: installing$missing"
+apt-get update
+DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+echo "deps: installed$missing"
