@@ -46,7 +46,8 @@ fresh-test:
 # the tree's .clang-format (clang-format 14, Debian 12's; hand-laid tables sit between
 # "clang-format off" and "on" comments), and one build, the tests' too, with the stricter
 # warnings as errors. That build optimises as the plain one does: GCC sees null
-# dereferences only then. And no circle of calls between the console's files (cscope).
+# dereferences only then. And no circle of calls between the files of any folder of src/,
+# nor between the rooms of a folder that has sub-folders (the compiler's call graph).
 check: check-style check-strict check-circles
 
 check-style:
@@ -55,7 +56,7 @@ check-style:
 
 check-circles:
 	@sh tools/deps.sh check
-	sh tools/call-circles.sh src/console
+	sh tools/call-circles.sh
 
 check-strict:
 	@sh tools/deps.sh
