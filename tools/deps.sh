@@ -30,6 +30,7 @@ test | package)
   command -v ledger >/dev/null 2>&1 || missing="$missing ledger"
   perl -MFinance::QIF -e 1 2>/dev/null || missing="$missing libfinance-qif-perl"
   command -v groff >/dev/null 2>&1 || missing="$missing groff"
+  command -v man >/dev/null 2>&1 || missing="$missing man-db"
   command -v dpkg-buildflags >/dev/null 2>&1 || missing="$missing dpkg-dev"
   command -v lintian >/dev/null 2>&1 || missing="$missing lintian"
   # A Latin-1 locale made by the end-to-end tests in their own folder (localedef).
