@@ -70,9 +70,13 @@ status=0
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   sh -c "cd /root/veldran && make test ${JOBS:+JOBS=$JOBS}" </dev/null || status=$?
 elapsed=$(($(date +%s) - start))
+took="$((elapsed / 60)) min $((elapsed % 60)) s"
+# CI gives the whole run 20 minutes; a slower one is told, not failed, since it may be the
+# machine.
+[ "$elapsed" -le 1200 ] || took="$took, more than the 20 minutes it should take"
 if [ "$status" = 0 ]; then
-  echo "fresh-test: passed in $((elapsed / 60)) min $((elapsed % 60)) s"
+  echo "fresh-test: passed in $took"
 else
-  echo "fresh-test: FAILED (make test ended with $status) after $((elapsed / 60)) min $((elapsed % 60)) s"
+  echo "fresh-test: FAILED (make test ended with $status) after $took"
 fi
 exit $status
