@@ -18,17 +18,21 @@ mirror=$1
 suite=$2
 start=$(date +%s)
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/veldran-fresh.XXXXXX")
-root=$work/root
+# As the kernel names it, so that a process's root can be told to be this one.
+root=$(cd "$work" && pwd -P)/root
 mounted=""
 cleanup() {
   status=$?
   trap - EXIT INT TERM HUP
   # What the tests left running inside the root (by its process id), then the mounts, the
   # last made first, then the root, never past a mount that would not let go.
-  for link in /proc/[0-9]*/root; do
-    [ "$(readlink "$link" 2>/dev/null)" = "$root" ] || continue
-    pid=${link#/proc/}
-    kill -9 "${pid%/root}" 2>/dev/null || true
+  for signal in TERM KILL; do
+    for link in /proc/[0-9]*/root; do
+      [ "$(readlink "$link" 2>/dev/null)" = "$root" ] || continue
+      pid=${link#/proc/}
+      kill -s $signal "${pid%/root}" 2>/dev/null || true
+    done
+    [ $signal = KILL ] || sleep 1
   done
   for m in $mounted; do
     umount "$root/$m" 2>/dev/null || umount -l "$root/$m" || true
