@@ -32,10 +32,10 @@ test:
 	@sh tools/deps.sh test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && sh $(CURDIR)/tools/private-tmp.sh ctest --output-on-failure -j$(JOBS)
 	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(SAN) -j$(JOBS)
-	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
+	cd $(SAN) && sh $(CURDIR)/tools/private-tmp.sh ctest --output-on-failure -j$(JOBS)
 
 # make test on a minimal Debian root made with debootstrap, the tree copied in: what a new
 # user's machine has, so that a step missing from tools/deps.sh fails here (root only).
