@@ -74,5 +74,8 @@ fi
 # apt's own lines show what it fetches and unpacks, so a long install is seen to move.
 echo "deps: installing$missing"
 apt-get update
-DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+if ! DEBIAN_FRONTEND=noninteractive apt-get install -y $missing; then
+  echo "deps: apt-get could not install$missing" >&2
+  exit 1
+fi
 echo "deps: installed$missing"
