@@ -66,7 +66,8 @@ STAND_INS = {"\u201c": '"', "\u201d": '"', "\u2018": "'", "\u2019": "'", "\u2010
 def man_page(page, lang):
     """The page as man -l shows it in a locale (LANG alone, as a fresh system sets it):
     its status, text and what man said on the standard error."""
-    env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("LC_") and k != "LANGUAGE"}
     env.update(LANG=lang, MANWIDTH="80")
     run = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, env=env)
     return run.returncode, run.stdout.decode("utf-8", "replace"), run.stderr.decode().strip()
