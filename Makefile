@@ -16,7 +16,7 @@ PKG_CXXFLAGS = $(shell $(PKG_BUILDFLAGS) --get CXXFLAGS) $(shell $(PKG_BUILDFLAG
 PKG_LDFLAGS  = $(shell $(PKG_BUILDFLAGS) --get LDFLAGS)
 PKG_CFLAGS   = $(shell $(PKG_BUILDFLAGS) --get CFLAGS) $(shell $(PKG_BUILDFLAGS) --get CPPFLAGS)
 
-.PHONY: all run test check check-style check-strict check-circles screens bench fuzz install uninstall package clean deps
+.PHONY: all run test check check-style check-strict check-circles fresh-test screens bench fuzz install uninstall package clean deps
 
 all: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -32,16 +32,22 @@ test:
 	@sh tools/deps.sh test
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && sh $(CURDIR)/tools/private-tmp.sh ctest --output-on-failure -j$(JOBS)
 	cmake -S . -B $(SAN) -DCMAKE_BUILD_TYPE=Debug -DVELDRAN_SANITIZE=ON -DVELDRAN_WERROR=ON >/dev/null
 	cmake --build $(SAN) -j$(JOBS)
-	cd $(SAN) && ctest --output-on-failure -j$(JOBS)
+	cd $(SAN) && sh $(CURDIR)/tools/private-tmp.sh ctest --output-on-failure -j$(JOBS)
+
+# make test on a minimal Debian root made with debootstrap, the tree copied in: what a new
+# user's machine has, so that a step missing from tools/deps.sh fails here (root only).
+fresh-test:
+	JOBS=$(JOBS) sh tools/fresh-test.sh
 
 # What CI checks besides the tests: the sources laid out as clang-format lays them out with
 # the tree's .clang-format (clang-format 14, Debian 12's; hand-laid tables sit between
 # "clang-format off" and "on" comments), and one build, the tests' too, with the stricter
 # warnings as errors. That build optimises as the plain one does: GCC sees null
-# dereferences only then. And no circle of calls between the console's files (cscope).
+# dereferences only then. And no circle of calls between the files of any folder of src/,
+# nor between the rooms of a folder that has sub-folders (the compiler's call graph).
 check: check-style check-strict check-circles
 
 check-style:
@@ -50,7 +56,7 @@ check-style:
 
 check-circles:
 	@sh tools/deps.sh check
-	sh tools/call-circles.sh src/console
+	sh tools/call-circles.sh
 
 check-strict:
 	@sh tools/deps.sh

@@ -19,14 +19,30 @@ rm -f "$demo/VELDRAN.CFG" "$demo/RETURN.ADR" "$demo/CHECK.LOG" "$demo/CHECK.VOID
 rm -rf "$demo/unprinted"
 demo=$(cd "$demo" && pwd)
 cp "$repo/sample/VELDRAN.CFG" "$demo/"
-echo "Demo folder: $demo (printer output goes to $demo/PRN)"
 cd "$demo"
 status=0
 "$build/veldran" || status=$?
-# The program leaves its last screen up; the note goes on a line of its own under it.
+# The program has the whole screen until it ends, so the folder is told after it, on lines
+# short enough for 80 columns, under its last screen.
 echo
 echo "Demo folder: $demo"
 echo "  PRN holds what was printed, CHECK.LOG the log, RETURN.ADR the address."
-echo "  For a calibration page: cd $demo && $build/veldran-cal"
-echo "  veldran-pdf turns PRN into a PDF: cd $demo && $build/veldran-pdf --take PRN checks.pdf"
+echo "  A calibration page, in that folder:"
+echo "    $build/veldran-cal"
+echo "  PRN as a PDF, in that folder:"
+echo "    $build/veldran-pdf --take PRN checks.pdf"
+# Leaving is no failure of make run: the normal end, ESC at the load panel (1) and Ctrl-C,
+# which leaves the first-use address (130, the program ends by SIGINT). Any other status
+# (the program could not start, a signal from outside) is passed on.
+case $status in
+0) ;;
+1)
+  echo "  (left with ESC at the load panel)"
+  status=0
+  ;;
+130)
+  echo "  (left with Ctrl-C)"
+  status=0
+  ;;
+esac
 exit $status

@@ -4,8 +4,9 @@
 #   deps.sh test      and what the tests read the programs' output with (make test)
 #   deps.sh package   and what a Debian package is built and checked with (make package)
 #   deps.sh fuzz      and clang with its fuzzer runtime (make fuzz)
-#   deps.sh check     and clang-format and cscope (make check)
+#   deps.sh check     and clang-format (make check)
 #   deps.sh bench     and ncurses, the benchmark's yardstick (make bench)
+#   deps.sh fresh     and debootstrap, which makes the fresh Debian root (make fresh-test)
 missing=""
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
@@ -29,6 +30,7 @@ test | package)
   command -v ledger >/dev/null 2>&1 || missing="$missing ledger"
   perl -MFinance::QIF -e 1 2>/dev/null || missing="$missing libfinance-qif-perl"
   command -v groff >/dev/null 2>&1 || missing="$missing groff"
+  command -v man >/dev/null 2>&1 || missing="$missing man-db"
   command -v dpkg-buildflags >/dev/null 2>&1 || missing="$missing dpkg-dev"
   command -v lintian >/dev/null 2>&1 || missing="$missing lintian"
   # A Latin-1 locale made by the end-to-end tests in their own folder (localedef).
@@ -55,18 +57,25 @@ fuzz)
   ;;
 check)
   command -v clang-format >/dev/null 2>&1 || missing="$missing clang-format"
-  command -v cscope >/dev/null 2>&1 || missing="$missing cscope"
+  ;;
+fresh)
+  command -v debootstrap >/dev/null 2>&1 || missing="$missing debootstrap"
   ;;
 bench)
   [ -f /usr/include/ncursesw/ncurses.h ] || missing="$missing libncurses-dev"
   ;;
 esac
 [ -z "$missing" ] && exit 0
-if [ "$(id -u)" = 0 ]; then
-  echo "Installing:$missing"
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
-else
-  echo "The build needs:$missing. Install them with:"
-  echo "  sudo apt-get install -y$missing"
+if [ "$(id -u)" != 0 ]; then
+  echo "The build needs:$missing. As root, run:" >&2
+  echo "  apt-get update && apt-get install -y$missing" >&2
   exit 1
 fi
+# apt's own lines show what it fetches and unpacks, so a long install is seen to move.
+echo "deps: installing$missing"
+apt-get update
+if ! DEBIAN_FRONTEND=noninteractive apt-get install -y $missing; then
+  echo "deps: apt-get could not install$missing" >&2
+  exit 1
+fi
+echo "deps: installed$missing"

@@ -1,6 +1,7 @@
 """e2e_demo.py — make run's demo folder in a real terminal: tools/demo.sh clears the
 program's own files out of the folder, puts the sample configuration in, starts the check
-writer there (so the first-use prompt shows) and says where the folder is at the end.
+writer there (so the first-use prompt shows) and says where the folder is once it ends, with
+status 0 for each way the user leaves it, so that make says nothing of an error.
 
     python3 e2e_demo.py BINDIR
 """
@@ -11,7 +12,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Term, check, failures  # noqa: E402
+from harness import Term, run_tests  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BINDIR = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else ".")
@@ -22,9 +23,9 @@ def read(path):
         return f.read()
 
 
-def demo_run():
+def demo_folder():
+    """A folder with what an earlier demo run left behind, and a file of the user's own."""
     folder = tempfile.mkdtemp(prefix="veldran-e2e-demo-")
-    # What an earlier demo run left behind, and a file of the user's own.
     for name, data in [("RETURN.ADR", b"Old Name\r\n\r\n\r\n"), ("CHECK.LOG", b"old\r\n"),
                        ("PRN", b"old job\033E"), ("PRN.printed", b"old job\033E"),
                        ("PRN.unfinished", b"\033&a1"), ("CHECK.VOID", b"101\r\n"),
@@ -34,31 +35,62 @@ def demo_run():
     os.mkdir(os.path.join(folder, "unprinted"))
     with open(os.path.join(folder, "unprinted", "page-1.pdf"), "wb") as f:
         f.write(b"%PDF-1.5")
-    script = os.path.join(ROOT, "tools", "demo.sh")
-    with Term(["sh", script, BINDIR, folder], ROOT, cols=80, rows=25) as t:
-        check(t.wait_for("Please enter your name and address on three lines.", timeout=10),
-              "first-use prompt: %r" % t.screen())
-        check(read(os.path.join(folder, "VELDRAN.CFG")) ==
-              read(os.path.join(ROOT, "sample", "VELDRAN.CFG")), "sample configuration")
-        gone = ["CHECK.LOG", "CHECK.VOID", "PRN", "PRN.printed", "PRN.unfinished", "unprinted"]
-        check(not any(os.path.exists(os.path.join(folder, name)) for name in gone),
-              "old log, voids and printer output gone")
-        check(read(os.path.join(folder, "notes")) == b"keep", "other files kept")
-        for line in ["Jo Doe", "1 Main St", "Springfield 12345"]:
-            t.type(line)
-            t.send("Enter")
-        check(t.wait_for("Press any key"), "key wait after the address")
-        t.type("x")
-        check(t.wait_for("BEGINNING BALANCE"), "the run goes on to the balance")
-        t.send("Escape")
-        check(t.wait_exit() == 0, "exit status of the demo")
-        check(t.wait_for("Demo folder: " + os.path.realpath(folder)),
-              "says where the folder is: %r" % t.screen())
-    check(read(os.path.join(folder, "RETURN.ADR")) == b"Jo Doe\r\n1 Main St\r\nSpringfield 12345\r\n",
-          "RETURN.ADR from the first-use prompt")
-    shutil.rmtree(folder)
+    return folder
 
 
-demo_run()
-print("%d failure(s)" % len(failures) if failures else "all demo checks passed")
-sys.exit(1 if failures else 0)
+def demo(leave):
+    """Runs the demo to the first-use prompt, leaves it as leave(t) does, and gives the
+    status, the screen after the end and the folder's RETURN.ADR (None when there is none)."""
+    folder = demo_folder()
+    try:
+        with Term(["sh", os.path.join(ROOT, "tools", "demo.sh"), BINDIR, folder], ROOT) as t:
+            assert t.wait_for("Please enter your name and address on three lines.", timeout=10), \
+                t.screen()
+            assert read(os.path.join(folder, "VELDRAN.CFG")) == \
+                read(os.path.join(ROOT, "sample", "VELDRAN.CFG")), "sample configuration"
+            gone = ["CHECK.LOG", "CHECK.VOID", "PRN", "PRN.printed", "PRN.unfinished",
+                    "unprinted"]
+            assert not any(os.path.exists(os.path.join(folder, n)) for n in gone), \
+                "old log, voids and printer output gone"
+            assert read(os.path.join(folder, "notes")) == b"keep", "other files kept"
+            leave(t)
+            status = t.wait_exit()
+            t.wait_for("PRN as a PDF")
+            shown = "\n".join(row.rstrip() for row in t.screen())
+        address = os.path.join(folder, "RETURN.ADR")
+        return (status, shown, os.path.realpath(folder),
+                read(address) if os.path.exists(address) else None)
+    finally:
+        shutil.rmtree(folder)
+
+
+def esc_in_a_field(t):
+    for line in ["Jo Doe", "1 Main St", "Springfield 12345"]:
+        t.type(line)
+        t.send("Enter")
+    assert t.wait_for("Press any key"), t.screen()
+    t.type("x")
+    assert t.wait_for("BEGINNING BALANCE"), t.screen()
+    t.send("Escape")
+
+
+def ctrl_c_at_the_address(t):
+    t.type("Jo Doe")
+    t.send("C-c")
+
+
+# Each way out: the demo's status (what make sees) and the folder told under the screen.
+def test_every_way_out_ends_well_and_tells_the_folder():
+    for leave, address in [(esc_in_a_field, b"Jo Doe\r\n1 Main St\r\nSpringfield 12345\r\n"),
+                           (ctrl_c_at_the_address, None)]:
+        status, shown, folder, kept = demo(leave)
+        assert status == 0, "%s: status %d\n%s" % (leave.__name__, status, shown)
+        assert "Demo folder: " + folder in shown, "%s:\n%s" % (leave.__name__, shown)
+        # A command of the note is a line of its own, unbroken where it fits 80 columns.
+        command = os.path.join(BINDIR, "veldran-cal")
+        assert len(command) > 76 or "\n    %s\n" % command in shown, shown
+        assert kept == address, "%s: RETURN.ADR %r" % (leave.__name__, kept)
+
+
+if __name__ == "__main__":
+    sys.exit(run_tests(globals()))

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The manual pages: every page in man/, as the build fills in its version and date,
-formats without a single warning (groff -ww, and man's own check where man is installed),
+formats without a single warning (groff -ww, and man -l in the C locale and in C.UTF-8),
+reads the same in both (whatever the UTF-8 page shows beyond ASCII has a stand-in in the C
+locale that reads right: a quote, a dash, x for the multiplication sign),
 its .TH names the page as its file does and carries the release's date and version (the
 top entry of packaging/changelog), every built program has a page, every option a
 program's --help names is in its page, and each program's EXIT STATUS tells exactly the
@@ -28,41 +30,78 @@ PROGRAMS = ["veldran", "veldran-cal", "veldran-pdf", "veldran-log"]
 # its entry holds. The end-to-end test that sees the program end so is named beside it.
 EXIT_STATUS = {
     "veldran": {
-        0: ["normal end", "ESC in a field", "VELDRAN.CFG", "hangs up"],  # e2e_session, _startup, _faults
+        0: ["normal end", "ESC in a field", "VELDRAN.CFG", "hangs up",  # e2e_session, _startup,
+            "--help", "--version"],  # _faults, e2e_options
         1: ["ESC", "load the check"],  # e2e_session, e2e_cycle
-        2: ["unknown option", "not a terminal", "smaller than 80", "printer"],  # e2e_options, _console
+        2: ["unknown option", "unexpected argument", "not a terminal", "smaller than 80",
+            "printer"],  # e2e_options, e2e_console
     },
     "veldran-cal": {
-        0: ["PRN"],  # e2e_install, e2e_package
+        0: ["PRN", "--help", "--version"],  # e2e_install, e2e_package, e2e_options
         1: ["PRN", "VELDRAN.CFG"],  # e2e_install
         2: ["unknown option"],  # e2e_options
     },
     "veldran-pdf": {
-        0: ["Every finished job"],  # e2e_package
+        0: ["Every finished job", "--help", "--version"],  # e2e_package, e2e_options
         1: ["could not be read"],
         2: ["command line", "--take"],  # e2e_options
         3: ["--each", "unprinted/"],
     },
     "veldran-log": {
-        0: ["read"],
+        0: ["read", "--help", "--version"],  # e2e_options
         1: ["damaged"],
         2: ["command line"],
     },
 }
 
 
+# The characters beyond ASCII that a page may show in UTF-8, each with the stand-in that
+# man shows in the C locale, which reads the same. Any other (a fraction, a currency sign, a
+# letter with a stroke) has none that reads right: the page writes it in figures or words.
+STAND_INS = {"\u201c": '"', "\u201d": '"', "\u2018": "'", "\u2019": "'", "\u2010": "-",
+             "\u2013": "-", "\u2014": "--", "\u2212": "-", "\u00d7": "x", "\u2192": "->",
+             "\u2022": "o"}
+
+
+def man_page(page, lang):
+    """The page as man -l shows it in a locale (LANG alone, as a fresh system sets it):
+    its status, text and what man said on the standard error."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith("LC_") and k != "LANGUAGE"}
+    env.update(LANG=lang, MANWIDTH="80")
+    run = subprocess.run(["man", "--warnings", "-l", page], capture_output=True, env=env)
+    return run.returncode, run.stdout.decode("utf-8", "replace"), run.stderr.decode().strip()
+
+
+def letters(text):
+    """The text without its layout: no blanks, no hyphens, which line breaking moves."""
+    return re.sub(r"[\s\-\u2010]", "", text)
+
+
 def format_warnings(page):
-    """What groff and man say about the page, empty when they say nothing."""
+    """What groff and man say about the page, and how the two locales' pages differ;
+    empty when all is well."""
     said = []
     run = subprocess.run(["groff", "-man", "-ww", "-z", page], capture_output=True, text=True)
     if run.returncode != 0 or run.stderr:
         said.append("groff: status %d %s" % (run.returncode, run.stderr.strip()))
-    if shutil.which("man"):
-        env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
-        run = subprocess.run(["man", "--warnings", "-l", page], capture_output=True,
-                             text=True, env=env)
-        if run.returncode != 0 or run.stderr:
-            said.append("man: status %d %s" % (run.returncode, run.stderr.strip()))
+    if not shutil.which("man"):
+        return said + ["man is not installed (tools/deps.sh test installs man-db)"]
+    shown = {}
+    for lang in ("C", "C.UTF-8"):
+        status, shown[lang], err = man_page(page, lang)
+        if status != 0 or err:
+            said.append("LANG=%s man: status %d %s" % (lang, status, err))
+    plain, utf8 = shown["C"], shown["C.UTF-8"]
+    beyond = sorted({ch for ch in plain if ord(ch) > 127})
+    if beyond:
+        said.append("LANG=C man shows %r beyond ASCII" % "".join(beyond))
+    lacking = sorted({ch for ch in utf8 if ord(ch) > 127 and ch not in STAND_INS})
+    if lacking:
+        said.append("shows %s, which has no ASCII stand-in that reads right (LANG=C)" %
+                    ", ".join("%r (U+%04X)" % (ch, ord(ch)) for ch in lacking))
+    elif letters(plain) != letters("".join(STAND_INS.get(ch, ch) for ch in utf8)):
+        said.append("LANG=C and LANG=C.UTF-8 man read differently")
     return said
 
 

@@ -215,9 +215,11 @@ def test_a_printer_fixed_and_retried_prints_the_check_once():
 def latin1_locale(r):
     """en_US.ISO-8859-1 made in the run's folder (LOCPATH), whatever this machine has. The C
     library's newlocale keeps a copy of LOCPATH that it never frees (24 bytes, once): the
-    sanitizer build is told so, and reports any other leak as before."""
+    sanitizer build is told so, and reports any other leak as before. The frame is
+    __argz_add_sep where llvm-symbolizer names it and argz_add_sep (the C library's exported
+    alias) where the sanitizer names it alone: a suppression matches any part of the name."""
     with open(r.path("lsan.supp"), "w") as f:
-        f.write("leak:__argz_add_sep\n")
+        f.write("leak:argz_add_sep\n")
     os.mkdir(r.path("locales"))
     made = subprocess.run(["localedef", "-i", "en_US", "-f", "ISO-8859-1",
                            r.path("locales/en_US.ISO-8859-1")],

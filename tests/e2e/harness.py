@@ -18,11 +18,15 @@ import signal as signal_module
 import subprocess
 import tempfile
 import time
+import traceback
 
 # ANSI colour numbers (0-7) as DOS colour numbers: the two orders differ.
 ANSI_TO_DOS = [0, 4, 2, 6, 1, 5, 3, 7]
 
 _serial = itertools.count()
+
+# The terminals of the test that runs now, for what run_tests tells when it fails.
+_terms = []
 
 
 class Term:
@@ -30,6 +34,9 @@ class Term:
         self.cols, self.rows = cols, rows
         self.socket = "veldran-%d-%d" % (os.getpid(), next(_serial))
         self.target = "run"
+        self.argv = [str(a) for a in argv]
+        self.last_words = None
+        _terms.append(self)
         self._kill_server()
         # The command runs through sh so that cwd and the environment are exactly ours;
         # remain-on-exit is set before the session starts, so even a program that ends
@@ -179,7 +186,25 @@ class Term:
         self._tmux("resize-window", "-t", self.target, "-x", str(cols), "-y", str(rows))
         self.cols, self.rows = cols, rows
 
+    def ending(self):
+        """How the program ended, and the last lines it left on its terminal: what it wrote
+        to stderr last is among them (a sanitizer's report, an error), for a failed test."""
+        try:
+            dead, status, signal = self._format(
+                "#{pane_dead}:#{pane_dead_status}:#{pane_dead_signal}").split(":")
+            rows = [r.rstrip() for r in self.screen()]
+        except (RuntimeError, ValueError):
+            return "no terminal any more"
+        while rows and not rows[-1]:
+            rows.pop()
+        how = ("exit status " + status if status else
+               "ended by signal " + signal if signal else
+               "ended, status not yet reaped" if dead == "1" else "still running")
+        return "\n".join([how + "; its terminal's last lines:"] + ["  | " + r for r in rows[-12:]])
+
     def close(self):
+        if self.last_words is None:
+            self.last_words = self.ending()
         self._kill_server()
 
     def __enter__(self):
@@ -291,6 +316,9 @@ def check(ok, what):
     if not ok:
         failures.append(what)
         print("FAIL:", what)
+        for t in _terms:
+            if t.last_words is None:
+                print("  %s: %s" % (" ".join(t.argv), t.ending()))
 
 
 def folder_with(name, layout=None, address=None):
@@ -324,18 +352,33 @@ def row(t, y, x1, x2):
     return t.screen()[y - 1][x1 - 1:x2]
 
 
+def why(e):
+    """A failure as one line: its message, or the line of the script that failed."""
+    line = ""
+    for frame in traceback.extract_tb(e.__traceback__):
+        if not frame.filename.endswith("harness.py"):
+            line = "%s:%d: %s" % (os.path.basename(frame.filename), frame.lineno, frame.line)
+    message = str(e) or type(e).__name__
+    return "%s (%s)" % (message, line) if line else message
+
+
 def run_tests(namespace):
     """Runs every test_ function of a script's namespace (its globals()) in name order, each
-    to its end, so one run shows every test that failed: "ok   NAME" or "FAIL NAME: why".
-    The exit status: 1 when any failed, else 0."""
+    to its end, so one run shows every test that failed: "ok   NAME" or "FAIL NAME: why",
+    and then, for each program the test ran in a terminal, its exit status and the last
+    lines it wrote there. The exit status: 1 when any failed, else 0."""
     failed = 0
     for name, test in sorted(namespace.items()):
         if not name.startswith("test_"):
             continue
+        del _terms[:]
         try:
             test()
             print("ok   " + name)
         except Exception as e:  # report every test, then fail the run
             failed += 1
-            print("FAIL %s: %s" % (name, e))
+            print("FAIL %s: %s" % (name, why(e)))
+            for t in _terms:
+                words = t.last_words if t.last_words is not None else t.ending()
+                print("  %s: %s" % (" ".join(t.argv), words))
     return 1 if failed else 0

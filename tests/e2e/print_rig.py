@@ -23,7 +23,8 @@ import time
 
 DBUS_SOCKET = "/run/dbus/system_bus_socket"
 DBUS_PID = "/run/dbus/pid"
-LOCK = os.path.join(tempfile.gettempdir(), "veldran-print-rig.lock")
+# In the machine's own temporary folder, not the run's (make test gives each run its own).
+LOCK = "/tmp/veldran-print-rig.lock"
 
 
 # Get-Printer-Attributes for ipptool: the state a queue or printer is in.
