@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "pdf_font.h"
 #include "pdf_page.h"
 
 // How a page goes onto paper: its size, and the shift the user asked for (inches).
@@ -14,13 +15,6 @@ struct pdf_look {
     pdf_paper paper;
     double offset_x, offset_y;
 };
-
-// The family the pages are drawn in: the first Courier-metric face the machine has
-// ("Nimbus Mono PS", "Liberation Mono"), else "DejaVu Sans Mono".
-const char *pdf_font_family(void);
-
-// Selects that fixed-pitch font, unhinted, so that every glyph sits exactly on its cell.
-void pdf_use_font(cairo_t *cr);
 
 // Draws the page's characters in black, a run of text in one call, each glyph where a move
 // to its cell puts it; units_per_inch is the scale of cr's user space, which is the
