@@ -75,11 +75,12 @@ screens: all
 # hardening flags), in its own folder, and the floor with it. Printed, never asserted.
 bench:
 	@sh tools/deps.sh bench
-	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_C_FLAGS="$(PKG_CFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" >/dev/null
 	cmake --build $(BENCH) -j$(JOBS)
 	python3 tools/bench.py $(BENCH)
+	python3 tests/pdf/pdf_bench.py $(BENCH)
 
 # The fuzz targets (clang, libFuzzer, ASan and UBSan): each runs its seeds once, or
 # fuzzes for SECONDS seconds with make fuzz SECONDS=N.
@@ -97,7 +98,7 @@ uninstall:
 
 package:
 	@sh tools/deps.sh package
-	cmake -S . -B $(PKG) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	cmake -S . -B $(PKG) -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" \
 	  -DCMAKE_MODULE_LINKER_FLAGS="$(PKG_LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(PKG_LDFLAGS)" \
 	  -DBUILD_TESTING=OFF -DVELDRAN_DEBIAN=ON -DVELDRAN_WERROR=$(WERROR) >/dev/null

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""make package, as a packager runs it: a Release build with the distribution's flags
+"""make package, as a packager runs it: a build with the distribution's flags
 (warnings as errors here), packed into a .deb. Its control fields and its files are those
 of the README, its version and date those of packaging/changelog's top entry everywhere,
 its programs run from the unpacked package, and lintian --pedantic shows no error, no
@@ -38,6 +38,19 @@ def build_package(tmp):
     if len(debs) != 1:
         raise SystemExit("make package made %r" % debs)
     return debs[0]
+
+
+def check_flags(tmp, check):
+    """The compiler is given dpkg-buildflags' own flags and nothing of a build type's."""
+    flags = os.path.join(tmp, "build", "src", "check", "CMakeFiles", "veldran_check.dir",
+                         "flags.make")
+    line = next((l for l in open(flags) if l.startswith("CXX_FLAGS")), "")
+    given = line.split("=", 1)[1].split() if "=" in line else []
+    dpkg = run(["dpkg-buildflags", "--get", "CXXFLAGS"],
+               ).stdout.split()
+    check(all(f in given for f in dpkg), "the package lacks dpkg's flags: %r" % given)
+    check(not any(f in given for f in ["-O3", "-DNDEBUG"]) and given.count("-O2") <= 1,
+          "the package's flags are not dpkg's own: %r" % given)
 
 
 def check_fields(deb, check):
@@ -174,6 +187,7 @@ def main():
 
     with tempfile.TemporaryDirectory() as tmp:
         deb = build_package(tmp)
+        check_flags(tmp, check)
         version = check_fields(deb, check)
         check_files(deb, version, check)
         check_unpacked(deb, tmp, version, check)
