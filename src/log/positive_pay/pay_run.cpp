@@ -67,6 +67,7 @@ static bool probe(struct pay_file *f, bool voids)
                                      sizeof f->problem);
 }
 
+// Why nothing is written, told: false, for the status 2.
 static bool refuse(FILE *err, const char *what, const char *why)
 {
     fprintf(err, "veldran-log: %s: %s; nothing written\n", what, why);
@@ -76,7 +77,10 @@ static bool refuse(FILE *err, const char *what, const char *why)
 bool pay_begin(struct pay_file *f, const struct pay_settings *s, const std::vector<log_void> *voids,
                FILE *out, FILE *err)
 {
-    f->s = s, f->voids = voids, f->out = out, f->err = err;
+    f->s = s;
+    f->voids = voids;
+    f->out = out;
+    f->err = err;
     if (!layout_of(s, &f->layout, err)) {
         fputs("veldran-log: nothing written\n", err);
         return false;
@@ -234,17 +238,20 @@ static bool copy_out(struct pay_file *f, const std::string &head, const std::str
     return ferror(f->spool) == 0 && fwrite(tail.data(), 1, tail.size(), out) == tail.size();
 }
 
-static int written(struct pay_file *f)
+static int file_out(struct pay_file *f)
 {
     std::string head, tail;
     const char *name = layout_name(f->s);
-    if (f->refused || !summaries(f, &head, &tail))
-        return refuse(f->err, name, f->problem), 2;
+    if (f->refused || !summaries(f, &head, &tail)) {
+        refuse(f->err, name, f->problem);
+        return 2;
+    }
     if (f->not_figures[0] != '\0' && layout_has(&f->layout, PAY_NUMBERS)) {
         char why[128];
         snprintf(why, sizeof why, "the layout sums the check numbers, and %s is not figures",
                  f->not_figures);
-        return refuse(f->err, name, why), 2;
+        refuse(f->err, name, why);
+        return 2;
     }
     errno = 0;
     if (f->write_error == 0 && f->spool != nullptr && !copy_out(f, head, tail))
@@ -262,7 +269,7 @@ int pay_end(struct pay_file *f)
 {
     if (!f->refused && f->write_error == 0)
         put_voids(f);
-    int status = written(f);
+    int status = file_out(f);
     if (status == 0)
         for (const std::string &told : f->repeated)
             fputs(told.c_str(), f->err);
