@@ -4,5 +4,6 @@
 
 #include "register_run.h"
 
-// The exit status, as log_run's: 1 also when an undated check could not be placed.
+// The exit status, as log_run's: 1 also when an undated check could not be placed or a
+// number has two issue records or two void records in the file.
 int cmd_positive_pay(struct register_run *run);

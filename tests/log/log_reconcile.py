@@ -256,8 +256,9 @@ def voids_everywhere(folder):
 
 
 def positive_pay(folder):
-    """The day's checks for the bank: issues in the period, voids voided in it, the
-    undated check named and the status 1 unless it is given a day."""
+    """The day's checks for the bank: issues in the period, voids voided in it with the day
+    they were voided, the undated check named and the status 1 unless it is given a day, and
+    the two checks numbered 106 named after the file is written."""
     args = ["--positive-pay", "--bank-account", "123456789", "--since", "2026-12-24",
             "--until", "2026-12-31"]
     r = run(*args, cwd=folder)
@@ -266,18 +267,21 @@ def positive_pay(folder):
           b"I,123456789,106,12/28/2026,9.99,PHARMACIE DU NORD\r\n"
           b"I,123456789,107,12/29/2026,0.75,SCHOOL FAIR\r\n"
           b"I,123456789,108,12/30/2026,15.00,HARDWARE STORE\r\n"
-          b"V,123456789,108,12/30/2026,15.00,HARDWARE STORE\r\n",
+          b"V,123456789,108,12/31/2026,15.00,HARDWARE STORE\r\n",
           "the delimited Positive Pay:\n" + r.stdout.decode())
     check(r.returncode == 1 and b"CHECK.LOG:5: check 105: the date \"rent\" names no day; a bank"
           b" would return it" in r.stderr, "the undated check: %d %r" % (r.returncode, r.stderr))
     layout = os.path.join(os.path.dirname(RULES), "positive-pay", "fixed100.layout")
     r = run(*args, "--undated-as", "2026-12-31", "--layout", layout, cwd=folder)
     lines = r.stdout.split(b"\r\n")[:-1]
-    check(r.returncode == 0 and len(lines) == 7 and all(len(l) == 100 for l in lines),
+    check(r.returncode == 1 and len(lines) == 7 and all(len(l) == 100 for l in lines),
           "the fixed Positive Pay: %d %r" % (r.returncode, lines))
+    check(b"CHECK.LOG:7: check 106: a second issue record of this number in the file\n"
+          in r.stderr, "the number issued twice: %r" % r.stderr)
     check(lines[1] == b"000123456789   000000010500000000500020261231 LANDLORD" + b" " * 46,
           "the undated check given a day: %r" % lines[:2])
-    check(lines[-1].startswith(b"0001234567892  0000000108000000001500"), "the void: %r" % lines)
+    check(lines[-1].startswith(b"0001234567892  000000010800000000150020261231"),
+          "the void: %r" % lines)
 
 
 def main():

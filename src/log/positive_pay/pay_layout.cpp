@@ -1,13 +1,16 @@
 // pay_layout.cpp — a Positive Pay layout read from its plain form: one setting or field a
-// line, words parted by blanks, # for a comment. See share/veldran/positive-pay/.
+// line, words parted by blanks, # for a comment; then what a bank could not load refused
+// as a whole: a delimiter that the layout's own dates or amounts hold, a text or a flag
+// wider than its field. See share/veldran/positive-pay/.
 #include "pay_layout.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-static const char *const value_names[PAY_VALUES] = {"account", "flag",  "number", "date",  "amount",
-                                                    "payee",   "blank", "text",   "count", "total"};
+static const char *const value_names[PAY_VALUES] = {
+    "account", "flag", "number", "date",  "void-date", "amount", "payee",
+    "blank",   "text", "count",  "total", "numbers",   "records"};
 
 static std::vector<std::string> words_of(const std::string &line)
 {
@@ -19,6 +22,17 @@ static std::vector<std::string> words_of(const std::string &line)
         at = end;
     }
     return words;
+}
+
+static bool of_summary(enum pay_value v)
+{
+    return v == PAY_COUNT || v == PAY_TOTAL || v == PAY_NUMBERS || v == PAY_RECORDS;
+}
+
+static bool of_check(enum pay_value v)
+{
+    return v == PAY_FLAG || v == PAY_NUMBER || v == PAY_VOID_DATE || v == PAY_AMOUNT ||
+           v == PAY_PAYEE;
 }
 
 // A field: NAME (text:LETTERS for letters as they are), then its width, zero, right.
@@ -37,8 +51,8 @@ static const char *field_of(const std::vector<std::string> &w, struct pay_field 
         if (name == value_names[k])
             value = k;
     if (value < 0)
-        return "names no field (account, flag, number, date, amount, payee, blank, text:, "
-               "count, total)";
+        return "names no field (account, flag, number, date, void-date, amount, payee, blank, "
+               "text:, count, total, numbers, records)";
     f->value = static_cast<pay_value>(value);
     for (size_t k = 2; k < w.size(); k++) {
         if (w[k] == "zero")
@@ -63,6 +77,15 @@ static const char *flag_of(const std::string &word, char *flag, size_t size)
     return nullptr;
 }
 
+static bool date_form_of(const std::string &value, char *form, size_t size)
+{
+    if (value.size() >= size || value.find("YY") == std::string::npos ||
+        value.find("MM") == std::string::npos || value.find("DD") == std::string::npos)
+        return false;
+    snprintf(form, size, "%s", value.c_str());
+    return true;
+}
+
 static const char *setting(const std::vector<std::string> &w, struct pay_layout *l)
 {
     const std::string &key = w[0], &value = w[1];
@@ -70,10 +93,10 @@ static const char *setting(const std::vector<std::string> &w, struct pay_layout 
         l->fixed = value == "fixed";
     else if (key == "delimiter" && (value.size() == 1 || value == "tab"))
         l->delimiter = value == "tab" ? '\t' : value[0];
-    else if (key == "date" && value.size() < sizeof l->date_form &&
-             (value.find("YY") != std::string::npos && value.find("MM") != std::string::npos &&
-              value.find("DD") != std::string::npos))
-        snprintf(l->date_form, sizeof l->date_form, "%s", value.c_str());
+    else if (key == "date" && date_form_of(value, l->date_form, sizeof l->date_form))
+        return nullptr;
+    else if (key == "file-date" && date_form_of(value, l->file_date_form, sizeof l->file_date_form))
+        return nullptr;
     else if (key == "amount" && (value == "point" || value == "cents"))
         l->cents = value == "cents";
     else if (key == "issue" || key == "void")
@@ -82,8 +105,33 @@ static const char *setting(const std::vector<std::string> &w, struct pay_layout 
         l->payee_upper = value == "upper";
     else if (key == "totals" && (value == "issues" || value == "all"))
         l->totals_all = value == "all";
+    else if (key == "void-date" && (value == "voided" || value == "check" || value == "today"))
+        l->void_day = value == "voided"  ? PAY_DAY_VOIDED
+                      : value == "check" ? PAY_DAY_CHECK
+                                         : PAY_DAY_TODAY;
     else
         return "is no setting of a layout";
+    return nullptr;
+}
+
+// The record a field line adds to: field, header or trailer, the latter two numbered from
+// 1 (header is header1) for a file with more than one of them.
+static std::vector<pay_field> *record_named(const std::string &word, struct pay_layout *l)
+{
+    if (word == "field")
+        return &l->fields;
+    for (const char *kind : {"header", "trailer"}) {
+        size_t n = strlen(kind);
+        if (word.compare(0, n, kind) != 0)
+            continue;
+        std::string rest = word.substr(n);
+        int k = rest.empty()                                           ? 1
+                : rest.size() == 1 && rest[0] >= '1' && rest[0] <= '9' ? rest[0] - '0'
+                                                                       : 0;
+        if (k == 0)
+            return nullptr;
+        return kind[0] == 'h' ? &l->header[k - 1] : &l->trailer[k - 1];
+    }
     return nullptr;
 }
 
@@ -91,27 +139,71 @@ static const char *line_of(const std::vector<std::string> &w, struct pay_layout 
 {
     if (w.size() < 2)
         return "needs a value";
-    if (w[0] != "field" && w[0] != "header" && w[0] != "trailer")
+    std::vector<pay_field> *record = record_named(w[0], l);
+    if (record == nullptr)
         return w.size() == 2 ? setting(w, l) : "has more than one value";
     struct pay_field f;
     const char *why = field_of(w, &f);
     if (why != nullptr)
         return why;
-    bool totals = f.value == PAY_COUNT || f.value == PAY_TOTAL;
-    if (w[0] == "field" && totals)
+    if (record == &l->fields && of_summary(f.value))
         return "counts and totals belong to a header or a trailer";
-    (w[0] == "field" ? l->fields : w[0] == "header" ? l->header : l->trailer).push_back(f);
+    if (record != &l->fields && of_check(f.value))
+        return "names a field of a check's record, not of a header or a trailer";
+    record->push_back(f);
     return nullptr;
 }
 
-// What a fixed layout needs of every field: a width.
-static bool widths_given(const struct pay_layout *l)
+template <typename Visit> static void each_field(const struct pay_layout *l, Visit visit)
 {
-    for (const auto *record : {&l->fields, &l->header, &l->trailer})
-        for (const pay_field &f : *record)
-            if (f.width == 0)
-                return false;
-    return true;
+    for (const pay_field &f : l->fields)
+        visit(f);
+    for (int k = 0; k < PAY_SUMMARY_RECORDS; k++)
+        for (const auto *record : {&l->header[k], &l->trailer[k]})
+            for (const pay_field &f : *record)
+                visit(f);
+}
+
+// True when a date written in the form holds the character c.
+static bool form_holds(const char *form, char c)
+{
+    return strchr("YMD", c) == nullptr && strchr(form, c) != nullptr;
+}
+
+// What the delimiter collides with, or nullptr: the layout's own dates and amounts would
+// be parted where they hold it, and a quote is what quotes a field.
+static const char *delimiter_fault(const struct pay_layout *l)
+{
+    char c = l->delimiter;
+    if (c == '"')
+        return "is the quote that quotes a field";
+    if (c >= '0' && c <= '9')
+        return "is a figure, which numbers, dates and amounts are made of";
+    if (form_holds(l->date_form, c) || form_holds(l->file_date_form, c))
+        return "is in the layout's date form";
+    if (c == '.' && !l->cents)
+        return "is the point of the layout's amounts (amount point)";
+    return nullptr;
+}
+
+static const char *whole_fault(const struct pay_layout *l)
+{
+    if (l->fields.empty())
+        return "has no field";
+    const char *why = nullptr;
+    each_field(l, [&](const pay_field &f) {
+        size_t width = static_cast<size_t>(f.width);
+        if (why != nullptr)
+            return;
+        if (l->fixed && f.width == 0)
+            why = "is fixed but a field has no width";
+        else if (f.value == PAY_TEXT && f.width > 0 && strlen(f.text) > width)
+            why = "has a text: longer than its width";
+        else if (f.value == PAY_FLAG && f.width > 0 &&
+                 (strlen(l->issue_flag) > width || strlen(l->void_flag) > width))
+            why = "has a flag field narrower than its issue or void flag";
+    });
+    return why;
 }
 
 bool layout_read(const char *text, const char *name, struct pay_layout *layout, FILE *err)
@@ -132,10 +224,31 @@ bool layout_read(const char *text, const char *name, struct pay_layout *layout, 
             return false;
         }
     }
-    const char *why = layout->fields.empty()                   ? "has no field"
-                      : layout->fixed && !widths_given(layout) ? "is fixed but a field has no width"
-                                                               : nullptr;
-    if (why != nullptr)
+    const char *why = whole_fault(layout);
+    if (why != nullptr) {
         fprintf(err, "veldran-log: %s: the layout %s\n", name, why);
-    return why == nullptr;
+        return false;
+    }
+    why = layout->fixed ? nullptr : delimiter_fault(layout);
+    if (why != nullptr) {
+        std::string shown = layout->delimiter == '\t' ? "tab" : std::string(1, layout->delimiter);
+        fprintf(err, "veldran-log: %s: the delimiter \"%s\" %s: choose another\n", name,
+                shown.c_str(), why);
+        return false;
+    }
+    return true;
+}
+
+bool layout_has(const struct pay_layout *layout, enum pay_value value)
+{
+    bool has = false;
+    each_field(layout, [&](const pay_field &f) { has = has || f.value == value; });
+    return has;
+}
+
+bool layout_tells_voids(const struct pay_layout *layout)
+{
+    if (layout_has(layout, PAY_VOID_DATE))
+        return true;
+    return layout_has(layout, PAY_FLAG) && strcmp(layout->issue_flag, layout->void_flag) != 0;
 }
