@@ -46,10 +46,11 @@ def check_flags(tmp, check):
                          "flags.make")
     line = next((l for l in open(flags) if l.startswith("CXX_FLAGS")), "")
     given = line.split("=", 1)[1].split() if "=" in line else []
-    dpkg = run(["dpkg-buildflags", "--get", "CXXFLAGS"],
-               ).stdout.split()
-    check(all(f in given for f in dpkg), "the package lacks dpkg's flags: %r" % given)
-    check(not any(f in given for f in ["-O3", "-DNDEBUG"]) and given.count("-O2") <= 1,
+    dpkg = run(["dpkg-buildflags", "--get", "CXXFLAGS"], cwd=ROOT).stdout.split()
+    check(all(f in given for f in dpkg if not f.startswith("-ffile-prefix-map")),
+          "the package lacks dpkg's flags %r: %r" % (dpkg, given))
+    levels = [f for f in given if f.startswith("-O")]
+    check(levels == ["-O2"] and "-DNDEBUG" not in given,
           "the package's flags are not dpkg's own: %r" % given)
 
 
