@@ -1,5 +1,5 @@
 // print_ipp.h — the destination as libcups reaches it, and the few IPP requests that the
-// print service's jobs need. Only print_service.cpp calls these.
+// print service's jobs need. Only print_module.cpp calls these.
 #pragma once
 
 #include <cups/cups.h>
