@@ -1,22 +1,25 @@
 // print_module.cpp — the print service module, loaded only by a run that prints through the
 // service: the run's destination and its jobs. The route is chosen at start-up; each job is
-// submitted and waited for until the service reports it completed, and a job that is not
-// printed is cancelled, at once or when the program ends, so that it never prints later
-// onto another sheet.
+// submitted and waited for until its fate is known: completed, or after a failure
+// cancelled and confirmed ended with no page done. A job whose end could not be learned is
+// cancelled again before the next job goes and when the program ends, so that it never
+// prints later onto another sheet.
 #include "print_module.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <initializer_list>
 
 #include "pdf_render.h"
 #include "print_ipp.h"
 #include "print_pdf.h"
 
-enum { LOOK_EVERY_MS = 250 };
+enum {
+    LOOK_EVERY_MS = 250,
+    LEFT_JOB_WAIT_S = 2, // for a cancel sent on the way out, or before the next job
+};
 
 // The run's one destination.
 static struct {
@@ -24,18 +27,28 @@ static struct {
     bool found; // the destination has been looked up
     enum print_route route;
     struct print_dest d;
-    int active_job; // submitted and not finished: cancelled if the program ends now
-    bool drew;      // a page was rendered: the renderer's font caches are let go at the end
+    int left_job; // submitted and its end not confirmed: cancelled before anything else
+    bool drew;    // a page was rendered: the renderer's font caches are let go at the end
 } service;
+
+static void copy_text(char *to, size_t size, const char *from) { snprintf(to, size, "%s", from); }
 
 static void cancel_left_job(void)
 {
-    if (service.active_job <= 0)
+    if (service.left_job <= 0)
         return;
+    struct print_watch w;
+    watch_start(&w, LEFT_JOB_WAIT_S, nullptr, nullptr);
     char ignored[PRINT_REASON_SIZE];
-    if (service.d.http != nullptr || ipp_connect(&service.d, 5, ignored, sizeof ignored))
-        ipp_cancel(&service.d, service.active_job);
-    service.active_job = 0;
+    bool connected = service.d.http != nullptr;
+    if (connected)
+        ipp_watch(&service.d, &w);
+    else
+        connected = ipp_connect(&service.d, &w, ignored, sizeof ignored);
+    if (connected)
+        ipp_cancel(&service.d, service.left_job);
+    ipp_disconnect(&service.d);
+    service.left_job = 0;
 }
 
 // At the end of the run, however it ends but by a signal: no job left to print later, and
@@ -52,10 +65,10 @@ static void at_exit(void)
 }
 
 // The destination found and its route chosen: once, at start-up or at the first job.
-static bool find_route(char *reason, size_t size)
+static bool find_route(struct print_watch *w, char *reason, size_t size)
 {
     if (!service.found) {
-        if (!ipp_find(&service.d, service.settings.dest, reason, size))
+        if (!ipp_find(&service.d, service.settings.dest, w, reason, size))
             return false;
         service.found = true;
     }
@@ -66,7 +79,7 @@ static bool find_route(char *reason, size_t size)
         service.route = print_choose_route(service.settings.format, &none);
         return true;
     }
-    bool connected = ipp_connect(&service.d, service.settings.timeout_s, reason, size);
+    bool connected = ipp_connect(&service.d, w, reason, size);
     bool chosen =
         connected && ipp_route(&service.d, service.settings.format, &service.route, reason, size);
     ipp_disconnect(&service.d);
@@ -79,37 +92,64 @@ static int service_start(const struct print_settings *s, char *reason, size_t si
     atexit(at_exit); // a hang-up during the wait ends the run through exit
     if (s->format != PRINT_FORMAT_ASK)
         return 0; // a destination out of reach is told when the first job goes
-    return find_route(reason, size) ? 0 : -1;
+    struct print_watch w;
+    watch_start(&w, s->timeout_s, nullptr, nullptr);
+    return find_route(&w, reason, size) ? 0 : -1;
 }
 
-static long long now_ms(void)
+// Looks at the job until a verdict, the end of w, or a give-up (PRINT_GOES_ON, with the
+// reason: the last request's failure, or the job not printed in time). With cancel, the
+// cancel is sent until the service answers it, and a held job or a stopped printer is
+// waited for: the cancel is what ends such a job.
+static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel, char *reason,
+                                    size_t size)
 {
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
-
-// The service's own words for a job that was not printed.
-static void describe(const struct print_look *look, char *reason, size_t size)
-{
-    const char *const words[] = {look->printer_message, look->job_message, look->job_reason,
-                                 look->error};
-    for (const char *w : words)
-        if (w[0] != '\0') {
-            snprintf(reason, size, "%s", w);
-            return;
+    bool cancelled = !cancel;
+    for (;;) {
+        if (!cancelled)
+            cancelled = ipp_cancel(&service.d, job);
+        struct print_look look;
+        ipp_look(&service.d, job, &look);
+        char why[PRINT_REASON_SIZE] = "";
+        enum print_verdict v = print_judge(&look, why, sizeof why);
+        if (v == PRINT_COMPLETED)
+            return v;
+        if (v == PRINT_ENDED || v == PRINT_PAGE_DONE || (v == PRINT_JOB_FAILED && !cancel)) {
+            copy_text(reason, size, why);
+            return v;
         }
-    snprintf(reason, size, "not printed within %d s", service.settings.timeout_s);
+        if (!look.answered)
+            copy_text(reason, size, look.error);
+        else
+            snprintf(reason, size, "not printed in %d s", w->timeout_s);
+        if (watch_over(w))
+            return PRINT_GOES_ON;
+        watch_pause(w, LOOK_EVERY_MS);
+        if (w->given_up)
+            return PRINT_GOES_ON;
+    }
 }
 
-static bool failed(const struct print_look *look)
+// After a failure or a give-up: the job cancelled and its end waited for, within the
+// timeout again. reason keeps what went wrong unless the end says more.
+static enum print_outcome settle(int job, bool given_up, print_give_up give_up,
+                                 const sigset_t *ending, char *reason, size_t size)
 {
-    return !look->answered || look->job_state == IPP_JSTATE_ABORTED ||
-           look->job_state == IPP_JSTATE_CANCELED || look->job_state == IPP_JSTATE_HELD ||
-           look->printer_state == IPP_PSTATE_STOPPED || !look->accepting;
+    struct print_watch w;
+    watch_start(&w, service.settings.timeout_s, give_up, ending);
+    ipp_watch(&service.d, &w);
+    char why[PRINT_REASON_SIZE] = "";
+    enum print_verdict v = watch_job(job, &w, true, why, sizeof why);
+    if (v == PRINT_COMPLETED)
+        return PRINT_DONE;
+    if (v == PRINT_ENDED)
+        return given_up ? PRINT_GIVEN_UP : PRINT_FAILED;
+    if (v == PRINT_PAGE_DONE || reason[0] == '\0' || given_up)
+        copy_text(reason, size, v == PRINT_PAGE_DONE ? why : "the cancel is not confirmed");
+    return PRINT_UNKNOWN;
 }
 
-static bool ending_signal(const sigset_t *ending)
+static bool ending_came(const sigset_t *ending)
 {
     sigset_t pending;
     sigpending(&pending);
@@ -119,25 +159,29 @@ static bool ending_signal(const sigset_t *ending)
     return false;
 }
 
-// Looks at the job until it completed, failed, took too long, or was given up.
-static enum print_outcome wait_for(int job, print_give_up give_up, const sigset_t *ending,
-                                   char *reason, size_t size)
+// The fate of a job that was created: waited for, and settled after a failure. A signal
+// to end has its cancel sent at once, and no wait.
+static enum print_outcome fate(int job, bool sent, struct print_watch *w, const sigset_t *ending,
+                               char *reason, size_t size)
 {
-    long long end = now_ms() + service.settings.timeout_s * 1000LL;
-    for (;;) {
-        struct print_look look;
-        ipp_look(&service.d, job, &look);
-        if (look.job_state == IPP_JSTATE_COMPLETED)
-            return PRINT_DONE;
-        if (failed(&look) || now_ms() >= end) {
-            describe(&look, reason, size);
-            return PRINT_FAILED;
-        }
-        if (ending_signal(ending) || give_up(LOOK_EVERY_MS)) {
-            snprintf(reason, size, "given up");
-            return PRINT_GIVEN_UP;
-        }
+    service.left_job = job;
+    enum print_verdict v = sent ? watch_job(job, w, false, reason, size) : PRINT_JOB_FAILED;
+    if (v == PRINT_COMPLETED || v == PRINT_ENDED)
+        service.left_job = 0;
+    if (v == PRINT_COMPLETED)
+        return PRINT_DONE;
+    if (v == PRINT_ENDED)
+        return PRINT_FAILED;
+    if (v == PRINT_PAGE_DONE)
+        return PRINT_UNKNOWN;
+    if (w->given_up && ending_came(ending)) {
+        cancel_left_job();
+        return PRINT_GIVEN_UP;
     }
+    enum print_outcome outcome = settle(job, w->given_up, w->give_up, ending, reason, size);
+    if (outcome != PRINT_UNKNOWN)
+        service.left_job = 0;
+    return outcome;
 }
 
 // The document as the route sends it: the bytes themselves, or their page as PDF.
@@ -151,17 +195,23 @@ static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_l
     return print_pdf(bytes, length, service.settings.a4, pdf, pdf_length, reason, size);
 }
 
-static enum print_outcome send_and_wait(const char *title, const char *bytes, size_t length,
-                                        print_give_up give_up, const sigset_t *ending, char *reason,
-                                        size_t size)
+// A job that never was created: not printed, or given up.
+static enum print_outcome not_sent(const struct print_watch *w)
 {
+    return w->given_up ? PRINT_GIVEN_UP : PRINT_FAILED;
+}
+
+static enum print_outcome send_and_wait(const char *title, const char *bytes, size_t length,
+                                        struct print_watch *w, char *reason, size_t size)
+{
+    cancel_left_job(); // one whose end was not learned must not print after this one
     char *pdf = nullptr;
     size_t pdf_length = 0;
-    if (!find_route(reason, size) || !document(bytes, length, &pdf, &pdf_length, reason, size))
-        return PRINT_FAILED;
-    if (!ipp_connect(&service.d, service.settings.timeout_s, reason, size)) {
+    if (!find_route(w, reason, size) || !document(bytes, length, &pdf, &pdf_length, reason, size))
+        return not_sent(w);
+    if (!ipp_connect(&service.d, w, reason, size)) {
         free(pdf);
-        return PRINT_FAILED;
+        return not_sent(w);
     }
     int job = 0;
     bool is_pdf = pdf != nullptr;
@@ -169,19 +219,14 @@ static enum print_outcome send_and_wait(const char *title, const char *bytes, si
                            service.settings.a4, is_pdf ? pdf : bytes, is_pdf ? pdf_length : length,
                            &job, reason, size);
     free(pdf);
-    service.active_job = job;
-    enum print_outcome outcome = PRINT_FAILED;
-    if (sent)
-        outcome = wait_for(job, give_up, ending, reason, size);
-    else { // the service's own words first, as for a job that failed later
+    enum print_outcome outcome =
+        job > 0 ? fate(job, sent, w, w->ending, reason, size) : not_sent(w);
+    if (job <= 0 && !w->given_up) { // refused: the service's own words first
         struct print_look look;
         ipp_look(&service.d, 0, &look);
         if (look.printer_message[0] != '\0')
-            snprintf(reason, size, "%s", look.printer_message);
+            copy_text(reason, size, look.printer_message);
     }
-    if (outcome == PRINT_DONE)
-        service.active_job = 0;
-    cancel_left_job();
     ipp_disconnect(&service.d);
     return outcome;
 }
@@ -196,8 +241,11 @@ static enum print_outcome service_job(const char *title, const char *bytes, size
         sigaddset(&ending, sig);
     sigprocmask(SIG_BLOCK, &ending, &before);
     reason[0] = '\0';
-    enum print_outcome outcome =
-        send_and_wait(title, bytes, length, give_up, &ending, reason, size);
+    struct print_watch w;
+    watch_start(&w, service.settings.timeout_s, give_up, &ending);
+    enum print_outcome outcome = send_and_wait(title, bytes, length, &w, reason, size);
+    if (outcome == PRINT_GIVEN_UP)
+        copy_text(reason, size, "given up");
     sigprocmask(SIG_SETMASK, &before, nullptr); // a signal that came now takes its course
     return outcome;
 }

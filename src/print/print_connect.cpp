@@ -1,0 +1,199 @@
+// print_connect.cpp — the waits and the connections: a connection (the name looked up, then
+// the connect) is made on a thread of its own, so that the wait that asked for it hears the
+// user and keeps its time; a connection given up is left to that thread, which closes it.
+// Every request on a connection hears its wait through libcups's timeout callback.
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
+#include <mutex>
+#include <thread>
+
+#include "print_ipp.h"
+
+static long long now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
+void watch_start(struct print_watch *w, int timeout_s, print_give_up give_up,
+                 const sigset_t *ending)
+{
+    w->end_ms = now_ms() + timeout_s * 1000LL;
+    w->timeout_s = timeout_s;
+    w->give_up = give_up;
+    w->ending = ending;
+    w->given_up = false;
+}
+
+static bool ending_signal(const sigset_t *ending)
+{
+    if (ending == nullptr)
+        return false;
+    sigset_t pending;
+    sigpending(&pending);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        if (sigismember(ending, sig) && sigismember(&pending, sig))
+            return true;
+    return false;
+}
+
+bool watch_over(struct print_watch *w)
+{
+    if (!w->given_up && (ending_signal(w->ending) || (w->give_up != nullptr && w->give_up(0))))
+        w->given_up = true;
+    return w->given_up || now_ms() >= w->end_ms;
+}
+
+void watch_pause(struct print_watch *w, unsigned ms)
+{
+    long long left = w->end_ms - now_ms();
+    unsigned wait = left <= 0 ? 0 : left < ms ? static_cast<unsigned>(left) : ms;
+    if (w->give_up != nullptr && w->give_up(wait))
+        w->given_up = true;
+    else if (w->give_up == nullptr)
+        usleep(wait * 1000);
+}
+
+static int keep_waiting(http_t *, void *watch)
+{
+    return watch_over(static_cast<struct print_watch *>(watch)) ? 0 : 1;
+}
+
+void ipp_watch(struct print_dest *d, struct print_watch *w)
+{
+    d->watch = w;
+    if (d->http != nullptr)
+        httpSetTimeout(d->http, 0.05, keep_waiting, w); // heard every 50 ms
+}
+
+// A connection being made, shared by the wait and the thread: the last to let go frees it.
+struct connecting {
+    std::mutex lock;
+    int owners = 2;
+    bool done = false;
+    int cancel = 0;              // read by libcups on the thread while it connects
+    cups_dest_t *dest = nullptr; // the thread's own copy; null: the print service itself
+    int msec = 0;
+    char host[HTTP_MAX_HOST] = "";
+    http_t *http = nullptr;
+    char resource[HTTP_MAX_URI] = "";
+    enum print_failure failure = PRINT_OTHER_ERROR;
+    char other[PRINT_TEXT_SIZE] = "";
+};
+
+static void let_go(struct connecting *c)
+{
+    bool last;
+    {
+        std::lock_guard<std::mutex> hold(c->lock);
+        last = --c->owners == 0;
+    }
+    if (!last)
+        return;
+    if (c->http != nullptr)
+        httpClose(c->http);
+    if (c->dest != nullptr)
+        cupsFreeDests(1, c->dest);
+    delete c;
+}
+
+static void failed(struct connecting *c, int error)
+{
+    if (error == ECONNREFUSED || error == ENOENT)
+        c->failure = PRINT_REFUSED;
+    else if (error == ETIMEDOUT)
+        c->failure = PRINT_NO_ANSWER;
+    else
+        snprintf(c->other, sizeof c->other, "%s",
+                 error != 0 ? strerror(error) : cupsLastErrorString());
+}
+
+// The host's name looked up first, so that a name without an address is told as such.
+static bool has_address(struct connecting *c, int port)
+{
+    if (c->host[0] == '\0' || c->host[0] == '/')
+        return true;
+    char service[16];
+    snprintf(service, sizeof service, "%d", port);
+    http_addrlist_t *list = httpAddrGetList(c->host, AF_UNSPEC, service);
+    httpAddrFreeList(list);
+    if (list == nullptr)
+        c->failure = PRINT_NO_HOST;
+    return list != nullptr;
+}
+
+static void connect_on_thread(struct connecting *c)
+{
+    int port = ippPort();
+    if (c->dest == nullptr) {
+        snprintf(c->host, sizeof c->host, "%s", cupsServer());
+    } else {
+        const char *uri =
+            cupsGetOption("printer-uri-supported", c->dest->num_options, c->dest->options);
+        char scheme[32], user[256], resource[HTTP_MAX_URI];
+        if (uri == nullptr || httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user,
+                                              sizeof user, c->host, sizeof c->host, &port, resource,
+                                              sizeof resource) < HTTP_URI_STATUS_OK)
+            c->host[0] = '\0';
+    }
+    if (has_address(c, port)) {
+        errno = 0;
+        if (c->dest != nullptr)
+            c->http = cupsConnectDest(c->dest, CUPS_DEST_FLAGS_NONE, c->msec, &c->cancel,
+                                      c->resource, sizeof c->resource, nullptr, nullptr);
+        else
+            c->http = httpConnect2(c->host, port, nullptr, AF_UNSPEC, cupsEncryption(), 1, c->msec,
+                                   &c->cancel);
+        if (c->http == nullptr)
+            failed(c, errno);
+    }
+    {
+        std::lock_guard<std::mutex> hold(c->lock);
+        c->done = true;
+    }
+    let_go(c);
+}
+
+static bool is_done(struct connecting *c)
+{
+    std::lock_guard<std::mutex> hold(c->lock);
+    return c->done;
+}
+
+// The connection to dest (null: to the print service), or null with the reason.
+http_t *print_connect(cups_dest_t *dest, bool service, const char *name, struct print_watch *w,
+                      char *resource, size_t resource_size, char *reason, size_t size)
+{
+    auto *c = new connecting;
+    long long left = w->end_ms - now_ms();
+    c->msec = left < 1 ? 1 : left > 3600000 ? 3600000 : static_cast<int>(left);
+    if (dest != nullptr)
+        cupsCopyDest(dest, 0, &c->dest);
+    std::thread(connect_on_thread, c).detach();
+    while (!is_done(c)) {
+        if (watch_over(w)) {
+            __atomic_store_n(&c->cancel, 1, __ATOMIC_SEQ_CST);
+            if (w->given_up)
+                snprintf(reason, size, "given up");
+            else
+                print_failure_words(PRINT_NO_ANSWER, name, w->timeout_s, service, "", reason, size);
+            let_go(c);
+            return nullptr;
+        }
+        watch_pause(w, 10);
+    }
+    http_t *http = c->http;
+    c->http = nullptr; // ours now
+    if (http == nullptr)
+        print_failure_words(c->failure, c->host, w->timeout_s, service, c->other, reason, size);
+    snprintf(resource, resource_size, "%s", c->resource);
+    let_go(c);
+    return http;
+}
