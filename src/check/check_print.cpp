@@ -112,6 +112,19 @@ int printer_retry_text(struct printer_job *p, const char *reason)
     return 0;
 }
 
+int printer_may_have_printed(const char *what, const char *reason)
+{
+    char before[80];
+    snprintf(before, sizeof before,
+             " %s MAY HAVE PRINTED: P = IT PRINTED, R = PRINT AGAIN, OTHER = CANCEL (", what);
+    failure_text(before, reason, ") ");
+    _setcursortype(CURSOR_HIDDEN);
+    int key = getch();
+    if (key == 'P' || key == 'p')
+        return 'P';
+    return key == 'R' || key == 'r' ? 'R' : 0;
+}
+
 int printer_retry(struct printer_job *p, int error)
 {
     return printer_retry_text(p, strerror(error));

@@ -41,6 +41,9 @@ int printer_end(struct printer_job *p, bool failed);
 int printer_retry(struct printer_job *p, int error);
 // The same, in the print service's words; p null: no job on PRN to settle.
 int printer_retry_text(struct printer_job *p, const char *reason);
+// A job whose fate the print service could not tell: the user, who can look at the
+// printer, says. 'P' when it printed, 'R' to print it again, 0 to give it up.
+int printer_may_have_printed(const char *what, const char *reason);
 // Sends the reset that a fragment still needs, without waiting long for the printer; if
 // it cannot go, the next job begins with it.
 void printer_settle(struct printer_job *p);

@@ -19,7 +19,8 @@ extern struct print_settings printer_settings;
 void start_printer(void);
 
 // One job named after the check, waited for; on a failure the user is asked to retry or
-// cancel. 0 when it printed, 1 when the user gave it up (the job cancelled at the service).
+// cancel. 0 when it printed, 1 when the user gave it up (the job cancelled at the service); a check
+// that may have printed is 0 when the user says it printed.
 int service_print_check(const struct form *c);
 // The same for the session list.
 int service_print_list(const struct session *s);
