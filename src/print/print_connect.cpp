@@ -2,7 +2,9 @@
 // the connect) is made on a thread of its own, so that the wait that asked for it hears the
 // user and keeps its time; a connection given up is left to that thread, which closes it.
 // Every request on a connection hears its wait through libcups's timeout callback.
+#include <poll.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -115,18 +117,49 @@ static void failed(struct connecting *c, int error)
                  error != 0 ? strerror(error) : cupsLastErrorString());
 }
 
-// The host's name looked up first, so that a name without an address is told as such.
-static bool has_address(struct connecting *c, int port)
+// One address tried: 0 once it takes the connection, else the errno of why not.
+static int try_address(const http_addr_t *addr, int msec, int *cancel)
 {
-    if (c->host[0] == '\0' || c->host[0] == '/')
-        return true;
+    int fd = socket(addr->addr.sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    if (connect(fd, &addr->addr, static_cast<socklen_t>(httpAddrLength(addr))) != 0)
+        error = errno;
+    if (error == EINPROGRESS) {
+        error = ETIMEDOUT;
+        struct pollfd p = {fd, POLLOUT, 0};
+        for (int left = msec; left > 0 && !__atomic_load_n(cancel, __ATOMIC_SEQ_CST); left -= 50) {
+            if (poll(&p, 1, left < 50 ? left : 50) > 0) {
+                socklen_t n = sizeof error;
+                getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &n);
+                break;
+            }
+        }
+    }
+    close(fd);
+    return error;
+}
+
+// The host's name looked up and reached first, so that a name without an address and a
+// refused connection are told as such: libcups's connect keeps neither.
+static bool reachable(struct connecting *c, int port)
+{
     char service[16];
     snprintf(service, sizeof service, "%d", port);
-    http_addrlist_t *list = httpAddrGetList(c->host, AF_UNSPEC, service);
-    httpAddrFreeList(list);
-    if (list == nullptr)
+    http_addrlist_t *list =
+        c->host[0] != '\0' ? httpAddrGetList(c->host, AF_UNSPEC, service) : nullptr;
+    if (list == nullptr) {
         c->failure = PRINT_NO_HOST;
-    return list != nullptr;
+        return false;
+    }
+    int error = ENOENT;
+    for (http_addrlist_t *a = list; a != nullptr && error != 0; a = a->next)
+        error = try_address(&a->addr, c->msec, &c->cancel);
+    httpAddrFreeList(list);
+    if (error != 0)
+        failed(c, error);
+    return error == 0;
 }
 
 static void connect_on_thread(struct connecting *c)
@@ -143,7 +176,7 @@ static void connect_on_thread(struct connecting *c)
                                               sizeof resource) < HTTP_URI_STATUS_OK)
             c->host[0] = '\0';
     }
-    if (has_address(c, port)) {
+    if (reachable(c, port)) {
         errno = 0;
         if (c->dest != nullptr)
             c->http = cupsConnectDest(c->dest, CUPS_DEST_FLAGS_NONE, c->msec, &c->cancel,

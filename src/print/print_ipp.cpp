@@ -32,24 +32,38 @@ static bool is_address(const char *name)
     return strncmp(name, "ipp://", 6) == 0 || strncmp(name, "ipps://", 7) == 0;
 }
 
-// A queue, asked of the print service on a connection of our own, which keeps the wait.
+static ipp_t *ask(struct print_dest *d, ipp_op_t op, int job, const char *const *names, int n);
+static void text_of(ipp_t *answer, const char *name, char *to, size_t size);
+
+// A queue, asked of the print service on a connection of our own, which keeps the wait
+// (libcups's own look-up of a queue asks the service on a connection without a timeout).
 static bool find_queue(struct print_dest *d, const char *name, struct print_watch *w, char *reason,
                        size_t size)
 {
-    char resource[HTTP_MAX_URI];
-    http_t *http = print_connect(nullptr, true, name, w, resource, sizeof resource, reason, size);
-    if (http == nullptr)
+    d->http = print_connect(nullptr, true, name, w, d->resource, sizeof d->resource, reason, size);
+    if (d->http == nullptr)
         return false;
-    d->http = http;
     ipp_watch(d, w);
-    d->dest = cupsGetNamedDest(http, name, nullptr);
-    bool found = d->dest != nullptr;
-    if (!found && !watch_over(w) && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    const char *server = cupsServer();
+    snprintf(d->resource, sizeof d->resource, "/printers/%s", name);
+    httpAssembleURI(HTTP_URI_CODING_ALL, d->uri, sizeof d->uri, "ipp", nullptr,
+                    server[0] == '/' ? "localhost" : server, ippPort(), d->resource);
+    static const char *const names[] = {"printer-uri-supported"};
+    ipp_t *answer = ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, names, 1);
+    if (answer != nullptr) {
+        char uri[HTTP_MAX_URI];
+        text_of(answer, "printer-uri-supported", uri, sizeof uri);
+        d->dest = cupsGetDestWithURI(name, uri[0] != '\0' ? uri : d->uri);
+    } else if (!watch_over(w) && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
         snprintf(reason, size, "no such queue %s", name);
-    else if (!found)
+    } else {
         request_failed(d, reason, size);
+    }
+    ippDelete(answer);
     ipp_disconnect(d);
-    return found;
+    if (answer != nullptr && d->dest == nullptr)
+        say(reason, size, "not a queue of the print service");
+    return d->dest != nullptr;
 }
 
 bool ipp_find(struct print_dest *d, const char *name, struct print_watch *w, char *reason,
@@ -70,6 +84,10 @@ bool ipp_find(struct print_dest *d, const char *name, struct print_watch *w, cha
     } else if (!find_queue(d, name, w, reason, size)) {
         return false;
     }
+    if (!d->address &&
+        cupsGetOption("printer-uri-supported", d->dest->num_options, d->dest->options) == nullptr)
+        d->dest->num_options =
+            cupsAddOption("printer-uri-supported", d->uri, d->dest->num_options, &d->dest->options);
     const char *uri =
         cupsGetOption("printer-uri-supported", d->dest->num_options, d->dest->options);
     snprintf(d->uri, sizeof d->uri, "%s", uri != nullptr ? uri : "");

@@ -106,10 +106,16 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
 {
     bool cancelled = !cancel;
     for (;;) {
-        if (!cancelled)
-            cancelled = ipp_cancel(&service.d, job);
         struct print_look look;
-        ipp_look(&service.d, job, &look);
+        memset(&look, 0, sizeof look);
+        if (service.d.http == nullptr)
+            ipp_connect(&service.d, w, look.error, sizeof look.error);
+        if (service.d.http != nullptr && !cancelled)
+            cancelled = ipp_cancel(&service.d, job);
+        if (service.d.http != nullptr)
+            ipp_look(&service.d, job, &look);
+        if (!look.answered) // a connection of our own next time, made within the time left
+            ipp_disconnect(&service.d);
         char why[PRINT_REASON_SIZE] = "";
         enum print_verdict v = print_judge(&look, why, sizeof why);
         if (v == PRINT_COMPLETED)
@@ -137,7 +143,7 @@ static enum print_outcome settle(int job, bool given_up, print_give_up give_up,
 {
     struct print_watch w;
     watch_start(&w, service.settings.timeout_s, give_up, ending);
-    ipp_watch(&service.d, &w);
+    ipp_disconnect(&service.d); // a request given up may have left the connection astray
     char why[PRINT_REASON_SIZE] = "";
     enum print_verdict v = watch_job(job, &w, true, why, sizeof why);
     if (v == PRINT_COMPLETED)
