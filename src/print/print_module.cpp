@@ -28,7 +28,11 @@ static struct {
     enum print_route route;
     struct print_dest d;
     int left_job; // submitted and its end not confirmed: cancelled before anything else
-    bool drew;    // a page was rendered: the renderer's font caches are let go at the end
+    // The job in hand was seen printing through a queue, and then the service stopped
+    // answering: a service that starts again sends such a job again from its start, and
+    // what the first time printed is not known.
+    bool printing_seen, doubt;
+    bool drew; // a page was rendered: the renderer's font caches are let go at the end
 } service;
 
 static void copy_text(char *to, size_t size, const char *from) { snprintf(to, size, "%s", from); }
@@ -97,6 +101,26 @@ static int service_start(const struct print_settings *s, char *reason, size_t si
     return find_route(&w, reason, size) ? 0 : -1;
 }
 
+static const struct print_look *look_at(const struct print_look *look, struct print_watch *w)
+{
+    if (look->answered && look->job_state == IPP_JSTATE_PROCESSING)
+        service.printing_seen = true;
+    if (!look->answered && !watch_over(w) && service.printing_seen && !service.d.address)
+        service.doubt = true;
+    return look;
+}
+
+// The verdict of a look, where the service's restart leaves the job in doubt: sent again,
+// it is cancelled, and no end it reports tells what the first time printed.
+static enum print_verdict doubt_of(const struct print_look *look, char *why, size_t size)
+{
+    enum print_verdict v = print_judge(look, why, size);
+    if (!service.doubt || !look->answered || v == PRINT_COMPLETED)
+        return v;
+    copy_text(why, size, "the print service stopped while the job printed");
+    return v == PRINT_GOES_ON || v == PRINT_JOB_FAILED ? PRINT_JOB_FAILED : PRINT_PAGE_DONE;
+}
+
 // Looks at the job until a verdict, the end of w, or a give-up (PRINT_GOES_ON, with the
 // reason: the last request's failure, or the job not printed in time). With cancel, the
 // cancel is sent until the service answers it, and a held job or a stopped printer is
@@ -117,7 +141,7 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
         if (!look.answered) // a connection of our own next time, made within the time left
             ipp_disconnect(&service.d);
         char why[PRINT_REASON_SIZE] = "";
-        enum print_verdict v = print_judge(&look, why, sizeof why);
+        enum print_verdict v = doubt_of(look_at(&look, w), why, sizeof why);
         if (v == PRINT_COMPLETED)
             return v;
         if (v == PRINT_ENDED || v == PRINT_PAGE_DONE || (v == PRINT_JOB_FAILED && !cancel)) {
@@ -171,6 +195,7 @@ static enum print_outcome fate(int job, bool sent, struct print_watch *w, const 
                                char *reason, size_t size)
 {
     service.left_job = job;
+    service.printing_seen = service.doubt = false;
     enum print_verdict v = sent ? watch_job(job, w, false, reason, size) : PRINT_JOB_FAILED;
     if (v == PRINT_COMPLETED || v == PRINT_ENDED)
         service.left_job = 0;
