@@ -1,7 +1,7 @@
-// print_connect.cpp — the waits and the connections: a connection (the name looked up, then
-// the connect) is made on a thread of its own, so that the wait that asked for it hears the
-// user and keeps its time; a connection given up is left to that thread, which closes it.
-// Every request on a connection hears its wait through libcups's timeout callback.
+// print_connect.cpp — the connections: a connection (the name looked up, the address
+// reached, then libcups's connect) is made on a thread of its own, so that the wait that
+// asked for it hears the user and keeps its time; a connection given up is left to that
+// thread, which closes it.
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -10,70 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <initializer_list>
 #include <mutex>
 #include <thread>
 
 #include "print_ipp.h"
-
-static long long now_ms(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
-
-void watch_start(struct print_watch *w, int timeout_s, print_give_up give_up,
-                 const sigset_t *ending)
-{
-    w->end_ms = now_ms() + timeout_s * 1000LL;
-    w->timeout_s = timeout_s;
-    w->give_up = give_up;
-    w->ending = ending;
-    w->given_up = false;
-}
-
-static bool ending_signal(const sigset_t *ending)
-{
-    if (ending == nullptr)
-        return false;
-    sigset_t pending;
-    sigpending(&pending);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        if (sigismember(ending, sig) && sigismember(&pending, sig))
-            return true;
-    return false;
-}
-
-bool watch_over(struct print_watch *w)
-{
-    if (!w->given_up && (ending_signal(w->ending) || (w->give_up != nullptr && w->give_up(0))))
-        w->given_up = true;
-    return w->given_up || now_ms() >= w->end_ms;
-}
-
-void watch_pause(struct print_watch *w, unsigned ms)
-{
-    long long left = w->end_ms - now_ms();
-    unsigned wait = left <= 0 ? 0 : left < ms ? static_cast<unsigned>(left) : ms;
-    if (w->give_up != nullptr && w->give_up(wait))
-        w->given_up = true;
-    else if (w->give_up == nullptr)
-        usleep(wait * 1000);
-}
-
-static int keep_waiting(http_t *, void *watch)
-{
-    return watch_over(static_cast<struct print_watch *>(watch)) ? 0 : 1;
-}
-
-void ipp_watch(struct print_dest *d, struct print_watch *w)
-{
-    d->watch = w;
-    if (d->http != nullptr)
-        httpSetTimeout(d->http, 0.05, keep_waiting, w); // heard every 50 ms
-}
 
 // A connection being made, shared by the wait and the thread: the last to let go frees it.
 struct connecting {
@@ -205,7 +145,7 @@ http_t *print_connect(cups_dest_t *dest, bool service, const char *name, struct 
                       char *resource, size_t resource_size, char *reason, size_t size)
 {
     auto *c = new connecting;
-    long long left = w->end_ms - now_ms();
+    long long left = watch_left_ms(w);
     c->msec = left < 1 ? 1 : left > 3600000 ? 3600000 : static_cast<int>(left);
     if (dest != nullptr)
         cupsCopyDest(dest, 0, &c->dest);
