@@ -13,7 +13,8 @@
 #include <mutex>
 #include <thread>
 
-#include "print_ipp.h"
+#include "print_connect.h"
+#include "print_fate.h"
 
 // A connection being made, shared by the wait and the thread: the last to let go frees it.
 struct connecting {

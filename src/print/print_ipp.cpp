@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "print_connect.h"
+
 static void say(char *reason, size_t size, const char *text) { snprintf(reason, size, "%s", text); }
 
 // Why the last request on d failed, in the user's words.
@@ -92,6 +94,13 @@ bool ipp_find(struct print_dest *d, const char *name, struct print_watch *w, cha
         cupsGetOption("printer-uri-supported", d->dest->num_options, d->dest->options);
     snprintf(d->uri, sizeof d->uri, "%s", uri != nullptr ? uri : "");
     return true;
+}
+
+void ipp_watch(struct print_dest *d, struct print_watch *w)
+{
+    d->watch = w;
+    if (d->http != nullptr)
+        watch_http(d->http, w);
 }
 
 bool ipp_connect(struct print_dest *d, struct print_watch *w, char *reason, size_t size)

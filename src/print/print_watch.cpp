@@ -6,7 +6,7 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "print_ipp.h"
+#include "print_watch.h"
 
 static long long now_ms(void)
 {
@@ -61,9 +61,7 @@ static int keep_waiting(http_t *, void *watch)
     return watch_over(static_cast<struct print_watch *>(watch)) ? 0 : 1;
 }
 
-void ipp_watch(struct print_dest *d, struct print_watch *w)
+void watch_http(http_t *http, struct print_watch *w)
 {
-    d->watch = w;
-    if (d->http != nullptr)
-        httpSetTimeout(d->http, 0.05, keep_waiting, w); // heard every 50 ms
+    httpSetTimeout(http, 0.05, keep_waiting, w); // heard every 50 ms
 }

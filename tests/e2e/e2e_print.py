@@ -221,7 +221,7 @@ def test_a_stopped_queue_and_a_cancel_leave_the_job_cancelled_and_nothing_record
     r = PrintRun("--printer", "stopped", "--printer-timeout", "5")
     try:
         r.water()
-        assert r.not_ready(timeout=15)
+        assert r.not_ready(timeout=15).startswith("the printer is stopped"), r.bar()
         r.t.type("n")
         r.expect("PRINT ANOTHER CHECK?")
         r.expect("Balance: $500.00 ")
@@ -250,7 +250,7 @@ def test_a_job_held_at_the_queue_is_not_ready_and_is_cancelled_when_given_up():
     r = PrintRun("--printer", "holding")
     try:
         r.water()
-        assert r.not_ready()
+        assert r.not_ready() == "the job is held", r.bar()
         r.t.type("n")
         r.expect("Balance: $500.00 ")
         assert states("holding") == ["canceled"]
