@@ -396,16 +396,22 @@ def test_the_list_and_the_calibration_page_through_a_queue():
 KEYS = ("r", "x", "p")
 
 
-def fault_run(fault, key, results):
-    """One check printed on an engine (a page once begun is finished), the fault struck while
-    its page prints, undone, and key typed at the bar that comes: the bar, the pages the
-    engine finished and the lines of CHECK.LOG go into results."""
+def fault_printer(fault, key):
+    """The engine of one row (a page once begun is finished), and the row's queue to it
+    where the fault is the print service's."""
     name = "%s-%s" % (fault, "rxp".index(key))
     eng = rig.engine(name, seconds=8 if fault == "timeout" else 4)
-    dest = eng.uri
     if fault in ("reject", "disable", "cupsd"):
         rig.queue(name, eng.uri)
-        dest = name
+        return name, eng, name
+    return name, eng, eng.uri
+
+
+def fault_run(fault, key, printer, results):
+    """One check printed on the row's engine, the fault struck while its page prints,
+    undone, and key typed at the bar that comes: the bar, the pages the engine finished
+    and the lines of CHECK.LOG go into results."""
+    name, eng, dest = printer
     # Through a queue a page takes the service's own second or two besides, and a check
     # printed again waits for the engine to finish the page it had begun.
     r = PrintRun("--printer", dest, "--printer-timeout", "5" if dest == eng.uri else "15")
@@ -451,16 +457,19 @@ def fault_run(fault, key, results):
         r.close()
 
 
-def fault_run_told(fault, key, results):
+def fault_run_told(fault, key, printer, results):
     try:
-        fault_run(fault, key, results)
+        fault_run(fault, key, printer, results)
     except Exception as e:  # told with the table's other rows
         results[(fault, key)] = ("failed", repr(e))
 
 
 def run_faults(faults, results):
-    threads = [threading.Thread(target=fault_run_told, args=(f, k, results)) for f in faults
-               for k in KEYS]
+    # The printers and queues one after the other, the service making each queue in turn;
+    # then the runs at once.
+    rows = [(f, k, fault_printer(f, k)) for f in faults for k in KEYS]
+    threads = [threading.Thread(target=fault_run_told, args=(f, k, p, results))
+               for f, k, p in rows]
     for t in threads:
         t.start()
     for t in threads:
