@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "print_connect.h"
 
@@ -37,6 +38,17 @@ static bool is_address(const char *name)
 static ipp_t *ask(struct print_dest *d, ipp_op_t op, int job, const char *const *names, int n);
 static void text_of(ipp_t *answer, const char *name, char *to, size_t size);
 
+// What the service says of the queue /kind/name, or null.
+static ipp_t *ask_queue(struct print_dest *d, const char *kind, const char *name)
+{
+    const char *server = cupsServer();
+    snprintf(d->resource, sizeof d->resource, "/%s/%s", kind, name);
+    httpAssembleURI(HTTP_URI_CODING_ALL, d->uri, sizeof d->uri, "ipp", nullptr,
+                    server[0] == '/' ? "localhost" : server, ippPort(), d->resource);
+    static const char *const names[] = {"printer-uri-supported"};
+    return ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, names, 1);
+}
+
 // A queue, asked of the print service on a connection of our own, which keeps the wait
 // (libcups's own look-up of a queue asks the service on a connection without a timeout).
 static bool find_queue(struct print_dest *d, const char *name, struct print_watch *w, char *reason,
@@ -46,12 +58,13 @@ static bool find_queue(struct print_dest *d, const char *name, struct print_watc
     if (d->http == nullptr)
         return false;
     ipp_watch(d, w);
-    const char *server = cupsServer();
-    snprintf(d->resource, sizeof d->resource, "/printers/%s", name);
-    httpAssembleURI(HTTP_URI_CODING_ALL, d->uri, sizeof d->uri, "ipp", nullptr,
-                    server[0] == '/' ? "localhost" : server, ippPort(), d->resource);
-    static const char *const names[] = {"printer-uri-supported"};
-    ipp_t *answer = ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, names, 1);
+    ipp_t *answer = nullptr;
+    for (const char *kind : {"printers", "classes"}) { // a printer's queue, or a class's
+        ippDelete(answer);
+        answer = ask_queue(d, kind, name);
+        if (answer != nullptr || watch_over(w) || cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            break;
+    }
     if (answer != nullptr) {
         char uri[HTTP_MAX_URI];
         text_of(answer, "printer-uri-supported", uri, sizeof uri);

@@ -384,6 +384,15 @@ def test_the_list_and_the_calibration_page_through_a_queue():
         ("check 1", "completed"), ("check list", "completed"),
         ("calibration page", "completed"), ("specimen check", "completed")], got
     assert not os.path.exists(os.path.join(folder, "PRN"))
+    # A class of queues is a destination too, and a name that is neither is told as such.
+    rig.admin("lpadmin", "-p", "queued", "-c", "everyone")
+    rig.admin("cupsenable", "everyone")
+    rig.admin("cupsaccept", "everyone")
+    for dest, out, err in (("everyone", "The calibration page was printed on everyone.\n", ""),
+                           ("nobody", "", "veldran-cal: printer nobody: no such queue nobody\n")):
+        got = subprocess.run([CAL, "--printer", dest], cwd=folder, env=rig.env(),
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        assert (got.stdout, got.stderr) == (out, err), got
     broken = rig.printer("calbroken", "application/pdf", command="/bin/false")
     got = subprocess.run([CAL, "--printer", broken.uri], cwd=folder, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, text=True)
@@ -413,8 +422,10 @@ def fault_run(fault, key, printer, results):
     and the lines of CHECK.LOG go into results."""
     name, eng, dest = printer
     # Through a queue a page takes the service's own second or two besides, and a check
-    # printed again waits for the engine to finish the page it had begun.
-    r = PrintRun("--printer", dest, "--printer-timeout", "5" if dest == eng.uri else "15")
+    # printed again waits for the engine to finish the page it had begun; after its restart
+    # the service takes its time to come back to the queue.
+    timeout = "5" if dest == eng.uri else "30" if fault == "cupsd" else "15"
+    r = PrintRun("--printer", dest, "--printer-timeout", timeout)
     try:
         r.water()
         assert wait_until(lambda: eng.pages("begun") == 1, 20), name
