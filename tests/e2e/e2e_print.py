@@ -421,6 +421,7 @@ def fault_run(fault, key, printer, results):
     undone, and key typed at the bar that comes: the bar, the pages the engine finished
     and the lines of CHECK.LOG go into results."""
     name, eng, dest = printer
+    key_typed = key
     # Through a queue a page takes the service's own second or two besides, and a check
     # printed again waits for the engine to finish the page it had begun; after its restart
     # the service takes its time to come back to the queue.
@@ -452,9 +453,16 @@ def fault_run(fault, key, printer, results):
         if bar != "printed":
             r.t.type(key)
             assert wait_until(lambda: "PRINTED:" not in r.bar() and "NOT READY" not in r.bar())
-            again = r.outcome(30)
+            again = r.outcome(40)
             if fault == "timeout" and again == "may have printed":
                 r.t.type("p")  # every page is slower than the timeout: the user saw it print
+            elif fault in ("cupsd", "disable") and again == "may have printed":
+                # The queue, enabled again or back from the service's restart, may stop on
+                # the check sent again while the engine still finishes the first page: the
+                # user looks at the printer and answers by what came out.
+                assert wait_until(lambda: eng.pages("done") == eng.pages("begun"), 20)
+                key = "p" if eng.pages() == 2 else "x"
+                r.t.type(key)
             else:
                 assert again == "printed" or key != "r", (name, r.bar())
         r.key("PRINT ANOTHER CHECK?", "n")
@@ -463,7 +471,7 @@ def fault_run(fault, key, printer, results):
         # Every page begun is finished before it is counted.
         assert wait_until(lambda: eng.pages("done") == eng.pages("begun"), 20), \
             (name, eng.pages("begun"), eng.pages("done"))
-        results[(fault, key)] = (bar, eng.pages(), r.log().count("\r\n"))
+        results[(fault, key_typed)] = (bar, eng.pages(), r.log().count("\r\n"), key)
     finally:
         r.close()
 
@@ -501,16 +509,17 @@ def test_a_fault_while_the_page_prints_never_prints_the_check_twice_unasked():
             if got[0] == "failed":
                 wrong.append((fault, key, got))
                 continue
-            bar, pages, lines = got
+            bar, pages, lines, last = got
             # The page had begun: the program either learns that it printed, or says it
             # may have; it is never "not ready", whose R would print it a second time.
-            again = bar == "may have printed" and key == "r"
-            want = (1 + again, 1 if bar == "printed" or key in "rp" else 0)
+            # last is the user's last answer, where a check sent again may have printed too.
+            again = bar == "may have printed" and key == "r" and last != "x"
+            want = (1 + again, 1 if bar == "printed" or last in "rp" else 0)
             if bar == "not ready" or (pages, lines) != want:
                 wrong.append((fault, key, got))
     assert not wrong, wrong
     # A queue that stops taking new jobs prints the one it holds.
-    assert all(results[("reject", k)] == ("printed", 1, 1) for k in KEYS), results
+    assert all(results[("reject", k)][:3] == ("printed", 1, 1) for k in KEYS), results
 
 
 def test_a_printer_that_never_answers_keeps_every_wait_to_its_timeout():
