@@ -49,6 +49,11 @@ int cal_print_service(const struct print_settings *s, bool check)
     free(bytes);
     if (!made)
         return 1; // what was wrong is told already
+    if (outcome == PRINT_UNKNOWN) {
+        fprintf(stderr, "veldran-cal: printer %s: the page may have printed (%s)\n", s->dest,
+                reason);
+        return 1;
+    }
     if (outcome != PRINT_DONE) {
         fprintf(stderr, "veldran-cal: printer %s: %s\n", s->dest, reason);
         return 1;

@@ -20,10 +20,11 @@ static bool check_job(FILE *prn, const void *c)
 // False when the user gave the check up.
 static bool printed(struct printer_job *p, const struct form *c)
 {
-    char title[sizeof "check " + sizeof c->number];
+    char title[sizeof "check " + sizeof c->number], name[sizeof "CHECK " + sizeof c->number];
     snprintf(title, sizeof title, "check %s", c->number);
-    const struct printer_order order = {title, " PRINTING THE CHECK. PLEASE WAIT. ", true,
-                                        check_job, c};
+    snprintf(name, sizeof name, "CHECK %s", c->number);
+    const struct printer_order order = {title, name,      " PRINTING THE CHECK. PLEASE WAIT. ",
+                                        true,  check_job, c};
     return printer_send(p, &order) == 0;
 }
 

@@ -94,12 +94,15 @@ static int prn_send(struct printer_job *p, const struct printer_order *order)
     }
 }
 
-// ESC gives the job up; any other key typed meanwhile is dropped.
+// ESC gives the job up, and the bar says so while the cancel is confirmed; any other key
+// typed meanwhile is dropped.
 static bool escape_typed(unsigned ms)
 {
     int key = getch_within(ms);
     if (key == KEY_SCAN_PREFIX)
         getch_within(0); // the scan code of an extended key, dropped with it
+    if (key == KEY_ESCAPE)
+        message(" CANCELLING. PLEASE WAIT. ");
     return key == KEY_ESCAPE;
 }
 
@@ -114,6 +117,12 @@ static int service_send_bytes(const struct printer_order *order, const char *byt
             print_service_job(order->title, bytes, length, escape_typed, reason, sizeof reason);
         if (outcome == PRINT_DONE)
             return 0;
+        if (outcome == PRINT_UNKNOWN) {
+            int answer = ask_may_have_printed(order->name, reason);
+            if (answer == 'R')
+                continue;
+            return answer == 'P' ? 0 : 1;
+        }
         if (outcome == PRINT_GIVEN_UP || !ask_printer_retry(reason))
             return 1;
     }

@@ -37,6 +37,7 @@ typedef bool (*job_writer)(FILE *prn, const void *what);
 // print service knows the job by its title, and the message bar shows waiting meanwhile.
 struct printer_order {
     const char *title;
+    const char *name; // on the bar when the service cannot tell whether it printed: "CHECK 12"
     const char *waiting;
     bool placed;
     job_writer write;
@@ -45,8 +46,9 @@ struct printer_order {
 
 // Sends the job that order->write makes of order->what to PRN, or through the print
 // service as one named job, and waits for it; after a failure the user is asked to retry
-// (the whole job again) or cancel, and a cancel ends PRN's fragment at once. 0 when it
-// printed, 1 when the user gave it up.
+// (the whole job again) or cancel, and a cancel ends PRN's fragment at once. A job whose
+// fate the service cannot learn is the user's to say: printed, again, or given up. 0 when
+// it printed, 1 when the user gave it up.
 int printer_send(struct printer_job *p, const struct printer_order *order);
 
 // Sends the reset that a fragment still needs, without waiting long for the printer; if

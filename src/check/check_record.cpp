@@ -84,8 +84,8 @@ static bool write_list_job(FILE *prn, const void *what)
 // Giving the list up just ends the run.
 static void print_list(struct session *s)
 {
-    const struct printer_order order = {"check list", " PRINTING THE LIST. PLEASE WAIT. ", false,
-                                        write_list_job, s};
+    const struct printer_order order = {
+        "check list", "THE LIST", " PRINTING THE LIST. PLEASE WAIT. ", false, write_list_job, s};
     printer_send(&s->printer, &order);
 }
 

@@ -198,3 +198,16 @@ bool ask_printer_retry(const char *reason)
     int key = getch();
     return key == 'R' || key == 'r';
 }
+
+int ask_may_have_printed(const char *what, const char *reason)
+{
+    char before[80];
+    snprintf(before, sizeof before,
+             " %s MAY HAVE PRINTED: P = IT PRINTED, R = PRINT AGAIN, OTHER = CANCEL (", what);
+    failure_text(before, reason, ") ");
+    _setcursortype(CURSOR_HIDDEN);
+    int key = getch();
+    if (key == 'P' || key == 'p')
+        return 'P';
+    return key == 'R' || key == 'r' ? 'R' : 0;
+}

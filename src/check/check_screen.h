@@ -49,3 +49,6 @@ int failure_text(const char *before, const char *reason, const char *after);
 // Says the printer failed, for the reason given; true when the user asks for the job to
 // be sent again.
 bool ask_printer_retry(const char *reason);
+// A job whose fate the print service could not tell: the user, who can look at the printer,
+// says. 'P' when it printed, 'R' to print it again, 0 to give it up.
+int ask_may_have_printed(const char *what, const char *reason);

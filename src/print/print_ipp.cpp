@@ -1,19 +1,32 @@
 // print_ipp.cpp — libcups at work: the destination found (a queue of the print service, or
 // a printer at its address, reached directly), the connection, what the printer takes, and
-// the job created, sent, looked at and cancelled.
+// the job created, sent, looked at and cancelled, each request within its wait.
 #include "print_ipp.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+
+#include "print_connect.h"
 
 static void say(char *reason, size_t size, const char *text) { snprintf(reason, size, "%s", text); }
 
-static bool last_error(char *reason, size_t size, const char *otherwise)
+// Why the last request on d failed, in the user's words.
+static bool request_failed(struct print_dest *d, char *reason, size_t size)
 {
-    const char *error = cupsLastErrorString();
-    bool useful = cupsLastError() > IPP_STATUS_OK_CONFLICTING && error != nullptr && *error;
-    say(reason, size, useful ? error : otherwise);
+    struct print_watch *w = d->watch;
+    int error = d->http != nullptr ? httpError(d->http) : 0;
+    const char *words = cupsLastErrorString();
+    if (w->given_up)
+        say(reason, size, "given up");
+    else if (watch_over(w) || error == ETIMEDOUT)
+        print_failure_words(PRINT_NO_ANSWER, "", w->timeout_s, !d->address, "", reason, size);
+    else if (error == ECONNREFUSED ||
+             (words != nullptr && strcmp(words, strerror(ECONNREFUSED)) == 0))
+        print_failure_words(PRINT_REFUSED, "", w->timeout_s, !d->address, "", reason, size);
+    else
+        say(reason, size, words != nullptr && *words ? words : "no answer");
     return false;
 }
 
@@ -22,41 +35,94 @@ static bool is_address(const char *name)
     return strncmp(name, "ipp://", 6) == 0 || strncmp(name, "ipps://", 7) == 0;
 }
 
-bool ipp_find(struct print_dest *d, const char *name, char *reason, size_t size)
+static ipp_t *ask(struct print_dest *d, ipp_op_t op, int job, const char *const *names, int n);
+static void text_of(ipp_t *answer, const char *name, char *to, size_t size);
+
+// What the service says of the queue /kind/name, or null.
+static ipp_t *ask_queue(struct print_dest *d, const char *kind, const char *name)
+{
+    const char *server = cupsServer();
+    snprintf(d->resource, sizeof d->resource, "/%s/%s", kind, name);
+    httpAssembleURI(HTTP_URI_CODING_ALL, d->uri, sizeof d->uri, "ipp", nullptr,
+                    server[0] == '/' ? "localhost" : server, ippPort(), d->resource);
+    static const char *const names[] = {"printer-uri-supported"};
+    return ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, names, 1);
+}
+
+// A queue, asked of the print service on a connection of our own, which keeps the wait
+// (libcups's own look-up of a queue asks the service on a connection without a timeout).
+static bool find_queue(struct print_dest *d, const char *name, struct print_watch *w, char *reason,
+                       size_t size)
+{
+    d->http = print_connect(nullptr, true, name, w, d->resource, sizeof d->resource, reason, size);
+    if (d->http == nullptr)
+        return false;
+    ipp_watch(d, w);
+    ipp_t *answer = nullptr;
+    for (const char *kind : {"printers", "classes"}) { // a printer's queue, or a class's
+        ippDelete(answer);
+        answer = ask_queue(d, kind, name);
+        if (answer != nullptr || watch_over(w) || cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+            break;
+    }
+    if (answer != nullptr) {
+        char uri[HTTP_MAX_URI];
+        text_of(answer, "printer-uri-supported", uri, sizeof uri);
+        d->dest = cupsGetDestWithURI(name, uri[0] != '\0' ? uri : d->uri);
+    } else if (!watch_over(w) && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+        snprintf(reason, size, "no such queue %s", name);
+    } else {
+        request_failed(d, reason, size);
+    }
+    ippDelete(answer);
+    ipp_disconnect(d);
+    if (answer != nullptr && d->dest == nullptr)
+        say(reason, size, "not a queue of the print service");
+    return d->dest != nullptr;
+}
+
+bool ipp_find(struct print_dest *d, const char *name, struct print_watch *w, char *reason,
+              size_t size)
 {
     d->address = is_address(name);
+    d->watch = w;
     if (d->address) {
         d->dest = cupsGetDestWithURI(nullptr, name);
-        if (d->dest == nullptr)
-            return last_error(reason, size, "not a printer address");
+        if (d->dest == nullptr) {
+            say(reason, size, "not a printer address");
+            return false;
+        }
         // Without it libcups would make a temporary queue of the print service for the
         // address, and such a queue may send a second address's jobs to the first printer.
         d->dest->num_options =
             cupsAddOption("printer-uri-supported", name, d->dest->num_options, &d->dest->options);
-    } else {
-        d->dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name, nullptr);
-        if (d->dest == nullptr)
-            return last_error(reason, size, "no such queue");
+    } else if (!find_queue(d, name, w, reason, size)) {
+        return false;
     }
+    if (!d->address &&
+        cupsGetOption("printer-uri-supported", d->dest->num_options, d->dest->options) == nullptr)
+        d->dest->num_options =
+            cupsAddOption("printer-uri-supported", d->uri, d->dest->num_options, &d->dest->options);
     const char *uri =
         cupsGetOption("printer-uri-supported", d->dest->num_options, d->dest->options);
     snprintf(d->uri, sizeof d->uri, "%s", uri != nullptr ? uri : "");
     return true;
 }
 
-bool ipp_connect(struct print_dest *d, int timeout_s, char *reason, size_t size)
+void ipp_watch(struct print_dest *d, struct print_watch *w)
 {
-    int wait_ms = timeout_s < 30 ? timeout_s * 1000 : 30000;
-    errno = 0;
-    d->http = cupsConnectDest(d->dest, CUPS_DEST_FLAGS_NONE, wait_ms, nullptr, d->resource,
-                              sizeof d->resource, nullptr, nullptr);
-    if (d->http == nullptr && errno != 0) { // the system's words are plainer than the status
-        say(reason, size, strerror(errno));
-        return false;
-    }
+    d->watch = w;
+    if (d->http != nullptr)
+        watch_http(d->http, w);
+}
+
+bool ipp_connect(struct print_dest *d, struct print_watch *w, char *reason, size_t size)
+{
+    d->http = print_connect(d->dest, !d->address, d->dest->name, w, d->resource, sizeof d->resource,
+                            reason, size);
     if (d->http == nullptr)
-        return last_error(reason, size, "cannot be reached");
-    httpSetTimeout(d->http, 30.0, nullptr, nullptr);
+        return false;
+    ipp_watch(d, w);
     if (d->uri[0] == '\0') // a queue the service did not give an address for: its resource
         httpAssembleURI(HTTP_URI_CODING_ALL, d->uri, sizeof d->uri, "ipp", nullptr, cupsServer(),
                         ippPort(), d->resource);
@@ -80,9 +146,11 @@ static ipp_t *request(struct print_dest *d, ipp_op_t op, int job)
     return r;
 }
 
-// The answer, or nullptr when the request failed (cupsLastErrorString says why).
+// The answer, or nullptr when the request failed or its wait is over.
 static ipp_t *ask(struct print_dest *d, ipp_op_t op, int job, const char *const *names, int n)
 {
+    if (d->http == nullptr || watch_over(d->watch))
+        return nullptr;
     ipp_t *r = request(d, op, job);
     if (n > 0)
         ippAddStrings(r, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", n, nullptr,
@@ -108,7 +176,7 @@ bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *
     static const char *const names[] = {"document-format-supported", "printer-make-and-model"};
     ipp_t *answer = ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, names, 2);
     if (answer == nullptr)
-        return last_error(reason, size, "does not answer");
+        return request_failed(d, reason, size);
     enum { MOST = 64 };
     const char *formats[MOST];
     ipp_attribute_t *a = ippFindAttribute(answer, "document-format-supported", IPP_TAG_MIMETYPE);
@@ -143,7 +211,7 @@ bool ipp_submit(struct print_dest *d, const char *title, const char *format, boo
     *job = 0;
     cups_dinfo_t *info = cupsCopyDestInfo(d->http, d->dest);
     if (info == nullptr)
-        return last_error(reason, size, "does not answer");
+        return request_failed(d, reason, size);
     cups_option_t *options = nullptr;
     int n = pdf_page ? page_options(a4, &options) : 0;
     n = cupsAddOption("copies", "1", n, &options);
@@ -153,26 +221,34 @@ bool ipp_submit(struct print_dest *d, const char *title, const char *format, boo
                                          1) == HTTP_STATUS_CONTINUE;
     sent = sent && cupsWriteRequestData(d->http, bytes, length) == HTTP_STATUS_CONTINUE;
     sent = sent && cupsFinishDestDocument(d->http, d->dest, info) <= IPP_STATUS_OK_CONFLICTING;
-    if (!sent)
-        last_error(reason, size, "the job was not accepted");
+    if (!sent && (d->watch->given_up || watch_over(d->watch) || httpError(d->http) != 0))
+        request_failed(d, reason, size);
+    else if (!sent) // the service refused it: its own words
+        say(reason, size, *cupsLastErrorString() ? cupsLastErrorString() : "the job was refused");
     cupsFreeOptions(n, options);
     cupsFreeDestInfo(info);
     return sent;
+}
+
+static void first_keyword(ipp_t *answer, const char *name, char *to, size_t size)
+{
+    ipp_attribute_t *reasons = ippFindAttribute(answer, name, IPP_TAG_KEYWORD);
+    for (int i = 0; reasons != nullptr && i < ippGetCount(reasons); i++) {
+        const char *keyword = ippGetString(reasons, i, nullptr);
+        if (keyword != nullptr && strcmp(keyword, "none") != 0) {
+            snprintf(to, size, "%s", keyword);
+            return;
+        }
+    }
 }
 
 static void look_at_job(struct print_look *look, ipp_t *answer)
 {
     ipp_attribute_t *state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM);
     look->job_state = state != nullptr ? ippGetInteger(state, 0) : 0;
+    ipp_attribute_t *done = ippFindAttribute(answer, "job-impressions-completed", IPP_TAG_INTEGER);
+    look->impressions = done != nullptr ? ippGetInteger(done, 0) : -1;
     text_of(answer, "job-state-message", look->job_message, sizeof look->job_message);
-    ipp_attribute_t *reasons = ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
-    for (int i = 0; reasons != nullptr && i < ippGetCount(reasons); i++) {
-        const char *keyword = ippGetString(reasons, i, nullptr);
-        if (keyword != nullptr && strcmp(keyword, "none") != 0) {
-            snprintf(look->job_reason, sizeof look->job_reason, "%s", keyword);
-            break;
-        }
-    }
 }
 
 static void look_at_printer(struct print_look *look, ipp_t *answer)
@@ -183,32 +259,41 @@ static void look_at_printer(struct print_look *look, ipp_t *answer)
         ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
     look->accepting = accepting == nullptr || ippGetBoolean(accepting, 0);
     text_of(answer, "printer-state-message", look->printer_message, sizeof look->printer_message);
+    first_keyword(answer, "printer-state-reasons", look->printer_reason,
+                  sizeof look->printer_reason);
 }
 
 void ipp_look(struct print_dest *d, int job, struct print_look *look)
 {
-    static const char *const job_names[] = {"job-state", "job-state-message", "job-state-reasons"};
+    static const char *const job_names[] = {"job-state", "job-state-message",
+                                            "job-impressions-completed"};
     static const char *const printer_names[] = {"printer-state", "printer-state-message",
+                                                "printer-state-reasons",
                                                 "printer-is-accepting-jobs"};
     memset(look, 0, sizeof *look);
     look->accepting = true;
+    look->impressions = -1;
     ipp_t *answer = job > 0 ? ask(d, IPP_OP_GET_JOB_ATTRIBUTES, job, job_names, 3) : nullptr;
     bool job_answered = job <= 0 || answer != nullptr;
     if (answer != nullptr)
         look_at_job(look, answer);
     ippDelete(answer);
-    answer = job_answered ? ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, printer_names, 3) : nullptr;
+    answer = job_answered ? ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, printer_names, 4) : nullptr;
     look->answered = answer != nullptr;
     if (answer != nullptr)
         look_at_printer(look, answer);
     else
-        last_error(look->error, sizeof look->error, "does not answer");
+        request_failed(d, look->error, sizeof look->error);
     ippDelete(answer);
 }
 
-void ipp_cancel(struct print_dest *d, int job)
+bool ipp_cancel(struct print_dest *d, int job)
 {
-    if (job <= 0 || d->http == nullptr)
-        return;
-    ippDelete(cupsDoRequest(d->http, request(d, IPP_OP_CANCEL_JOB, job), d->resource));
+    if (job <= 0)
+        return true;
+    ipp_t *answer = nullptr;
+    if (d->http != nullptr && !watch_over(d->watch))
+        answer = cupsDoRequest(d->http, request(d, IPP_OP_CANCEL_JOB, job), d->resource);
+    ippDelete(answer);
+    return answer != nullptr;
 }

@@ -1,14 +1,15 @@
 // print_ipp.h — the destination as libcups reaches it, and the few IPP requests that the
-// print service's jobs need. Only print_service.cpp calls these.
+// print service's jobs need, each bounded by the wait it belongs to (print_watch.h). Only
+// print_module.cpp calls these.
 #pragma once
 
 #include <cups/cups.h>
 
 #include <cstddef>
 
+#include "print_fate.h"
 #include "print_route.h"
-
-enum { PRINT_TEXT_SIZE = 256 };
+#include "print_watch.h"
 
 // The destination of the run and the connection of the job in hand.
 struct print_dest {
@@ -16,25 +17,17 @@ struct print_dest {
     bool address;           // an ipp:// or ipps:// printer, reached directly
     char uri[HTTP_MAX_URI]; // the printer-uri of every request
     char resource[HTTP_MAX_URI];
-    http_t *http; // open between ipp_connect and ipp_disconnect
+    http_t *http;              // open between ipp_connect and ipp_disconnect
+    struct print_watch *watch; // the wait that the requests on http belong to
 };
 
-// What the service says of a job and of its printer at one look.
-struct print_look {
-    bool answered;     // both requests were answered
-    int job_state;     // IPP job-state, 0 when not known
-    int printer_state; // IPP printer-state, 0 when not known
-    bool accepting;    // printer-is-accepting-jobs
-    char printer_message[PRINT_TEXT_SIZE];
-    char job_message[PRINT_TEXT_SIZE];
-    char job_reason[PRINT_TEXT_SIZE]; // the first job-state-reasons keyword but "none"
-    char error[PRINT_TEXT_SIZE];      // libcups's last error, when a request failed
-};
-
-// Each returns false with the reason (libcups's words) when it fails.
-bool ipp_find(struct print_dest *d, const char *name, char *reason, size_t size);
-bool ipp_connect(struct print_dest *d, int timeout_s, char *reason, size_t size);
+// Each returns false with the reason, in the user's words, when it fails.
+bool ipp_find(struct print_dest *d, const char *name, struct print_watch *w, char *reason,
+              size_t size);
+bool ipp_connect(struct print_dest *d, struct print_watch *w, char *reason, size_t size);
 void ipp_disconnect(struct print_dest *d);
+// The requests on the connection belong to w from now on.
+void ipp_watch(struct print_dest *d, struct print_watch *w);
 // The route that the destination's formats and make and model give for asked.
 bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *route, char *reason,
                size_t size);
@@ -43,4 +36,6 @@ bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *
 bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page, bool a4,
                 const char *bytes, size_t length, int *job, char *reason, size_t size);
 void ipp_look(struct print_dest *d, int job, struct print_look *look);
-void ipp_cancel(struct print_dest *d, int job);
+// True when the service answered the cancel, whatever it said (a job that has ended
+// already cannot be cancelled: the look tells its fate).
+bool ipp_cancel(struct print_dest *d, int job);

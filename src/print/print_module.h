@@ -15,5 +15,5 @@ extern "C" __attribute__((visibility("default"))) const struct print_module *
 veldran_print_module(void);
 
 // The module's file name, beside the programs in the build folder, and under
-// the module folder of the prefix once installed (print_link.cpp).
+// the module folder of the prefix once installed (print_service.cpp).
 #define PRINT_MODULE_FILE "veldran-print.so"

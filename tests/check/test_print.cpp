@@ -149,16 +149,29 @@ TEST_F(Print, RetryAsksAgainWhileThePrinterStillFails)
     EXPECT_EQ(s.sub_total, 0);
 }
 
-TEST_F(Print, ALongReasonIsCutToKeepThePromptOnOneRow)
+TEST_F(Print, AReasonTooLongForOneRowGoesOnTheNextBetweenWordsAndIsCutOnlyWhenTheBarIsFull)
 {
-    ASSERT_EQ(symlink("missing/PRN", "PRN"), 0); // ENOENT: its text is too long for the bar
+    ASSERT_EQ(symlink("missing/PRN", "PRN"), 0); // ENOENT: its text is too long for a row
     enter("7", "46.52", forty_six);
     console_type(" n");
     EXPECT_EQ(print_check(&s), 1);
-    // 71 characters: the whole width of the bar, nothing wrapped to its last row
-    EXPECT_EQ(console_row_text(22, 5, 75),
-              " PRINTER NOT READY (No such file or...). R = RETRY, OTHER KEY = CANCEL ");
+    EXPECT_EQ(console_row_text(21, 5, 75),
+              " PRINTER NOT READY (No such file or directory). R = RETRY, OTHER KEY = ");
+    EXPECT_EQ(console_row_text(22, 5, 75), std::string(32, ' ') + "CANCEL" + std::string(33, ' '));
     EXPECT_EQ(console_row_text(23, 5, 75), std::string(71, ' '));
+
+    std::string words;
+    for (int i = 0; i < 40; i++)
+        words += "word" + std::to_string(i) + " ";
+    failure_text(" PRINTER NOT READY (", words.c_str(), "). R = RETRY, OTHER KEY = CANCEL ");
+    std::string bar =
+        console_row_text(21, 5, 75) + console_row_text(22, 5, 75) + console_row_text(23, 5, 75);
+    EXPECT_NE(bar.find(" PRINTER NOT READY (word0 word1 "), std::string::npos) << bar;
+    EXPECT_NE(bar.find("...). R = RETRY, OTHER KEY = CANCEL "), std::string::npos) << bar;
+    EXPECT_EQ(bar.find("word39"), std::string::npos) << bar;
+    EXPECT_EQ(bar.find("word2..."), std::string::npos)
+        << "cut at a word, and no sooner than needed";
+    EXPECT_GT(bar.find("word25"), 0u) << bar;
 }
 
 // ---- a job cut off part-way ----

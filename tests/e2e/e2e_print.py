@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -44,13 +45,30 @@ class PrintRun(Run):
         self.enter_check("CITY WATER", "46.52", "WATER BILL")
         self.print_it()
 
+    def bar(self):
+        """The message bar's words, its rows joined."""
+        return " ".join(row[4:75].strip() for row in self.t.screen()[20:23]).strip()
+
     def not_ready(self, timeout=10):
         """The reason in the parentheses of PRINTER NOT READY."""
         self.expect("PRINTER NOT READY", timeout)
-        bar = "".join(self.t.screen()[21:24])
-        found = re.search(r"PRINTER NOT READY \((.*)\)\. R = RETRY", bar)
-        assert found, bar
+        found = re.search(r"PRINTER NOT READY \((.*)\)\. R = RETRY", self.bar())
+        assert found, self.bar()
         return found.group(1)
+
+    def outcome(self, timeout):
+        """What the wait for the check ends with: "printed" (the next question), "not ready",
+        or "may have printed"."""
+        end = time.time() + timeout
+        while time.time() < end:
+            screen = "\n".join(self.t.screen())
+            for text, what in (("PRINT ANOTHER CHECK?", "printed"),
+                               ("PRINTER NOT READY", "not ready"),
+                               ("MAY HAVE PRINTED", "may have printed")):
+                if text in screen:
+                    return what
+            time.sleep(0.1)
+        raise AssertionError("the wait did not end:\n" + "\n".join(self.t.screen()))
 
     def log(self):
         return self.read("CHECK.LOG") or ""
@@ -203,7 +221,7 @@ def test_a_stopped_queue_and_a_cancel_leave_the_job_cancelled_and_nothing_record
     r = PrintRun("--printer", "stopped", "--printer-timeout", "5")
     try:
         r.water()
-        assert r.not_ready(timeout=15)
+        assert r.not_ready(timeout=15).startswith("the printer is stopped"), r.bar()
         r.t.type("n")
         r.expect("PRINT ANOTHER CHECK?")
         r.expect("Balance: $500.00 ")
@@ -232,7 +250,7 @@ def test_a_job_held_at_the_queue_is_not_ready_and_is_cancelled_when_given_up():
     r = PrintRun("--printer", "holding")
     try:
         r.water()
-        assert r.not_ready()
+        assert r.not_ready() == "the job is held", r.bar()
         r.t.type("n")
         r.expect("Balance: $500.00 ")
         assert states("holding") == ["canceled"]
@@ -260,6 +278,8 @@ def test_a_printer_that_goes_away_in_the_middle_of_a_run():
     finally:
         r.close()
     # Through a queue the job stays "processing" for good: only the timeout ends the wait.
+    # The service has counted the page that it sent on, so the check may have printed, and
+    # the user, who sees that it did not, gives it up.
     gone = rig.printer("gone", "application/pdf")
     rig.queue("gone", gone.uri)
     rig.stop(gone.proc)
@@ -268,7 +288,8 @@ def test_a_printer_that_goes_away_in_the_middle_of_a_run():
         r.water()
         started = time.time()
         r.expect("PRINTING THE CHECK. PLEASE WAIT.")
-        r.not_ready(timeout=20)
+        assert wait_until(lambda: "CHECK 1 MAY HAVE PRINTED: P = IT PRINTED, R = PRINT AGAIN, "
+                          "OTHER = CANCEL (canceled after a page)" in r.bar(), 20), r.bar()
         assert time.time() - started >= 4
         r.t.type("n")
         r.expect("Balance: $500.00 ")
@@ -286,9 +307,9 @@ def test_escape_or_sigterm_during_the_wait_cancels_the_job():
         r.expect("PRINTING THE CHECK. PLEASE WAIT.")
         r.t.type("x")  # dropped
         r.t.send("Escape")
-        r.expect("PRINT ANOTHER CHECK?")
+        r.expect("CANCELLING. PLEASE WAIT.", 1)
+        r.expect("PRINT ANOTHER CHECK?", 25)  # once the printer has stopped the job
         r.expect("Balance: $500.00 ")
-        # A job being printed is cancelled once the printer has stopped it.
         assert wait_until(lambda: rig.job_states(slow.uri) == [("check 1", "canceled")], 20)
         r.t.type("y")
         r.water()
@@ -363,14 +384,202 @@ def test_the_list_and_the_calibration_page_through_a_queue():
         ("check 1", "completed"), ("check list", "completed"),
         ("calibration page", "completed"), ("specimen check", "completed")], got
     assert not os.path.exists(os.path.join(folder, "PRN"))
+    # A class of queues is a destination too, and a name that is neither is told as such.
+    rig.admin("lpadmin", "-p", "queued", "-c", "everyone")
+    rig.admin("cupsenable", "everyone")
+    rig.admin("cupsaccept", "everyone")
+    for dest, out, err in (("everyone", "The calibration page was printed on everyone.\n", ""),
+                           ("nobody", "", "veldran-cal: printer nobody: no such queue nobody\n")):
+        got = subprocess.run([CAL, "--printer", dest], cwd=folder, env=rig.env(),
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        assert (got.stdout, got.stderr) == (out, err), got
     broken = rig.printer("calbroken", "application/pdf", command="/bin/false")
     got = subprocess.run([CAL, "--printer", broken.uri], cwd=folder, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, text=True)
     assert got.returncode == 1, got
     assert got.stderr.startswith("veldran-cal: printer %s: " % broken.uri), got.stderr
 
+# ---- faults while a page prints: the check is never sent again unless the user says so ----
+
+# The user's answer at whatever bar comes: R, a cancel, P.
+KEYS = ("r", "x", "p")
+
+
+def fault_printer(fault, key):
+    """The engine of one row (a page once begun is finished), and the row's queue to it
+    where the fault is the print service's."""
+    name = "%s-%s" % (fault, "rxp".index(key))
+    eng = rig.engine(name, seconds=8 if fault == "timeout" else 4)
+    if fault in ("reject", "disable", "cupsd"):
+        rig.queue(name, eng.uri)
+        return name, eng, name
+    return name, eng, eng.uri
+
+
+def fault_run(fault, key, printer, results):
+    """One check printed on the row's engine, the fault struck while its page prints,
+    undone, and key typed at the bar that comes: the bar, the pages the engine finished
+    and the lines of CHECK.LOG go into results."""
+    name, eng, dest = printer
+    key_typed = key
+    # Through a queue a page takes the service's own second or two besides, and a check
+    # printed again waits for the engine to finish the page it had begun; after its restart
+    # the service takes its time to come back to the queue.
+    timeout = "5" if dest == eng.uri else "30" if fault == "cupsd" else "15"
+    r = PrintRun("--printer", dest, "--printer-timeout", timeout)
+    try:
+        r.water()
+        assert wait_until(lambda: eng.pages("begun") == 1, 20), name
+        if fault == "reject":
+            rig.reject(name, "Closed for the day")
+        elif fault == "disable":
+            rig.disable(name)
+        elif fault == "kill":
+            eng.proc.kill()
+            eng.proc.wait()
+        elif fault == "stall":
+            eng.proc.send_signal(signal.SIGSTOP)
+        elif fault == "cupsd":
+            rig.restart_cups(3)
+        bar = r.outcome(30)
+        if fault == "reject":
+            rig.admin("cupsaccept", name)
+        elif fault == "disable":
+            rig.admin("cupsenable", name)
+        elif fault == "kill":
+            rig.restart(eng)
+        elif fault == "stall":
+            eng.proc.send_signal(signal.SIGCONT)
+        if bar != "printed":
+            r.t.type(key)
+            assert wait_until(lambda: "PRINTED:" not in r.bar() and "NOT READY" not in r.bar())
+            again = r.outcome(40)
+            if fault == "timeout" and again == "may have printed":
+                r.t.type("p")  # every page is slower than the timeout: the user saw it print
+            elif fault in ("cupsd", "disable") and again == "may have printed":
+                # The queue, enabled again or back from the service's restart, may stop on
+                # the check sent again while the engine still finishes the first page: the
+                # user looks at the printer and answers by what came out.
+                assert wait_until(lambda: eng.pages("done") == eng.pages("begun"), 20)
+                key = "p" if eng.pages() == 2 else "x"
+                r.t.type(key)
+            else:
+                assert again == "printed" or key != "r", (name, r.bar())
+        r.key("PRINT ANOTHER CHECK?", "n")
+        r.key("LIST OF CHECKS", "n")
+        assert r.t.wait_exit() == 0
+        # Every page begun is finished before it is counted.
+        assert wait_until(lambda: eng.pages("done") == eng.pages("begun"), 20), \
+            (name, eng.pages("begun"), eng.pages("done"))
+        results[(fault, key_typed)] = (bar, eng.pages(), r.log().count("\r\n"), key)
+    finally:
+        r.close()
+
+
+def fault_run_told(fault, key, printer, results):
+    try:
+        fault_run(fault, key, printer, results)
+    except Exception as e:  # told with the table's other rows
+        results[(fault, key)] = ("failed", repr(e))
+
+
+def run_faults(faults, results):
+    # The printers and queues one after the other, the service making each queue in turn;
+    # then the runs at once.
+    rows = [(f, k, fault_printer(f, k)) for f in faults for k in KEYS]
+    threads = [threading.Thread(target=fault_run_told, args=(f, k, p, results))
+               for f, k, p in rows]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+
+
+def test_a_fault_while_the_page_prints_never_prints_the_check_twice_unasked():
+    results = {}
+    rig.cups()
+    # In parallel, each on a printer and a queue of its own; the print service's own
+    # restart after them, since it stops every queue.
+    run_faults(("reject", "disable", "timeout", "kill", "stall"), results)
+    run_faults(("cupsd",), results)
+    wrong = []
+    for fault in ("reject", "disable", "timeout", "kill", "stall", "cupsd"):
+        for key in KEYS:
+            got = results[(fault, key)]
+            if got[0] == "failed":
+                wrong.append((fault, key, got))
+                continue
+            bar, pages, lines, last = got
+            # The page had begun: the program either learns that it printed, or says it
+            # may have; it is never "not ready", whose R would print it a second time.
+            # last is the user's last answer, where a check sent again may have printed too.
+            again = bar == "may have printed" and key == "r" and last != "x"
+            want = (1 + again, 1 if bar == "printed" or last in "rp" else 0)
+            if bar == "not ready" or (pages, lines) != want:
+                wrong.append((fault, key, got))
+    assert not wrong, wrong
+    # A queue that stops taking new jobs prints the one it holds.
+    assert all(results[("reject", k)][:3] == ("printed", 1, 1) for k in KEYS), results
+
+
+def test_a_printer_that_never_answers_keeps_every_wait_to_its_timeout():
+    silent = rig.listener()  # takes the connection and the request, and never answers
+    address = "ipp://127.0.0.1:%d/ipp/print" % silent.port
+    folder = tempfile.mkdtemp(prefix="veldran-e2e-print-")
+    with open(os.path.join(folder, "VELDRAN.CFG"), "w") as f:
+        f.write(LAYOUT)
+    for env in ({}, {"CUPS_SERVER": "127.0.0.1:%d" % silent.port}):
+        dest = address if not env else "checks"
+        started = time.time()
+        got = subprocess.run([VELDRAN, "--printer", dest, "--printer-timeout", "5"], cwd=folder,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                             stdin=subprocess.DEVNULL, env=dict(os.environ, **env), timeout=60)
+        took = time.time() - started
+        assert got.returncode == 2 and 5 <= took < 6.5, (dest, took, got)
+        assert got.stderr == "veldran: printer %s: no answer in 5 s\n" % dest, got.stderr
+    r = PrintRun("--printer", address, "--printer-format", "pdf", "--printer-timeout", "5")
+    try:
+        r.water()
+        started = time.time()
+        assert r.not_ready(timeout=10) == "no answer in 5 s"
+        assert time.time() - started < 6.5
+        r.t.type("r")
+        r.expect("PRINTING THE CHECK. PLEASE WAIT.")
+        time.sleep(1)
+        started = time.time()
+        r.t.send("Escape")
+        r.expect("PRINT ANOTHER CHECK?", 2)
+        assert time.time() - started < 1, time.time() - started
+        r.expect("Balance: $500.00 ")
+    finally:
+        r.close()
+
+
+def test_the_reasons_in_the_users_words():
+    r = PrintRun("--printer", "ipp://no-such-host.invalid/ipp/print", "--printer-format", "pdf")
+    try:
+        r.water()
+        assert r.not_ready() == "no such host no-such-host.invalid"
+    finally:
+        r.close()
+    r = PrintRun("--printer", "ipp://127.0.0.1:1/ipp/print", "--printer-format", "pdf")
+    try:
+        r.water()
+        assert r.not_ready() == "connection refused"
+    finally:
+        r.close()
+    folder = tempfile.mkdtemp(prefix="veldran-e2e-print-")
+    with open(os.path.join(folder, "VELDRAN.CFG"), "w") as f:
+        f.write(LAYOUT)
+    got = subprocess.run([VELDRAN, "--printer", "checks"], cwd=folder, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, text=True, stdin=subprocess.DEVNULL,
+                         env=dict(os.environ, CUPS_SERVER="127.0.0.1:1"), timeout=60)
+    assert got.stderr == "veldran: printer checks: the print service is not running\n", got
+
+
 
 if __name__ == "__main__":
     with Rig() as rig:
-        status = run_tests(globals())
+        only = os.environ.get("VELDRAN_E2E_ONLY")
+        status = run_tests({k: v for k, v in globals().items() if not only or only in k})
     sys.exit(status)

@@ -7,6 +7,7 @@ network PCL printer on port 9100. Everything it starts it stops again by process
         pdf = rig.printer("pdf", "application/pdf")          # ipp://localhost:PORT/ipp/print
         rig.queue("checks", pdf.uri)                          # a queue of the print service
         rig.disable("checks")                                 # stopped, once the service says so
+        eng = rig.engine("eng", seconds=3)                    # pages take 3 s, finished if begun
         raw = rig.raw_queue("raw")                            # raw queue to the listener
         env = rig.env()                                       # CUPS_SERVER for the programs
 """
@@ -100,9 +101,18 @@ def _write(path, text):
 class Printer:
     """An ippeveprinter: its address, and the documents it was sent (kept with -k)."""
 
-    def __init__(self, name, port, spool, proc):
+    def __init__(self, name, port, spool, proc, pages=None):
         self.name, self.port, self.spool, self.proc = name, port, spool, proc
         self.uri = "ipp://localhost:%d/ipp/print" % port
+        self.pages_file = pages  # an engine's record of the pages it began and finished
+
+    def pages(self, what="done"):
+        """How many pages an engine has finished ("done") or begun ("begun")."""
+        try:
+            with open(self.pages_file) as f:
+                return f.read().split().count(what)
+        except FileNotFoundError:
+            return 0
 
     def documents(self):
         """The job files, oldest first; ippeveprinter leaves an empty .prn beside each."""
@@ -225,13 +235,13 @@ class Rig:
 
     # ---- printers ----
 
-    def printer(self, name, fmt, command="/bin/true"):
+    def printer(self, name, fmt, command="/bin/true", port=None, pages=None):
         """A driverless printer taking fmt; command None lets each job take 7 to 15 s,
         /bin/false aborts every job."""
         spool = os.path.join(self.dir, "spool-" + name)
-        os.makedirs(spool)
+        os.makedirs(spool, exist_ok=True)
         for _ in range(3):
-            port = free_port()
+            port = port or free_port()
             argv = ["ippeveprinter", "-p", str(port), "-k", "-f", fmt, "-d", spool, "-r", "off",
                     "-n", "localhost"]
             if command:
@@ -239,8 +249,35 @@ class Rig:
             argv.append("veldran-test-%s-%d" % (name, port))
             proc = self._start("printer-" + name, argv)
             if _wait_port(port, proc):
-                return Printer(name, port, spool, proc)
+                return Printer(name, port, spool, proc, pages)
         raise RuntimeError("the printer %s did not start" % name)
+
+    def engine(self, name, seconds=3):
+        """A PDF printer with an engine: each page takes seconds, and a page once begun is
+        finished even when its job is cancelled or the printer's program dies; the job
+        then reports the page done (job-impressions-completed)."""
+        pages = os.path.join(self.dir, "pages-" + name)
+        command = os.path.join(self.dir, "engine-" + name)
+        _write(command, """#!/bin/sh
+trap '' TERM INT HUP
+echo begun >> %s
+sleep %s
+echo done >> %s
+echo "ATTR: job-impressions-completed=1" >&2
+""" % (pages, seconds, pages))
+        os.chmod(command, 0o755)
+        return self.printer(name, "application/pdf", command=command, pages=pages)
+
+    def restart(self, printer):
+        """The printer started again on its port, after it was stopped or killed."""
+        if printer.proc.poll() is None:
+            self.stop(printer.proc)
+        again = self.printer(printer.name, "application/pdf", command=self._command(printer),
+                             port=printer.port, pages=printer.pages_file)
+        printer.proc = again.proc
+
+    def _command(self, printer):
+        return os.path.join(self.dir, "engine-" + printer.name)
 
     def listener(self):
         l = Listener()
@@ -300,12 +337,21 @@ PageLog %(log)s/page_log
 ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 """ % folders)
-        cupsd = self._start("cupsd", ["cupsd", "-f", "-c", os.path.join(root, "cupsd.conf"),
-                                      "-s", os.path.join(root, "cups-files.conf")])
-        if not _wait_port(port, cupsd):
+        self.cupsd_argv = ["cupsd", "-f", "-c", os.path.join(root, "cupsd.conf"),
+                           "-s", os.path.join(root, "cups-files.conf")]
+        self.cupsd = self._start("cupsd", self.cupsd_argv)
+        if not _wait_port(port, self.cupsd):
             raise RuntimeError("cupsd did not start on port %d" % port)
         self.cups_port = port
         self.cups_log = os.path.join(folders["log"], "error_log")
+
+    def restart_cups(self, pause):
+        """The print service stopped, and after pause seconds started again, with its queues
+        and the jobs it kept."""
+        self.stop(self.cupsd)
+        time.sleep(pause)
+        self.cupsd = self._start("cupsd", self.cupsd_argv)
+        _until(lambda: _listens(self.cups_port), 20, "cupsd did not start again")
 
     def admin(self, *argv):
         """An administration command (lpadmin, cupsreject, ...) on our print service."""

@@ -1,5 +1,7 @@
 // test_print.cpp — the printer options of the command line and VELDRAN_PRINTER, the format
-// chosen from what a destination says it takes, and the PDF that a job becomes.
+// chosen from what a destination says it takes, the PDF that a job becomes, and what a look
+// at a job says of its fate, in the user's words.
+#include <cups/ipp.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include "cli.h"
 #include "pcl.h"
 #include "pdf_render.h"
+#include "print_fate.h"
 #include "print_options.h"
 #include "print_pdf.h"
 #include "print_route.h"
@@ -186,4 +189,84 @@ TEST(PrintPdf, AJobBecomesOnePdfPageAndWhatIsNotPclIsRefused)
     EXPECT_FALSE(print_pdf(elf, sizeof elf - 1, false, &pdf, &pdf_length, reason, sizeof reason));
     EXPECT_NE(reason[0], '\0');
     pdf_render_release(); // the font caches, for the leak checker
+}
+
+static print_look answered(int job_state, int impressions, int printer_state)
+{
+    print_look look{};
+    look.answered = true;
+    look.job_state = job_state;
+    look.impressions = impressions;
+    look.printer_state = printer_state;
+    look.accepting = true;
+    return look;
+}
+
+TEST(PrintFate, ALookSaysPrintedOnlyWhenCompletedAndNotPrintedOnlyWhenEndedWithNoPage)
+{
+    print_look unanswered{};
+    snprintf(unanswered.error, sizeof unanswered.error, "connection refused");
+    print_look refusing = answered(IPP_JSTATE_PROCESSING, 0, IPP_PSTATE_PROCESSING);
+    refusing.accepting = false;
+    snprintf(refusing.printer_message, sizeof refusing.printer_message, "Closed for the day");
+    print_look stopped = answered(IPP_JSTATE_PENDING, -1, IPP_PSTATE_STOPPED);
+    snprintf(stopped.printer_reason, sizeof stopped.printer_reason, "paused");
+    print_look stopped_said = stopped;
+    snprintf(stopped_said.printer_message, sizeof stopped_said.printer_message, "Out of paper");
+    print_look aborted_said = answered(IPP_JSTATE_ABORTED, 0, IPP_PSTATE_IDLE);
+    snprintf(aborted_said.printer_message, sizeof aborted_said.printer_message, "Jammed");
+    struct {
+        const char *what;
+        print_look look;
+        print_verdict verdict;
+        const char *reason;
+    } cases[] = {
+        {"completed", answered(IPP_JSTATE_COMPLETED, 1, IPP_PSTATE_IDLE), PRINT_COMPLETED, ""},
+        {"completed on a stopped printer", answered(IPP_JSTATE_COMPLETED, -1, IPP_PSTATE_STOPPED),
+         PRINT_COMPLETED, ""},
+        {"no answer", unanswered, PRINT_GOES_ON, ""},
+        {"printing", answered(IPP_JSTATE_PROCESSING, 0, IPP_PSTATE_PROCESSING), PRINT_GOES_ON, ""},
+        {"not accepting new jobs", refusing, PRINT_GOES_ON, ""},
+        {"canceled, no page", answered(IPP_JSTATE_CANCELED, 0, IPP_PSTATE_IDLE), PRINT_ENDED,
+         "the job was canceled"},
+        {"canceled, pages not reported", answered(IPP_JSTATE_CANCELED, -1, IPP_PSTATE_IDLE),
+         PRINT_ENDED, "the job was canceled"},
+        {"aborted", aborted_said, PRINT_ENDED, "the printer gave the job up: Jammed"},
+        {"canceled after a page", answered(IPP_JSTATE_CANCELED, 1, IPP_PSTATE_IDLE),
+         PRINT_PAGE_DONE, "canceled after a page"},
+        {"aborted after a page", answered(IPP_JSTATE_ABORTED, 1, IPP_PSTATE_IDLE), PRINT_PAGE_DONE,
+         "the printer gave the job up after a page"},
+        {"held", answered(IPP_JSTATE_HELD, 0, IPP_PSTATE_IDLE), PRINT_JOB_FAILED,
+         "the job is held"},
+        {"stopped", stopped, PRINT_JOB_FAILED, "the printer is stopped (paused)"},
+        {"stopped, in its words", stopped_said, PRINT_JOB_FAILED,
+         "the printer is stopped (Out of paper)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        char reason[PRINT_TEXT_SIZE] = "";
+        EXPECT_EQ(print_judge(&c.look, reason, sizeof reason), c.verdict);
+        EXPECT_STREQ(reason, c.reason);
+    }
+}
+
+TEST(PrintFate, AFailedConnectionInTheUsersWords)
+{
+    struct {
+        print_failure what;
+        bool service;
+        const char *words;
+    } cases[] = {
+        {PRINT_NO_ANSWER, false, "no answer in 5 s"},
+        {PRINT_NO_HOST, false, "no such host printer.example"},
+        {PRINT_REFUSED, false, "connection refused"},
+        {PRINT_REFUSED, true, "the print service is not running"},
+        {PRINT_OTHER_ERROR, false, "Network is unreachable"},
+    };
+    for (const auto &c : cases) {
+        char reason[PRINT_TEXT_SIZE];
+        print_failure_words(c.what, "printer.example", 5, c.service, "Network is unreachable",
+                            reason, sizeof reason);
+        EXPECT_STREQ(reason, c.words);
+    }
 }
