@@ -163,26 +163,68 @@ int change_dollars(const char *dollars)
     return 1;
 }
 
-enum { BAR_WIDTH = 71 }; // columns of the message bar: a longer text would wrap
+enum {
+    BAR_WIDTH = 71, // columns of the message bar
+    BAR_ROWS = 3,
+    BAR_TEXT = BAR_WIDTH - 2, // a row's words, with a blank at either end
+};
 
-// A reason too long for the bar is cut at a word and marked with "...", so the whole text
-// stays on one row.
+// Lays text out on the bar's rows, broken between words, each row centred; false when the
+// bar has too few rows for it.
+static bool lay_out(const char *text, char *out, size_t size)
+{
+    char rows[BAR_ROWS][BAR_WIDTH + 1];
+    int count = 0;
+    for (const char *p = text;;) {
+        while (*p == ' ')
+            p++;
+        if (*p == '\0')
+            break;
+        if (count == BAR_ROWS)
+            return false;
+        int n = static_cast<int>(strlen(p));
+        if (n > BAR_TEXT) {
+            n = BAR_TEXT;
+            while (n > 0 && p[n] != ' ')
+                n--;
+            if (n == 0)
+                n = BAR_TEXT;
+        }
+        snprintf(rows[count++], sizeof rows[0], "%.*s", n, p);
+        p += n;
+    }
+    size_t used = 0;
+    out[0] = '\0';
+    for (int i = 0; i < count && used < size; i++) {
+        int n = static_cast<int>(strlen(rows[i]));
+        while (n > 0 && rows[i][n - 1] == ' ')
+            rows[i][--n] = '\0';
+        int left = (BAR_WIDTH - n) / 2, right = i + 1 < count ? BAR_WIDTH - n - left : 0;
+        used += static_cast<size_t>(
+            snprintf(out + used, size - used, "%*s%s%*s", left, "", rows[i], right, ""));
+    }
+    return true;
+}
+
+// Shows before + the reason + after in the message bar: on its middle row when it fits
+// there, else over its rows, broken between words. A reason too long for all the rows is
+// cut at a word and marked with "...".
 int failure_text(const char *before, const char *reason, const char *after)
 {
-    int room = BAR_WIDTH - static_cast<int>(strlen(before) + strlen(after));
-    int n = static_cast<int>(strlen(reason));
-    const char *more = "";
-    if (n > room) {
-        more = "...";
-        n = room - 3;
+    char text[BAR_ROWS * BAR_WIDTH + 1];
+    snprintf(text, sizeof text, "%s%s%s", before, reason, after);
+    if (strlen(text) <= BAR_WIDTH) {
+        message(text);
+        return 0;
+    }
+    char rows[BAR_ROWS * BAR_WIDTH + 1];
+    for (int n = static_cast<int>(strlen(reason)); !lay_out(text, rows, sizeof rows) && n > 0;) {
+        n--;
         while (n > 0 && reason[n] != ' ')
             n--;
-        if (n <= 0)
-            n = room - 3 > 0 ? room - 3 : 0;
+        snprintf(text, sizeof text, "%s%.*s...%s", before, n, reason, after);
     }
-    char text[BAR_WIDTH + 1];
-    snprintf(text, sizeof text, "%s%.*s%s%s", before, n, reason, more, after);
-    message(text);
+    message(rows);
     return 0;
 }
 
