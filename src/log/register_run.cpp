@@ -72,6 +72,26 @@ bool run_read_log(struct register_run *run, std::vector<log_entry> *entries)
     return true;
 }
 
+bool run_read_checks(struct register_run *run, std::vector<log_check> *log)
+{
+    for (log_entry entry{}; log_read_entry(&run->reader, &run->counts, &entry);)
+        if (!entry_damaged(entry, &run->counts, run->err, &run->reader))
+            log->push_back(entry.check);
+    if (ferror(run->reader.in) != 0) {
+        log_unread(run->err, &run->reader);
+        return false;
+    }
+    run->book.applied = voids_applied(*log, run->book.voids, &run->book.spoiled);
+    return true;
+}
+
+bool run_chosen(struct register_run *run, const std::vector<log_check> &log, size_t k,
+                export_check *c)
+{
+    *c = export_check{log[k], run->book.applied[k], static_cast<int>(k), {}};
+    return check_chosen(c, &run->book, run->o, &run->counts, run->err, &run->reader);
+}
+
 std::vector<log_check> good_checks(const std::vector<log_entry> &entries)
 {
     std::vector<log_check> good;

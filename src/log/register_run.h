@@ -33,6 +33,14 @@ void run_close(struct register_run *run);
 // status 2 told (log_unread), when it could not be read to its end.
 bool run_read_log(struct register_run *run, std::vector<log_entry> *entries);
 
+// The same kept once: the log's checks, each damaged line told as it is read and left
+// out, and its voids applied.
+bool run_read_checks(struct register_run *run, std::vector<log_check> *log);
+// The check log[k] of a log so read as it is written, chosen or not by the dates (told and
+// counted as select_checks does); its matched place is k.
+bool run_chosen(struct register_run *run, const std::vector<log_check> &log, size_t k,
+                export_check *c);
+
 // The log's checks, damaged lines aside, as the log holds them.
 std::vector<log_check> good_checks(const std::vector<log_entry> &entries);
 
