@@ -237,18 +237,25 @@ void reconcile(const std::vector<log_check> &log, const struct statements *bank,
                      [](const match_row &a, const match_row &b) { return a.group < b.group; });
 }
 
-// A row is shown by its log line's date (an undated line always), or, without a line, by
-// the bank's posted day.
+static bool within(const struct log_day *day, const struct log_day *since,
+                   const struct log_day *until)
+{
+    return day->year == 0 || ((since->year == 0 || day_compare(day, since) >= 0) &&
+                              (until->year == 0 || day_compare(day, until) <= 0));
+}
+
+// A row is shown when its log line is dated within the dates (an undated line always), or
+// the bank posted it within them: every payment of the period is told, whenever its check
+// was written.
 void reconcile_show(struct reconciliation *result, const std::vector<log_check> &log,
                     const struct statements *bank, const struct log_day *since,
                     const struct log_day *until)
 {
     auto hidden = [&](const match_row &row) {
-        const struct log_day *day = row.check >= 0
-                                        ? &log[static_cast<size_t>(row.check)].day
-                                        : &bank->checks[static_cast<size_t>(row.bank)].posted;
-        return day->year != 0 && ((since->year != 0 && day_compare(day, since) < 0) ||
-                                  (until->year != 0 && day_compare(day, until) > 0));
+        if (row.check >= 0 && within(&log[static_cast<size_t>(row.check)].day, since, until))
+            return false;
+        return row.bank < 0 ||
+               !within(&bank->checks[static_cast<size_t>(row.bank)].posted, since, until);
     };
     std::vector<match_row> &rows = result->rows;
     rows.erase(std::remove_if(rows.begin(), rows.end(), hidden), rows.end());

@@ -59,9 +59,9 @@ struct void_marks {
 void reconcile(const std::vector<log_check> &log, const struct statements *bank,
                const struct void_marks *voids, struct reconciliation *result);
 
-// Leaves in result's rows only those dated from since to until (year 0: no bound): by the
-// log line's date, an undated line always, or by the posted day for a row without one.
-// The matching and the outstanding total stay the whole log's.
+// Leaves in result's rows only those from since to until (year 0: no bound): a row whose
+// log line is dated within them (an undated line always) or that the bank posted within
+// them. The matching and the outstanding total stay the whole log's.
 void reconcile_show(struct reconciliation *result, const std::vector<log_check> &log,
                     const struct statements *bank, const struct log_day *since,
                     const struct log_day *until);
