@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "log_choose.h"
@@ -72,8 +73,18 @@ bool run_read_log(struct register_run *run, std::vector<log_entry> *entries)
     return true;
 }
 
+// Room for every line that a log file of its size can hold, so that the checks are never
+// moved as they come: pages that no check fills are never touched.
+static void make_room(FILE *in, std::vector<log_check> *log)
+{
+    struct stat file;
+    if (fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode))
+        log->reserve(static_cast<size_t>(file.st_size) / (LOG_AMOUNT_AT + LOG_AMOUNT_WIDTH) + 1);
+}
+
 bool run_read_checks(struct register_run *run, std::vector<log_check> *log)
 {
+    make_room(run->reader.in, log);
     for (log_entry entry{}; log_read_entry(&run->reader, &run->counts, &entry);)
         if (!entry_damaged(entry, &run->counts, run->err, &run->reader))
             log->push_back(entry.check);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "log_text.h"
 
@@ -24,9 +25,9 @@ namespace {
 struct matcher {
     const std::vector<log_check> &log;
     const struct statements *bank;
-    std::vector<std::string> keys; // each log line's number as a key
-    std::vector<int> by_key;       // the log's lines ordered by key, then by place
-    std::vector<int> order;        // the bank's checks by their posted day
+    std::unordered_map<std::string, int> last; // by number the bank paid: its last line, or -1
+    std::vector<int> before;                   // for each line: the one of its number before it
+    std::vector<int> order;                    // the bank's checks by their posted day
     std::vector<char> placed;
     struct reconciliation *result;
 };
@@ -83,37 +84,24 @@ static bool state_fits(int cleared_by, enum state state)
     return true;
 }
 
-// The log's lines whose number has key, as [first, last) in by_key.
-static std::pair<size_t, size_t> lines_of(const matcher *m, const char *key)
-{
-    auto below = [m](int line, const char *k) { return m->keys[static_cast<size_t>(line)] < k; };
-    auto above = [m](const char *k, int line) { return k < m->keys[static_cast<size_t>(line)]; };
-    auto first = std::lower_bound(m->by_key.begin(), m->by_key.end(), key, below);
-    auto last = std::upper_bound(first, m->by_key.end(), key, above);
-    return {static_cast<size_t>(first - m->by_key.begin()),
-            static_cast<size_t>(last - m->by_key.begin())};
-}
-
-// The best log line for the bank's check b under rule, or -1; a later line wins a tie, as
-// numbers repeat.
+// The best log line for the bank's check b under rule, or -1. The lines of its number are
+// looked at from the last: a later line wins a tie, as numbers repeat.
 static int best_line(const matcher *m, int b, const pass_rule &rule)
 {
     const bank_check &paid = m->bank->checks[static_cast<size_t>(b)];
     char key[48];
     number_key(paid.number, key, sizeof key);
-    if (key[0] == '\0')
-        return -1;
+    auto found = key[0] == '\0' ? m->last.end() : m->last.find(key);
     int best = -1;
     long best_rank = NO_FIT;
-    auto span = lines_of(m, key);
-    for (size_t k = span.first; k < span.second; k++) {
-        int i = m->by_key[k];
+    for (int i = found == m->last.end() ? -1 : found->second; i >= 0;
+         i = m->before[static_cast<size_t>(i)]) {
         const log_check &check = m->log[static_cast<size_t>(i)];
         if ((rule.fit == SAME_AMOUNT && check.cents != paid.cents) ||
             !state_fits(m->result->cleared_by[static_cast<size_t>(i)], rule.state))
             continue;
         long rank = rank_of(check, paid, rule.timing);
-        if (rank != NO_FIT && (best < 0 || rank >= best_rank))
+        if (rank > best_rank)
             best = i, best_rank = rank;
     }
     return best;
@@ -197,20 +185,28 @@ static void latest_end(const struct statements *bank, struct log_day *end)
             *end = file.end;
 }
 
+// The index of the log by number, for the numbers that the bank paid (no other line can
+// match): each number's last line, and each line's line before of its number.
 static void index_log(matcher *m)
 {
-    m->keys.reserve(m->log.size());
-    for (const log_check &check : m->log) {
-        char key[48];
-        number_key(check.number, key, sizeof key);
-        m->keys.emplace_back(key);
+    char key[48];
+    m->last.reserve(m->bank->checks.size());
+    for (const bank_check &paid : m->bank->checks) {
+        number_key(paid.number, key, sizeof key);
+        if (key[0] != '\0')
+            m->last.try_emplace(key, -1);
     }
-    m->by_key.resize(m->log.size());
-    for (size_t i = 0; i < m->log.size(); i++)
-        m->by_key[i] = static_cast<int>(i);
-    std::stable_sort(m->by_key.begin(), m->by_key.end(), [m](int a, int b) {
-        return m->keys[static_cast<size_t>(a)] < m->keys[static_cast<size_t>(b)];
-    });
+    m->before.assign(m->log.size(), -1);
+    if (m->last.empty())
+        return;
+    for (size_t i = 0; i < m->log.size(); i++) {
+        number_key(m->log[i].number, key, sizeof key);
+        auto at = m->last.find(key);
+        if (at != m->last.end()) {
+            m->before[i] = at->second;
+            at->second = static_cast<int>(i);
+        }
+    }
 }
 
 void reconcile(const std::vector<log_check> &log, const struct statements *bank,

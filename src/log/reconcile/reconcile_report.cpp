@@ -5,6 +5,7 @@
 #include "reconcile_report.h"
 
 #include <cstring>
+#include <string>
 
 #include "export_formats.h"
 
@@ -53,8 +54,8 @@ static money_cents amount_of(const report *r, const match_row &row)
     return paid != nullptr ? paid->cents : view_of(r, row).cents;
 }
 
-// text cut and filled to width characters (UTF-8), then a blank.
-static int column(FILE *out, const char *text, size_t width)
+// text cut and filled to width characters (UTF-8), then a blank, added to line.
+static void column(std::string &line, const char *text, size_t width)
 {
     size_t chars = 0, bytes = 0;
     for (; text[bytes] != '\0'; bytes++) {
@@ -63,8 +64,8 @@ static int column(FILE *out, const char *text, size_t width)
             break;
         chars += starts;
     }
-    return fprintf(out, "%.*s%*s ", static_cast<int>(bytes), text, static_cast<int>(width - chars),
-                   "");
+    line.append(text, bytes);
+    line.append(width - chars + 1, ' ');
 }
 
 static void note_of(const report *r, const match_row &row, char *note, size_t size)
@@ -119,10 +120,15 @@ static int row_line(const report *r, const match_row &row)
         snprintf(date, sizeof date, "%s", check != nullptr ? check->date_text : "");
     money_text(view.cents, amount, sizeof amount);
     note_of(r, row, note, sizeof note);
-    if (fprintf(r->out, "  ") < 0 || column(r->out, view.number, 8) < 0 ||
-        column(r->out, date, 12) < 0 || column(r->out, view.payee, 32) < 0)
-        return -1;
-    return fprintf(r->out, "%11s  %s\n", amount, note);
+    static std::string line; // its room kept from one row to the next: a row, one write
+    line.assign("  ");
+    column(line, view.number, 8);
+    column(line, date, 12);
+    column(line, view.payee, 32);
+    size_t width = strlen(amount);
+    line.append(width < 11 ? 11 - width : 0, ' ').append(amount).append("  ").append(note);
+    line += '\n';
+    return fwrite(line.data(), 1, line.size(), r->out) == line.size() ? 0 : -1;
 }
 
 static int group_lines(const report *r, int group)
