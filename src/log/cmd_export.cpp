@@ -63,24 +63,23 @@ static struct bank_marks marks_of(const struct register_run *run, const std::vec
 }
 
 // The export of a log kept whole, each check with the statements' marks.
-static int marked_export(struct register_run *run, const std::vector<log_check> &log)
+static int marked_export(struct register_run *run, const struct kept_log *kept)
 {
+    const std::vector<log_check> &log = kept->checks;
     const struct export_settings s = export_settings_of(run->o);
     std::vector<export_check> blanks = spoiled_blanks(&run->book);
     struct bank_marks marks = marks_of(run, log, blanks);
     for (size_t k = 0; k < blanks.size(); k++)
         blanks[k].cleared = marks.blanks[k];
+    std::vector<char> chosen;
+    run_choose(run, kept, &chosen);
     struct journal_names names = journal_names_of(&s);
-    std::vector<char> chosen(log.size());
-    for (size_t k = 0; k < log.size(); k++) {
-        export_check c;
-        chosen[k] = run_chosen(run, log, k, &c);
-        if (chosen[k] && s.format == FORMAT_LEDGER)
-            export_names(&names, c, &s, &run->rules);
-    }
+    for (size_t k = 0; k < log.size() && s.format == FORMAT_LEDGER; k++)
+        if (chosen[k])
+            export_names(&names, export_check{log[k], -1, -1, {}}, &s, &run->rules);
     export_end_names(&names, blanks, &s, &run->rules, &run->book);
     struct log_summary summary;
-    struct run_counts quiet; // each check was told and counted above
+    struct run_counts quiet; // each check was told and counted by run_choose
     int written = export_header(run->out, &names, &s);
     for (size_t k = 0; k < log.size() && written >= 0; k++) {
         if (!chosen[k])
@@ -99,10 +98,10 @@ int cmd_export(struct register_run *run)
         return stream_export(run);
     int written = 0;
     if (run->o->statement_count > 0) {
-        std::vector<log_check> log;
-        if (!run_read_checks(run, &log))
+        struct kept_log kept;
+        if (!run_read_checks(run, &kept))
             return 2;
-        written = marked_export(run, log);
+        written = marked_export(run, &kept);
     } else {
         std::vector<log_entry> entries;
         if (!run_read_log(run, &entries))

@@ -10,21 +10,14 @@
 #include "reconcile_match.h"
 #include "reconcile_report.h"
 
-// Counts the checks that the dates choose, as every command counts them.
-static void count_chosen(struct register_run *run, const std::vector<log_check> &log)
-{
-    for (size_t k = 0; k < log.size(); k++) {
-        export_check c;
-        run_chosen(run, log, k, &c);
-    }
-}
-
 int cmd_reconcile(struct register_run *run)
 {
-    std::vector<log_check> log;
-    if (!run_read_checks(run, &log))
+    struct kept_log kept;
+    if (!run_read_checks(run, &kept))
         return 2;
-    count_chosen(run, log);
+    std::vector<char> chosen; // counted; the report shows by the dates itself
+    run_choose(run, &kept, &chosen);
+    const std::vector<log_check> &log = kept.checks;
     struct void_marks marks;
     marks.voided.reserve(log.size());
     for (int v : run->book.applied)
