@@ -33,7 +33,7 @@ struct matcher {
 };
 
 enum fit { ANY_AMOUNT, SAME_AMOUNT };
-enum state { FRESH, CLEARED_ONCE, ANY_STATE }; // the log line not yet accounted for, cleared
+enum state { FRESH, CLEARED_ONCE, ANY_STATE }; // of the line: not yet accounted for, cleared
 enum timing { IN_TIME, PAID_EARLY };           // dated in time for the payment, or after it
 
 // One pass of the matching: which lines it takes and the group it puts them in.
