@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,12 +77,19 @@ bool run_read_log(struct register_run *run, std::vector<log_entry> *entries)
 }
 
 // Room for every line that a log file of its size can hold, so that the checks are never
-// moved as they come: pages that no check fills are never touched.
+// moved as they come: pages that no check fills are never touched. The room is asked for
+// in large pages, where the system has them, as a million checks fill 400 MB.
 static void make_room(FILE *in, std::vector<log_check> *checks)
 {
     struct stat file;
-    if (fstat(fileno(in), &file) == 0 && S_ISREG(file.st_mode))
-        checks->reserve(static_cast<size_t>(file.st_size) / (LOG_AMOUNT_AT + LOG_AMOUNT_WIDTH) + 1);
+    if (fstat(fileno(in), &file) != 0 || !S_ISREG(file.st_mode))
+        return;
+    checks->reserve(static_cast<size_t>(file.st_size) / (LOG_AMOUNT_AT + LOG_AMOUNT_WIDTH) + 1);
+    const uintptr_t page = 4096, from = reinterpret_cast<uintptr_t>(checks->data());
+    const uintptr_t to = from + checks->capacity() * sizeof(log_check);
+    uintptr_t first = (from + page - 1) & ~(page - 1);
+    if (to > first + page)
+        madvise(reinterpret_cast<void *>(first), (to - first) & ~(page - 1), MADV_HUGEPAGE);
 }
 
 bool run_read_checks(struct register_run *run, struct kept_log *log)
