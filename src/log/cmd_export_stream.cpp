@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 
+#include "export_formats.h"
 #include "log_choose.h"
 
 // The voids and the journal's header ask for a pass over the log before: then it must be
@@ -60,6 +62,23 @@ static void pass(struct log_reader *r, long limit, const void_places &places,
     }
 }
 
+// The rest of the journal's first pass, once every account is named: only the tags of the
+// memos are still to find, so only a line whose memo holds a colon is read whole.
+static void tag_pass(struct log_reader *r, long limit, struct run_counts *n,
+                     struct journal_names *names)
+{
+    size_t length = 0;
+    while (n->lines < limit && log_next_line(r, &length)) {
+        n->lines++;
+        if (length <= LOG_MEMO_AT ||
+            memchr(r->line + LOG_MEMO_AT, ':', length - LOG_MEMO_AT) == nullptr)
+            continue;
+        struct log_check check {};
+        if (log_line_read(r->line, length, &check) == nullptr)
+            note_tags(check.memo, &names->tags);
+    }
+}
+
 // How many accounts a check may pay: the rules' and the fallback, with the bank's account.
 static size_t accounts_named(const struct log_options *o, const account_rules *rules)
 {
@@ -93,18 +112,20 @@ int stream_export(struct register_run *run)
         limit = first.lines;
         again(r, start);
     }
-    std::vector<std::string> accounts{o->account};
+    std::vector<export_check> blanks = spoiled_blanks(book);
+    struct journal_names names = journal_names_of(&s);
     if (o->format == FORMAT_LEDGER) {
         struct run_counts quiet;
-        size_t named = accounts_named(o, rules); // once all are used, no line adds one
+        size_t named = accounts_named(o, rules); // once all are used, only tags are to find
         pass(r, limit, places, book, o, &quiet, nullptr, [&](const export_check &c) {
-            export_account(&accounts, c, &s, rules);
-            return accounts.size() < named;
+            export_names(&names, c, &s, rules);
+            return names.accounts.size() < named;
         });
+        tag_pass(r, limit, &quiet, &names);
         if (ferror(r->in) != 0)
             return log_unread(err, r);
-        export_end_accounts(&accounts, &s, rules, book);
-        limit = accounts.size() < named ? quiet.lines : limit;
+        export_end_names(&names, blanks, &s, rules, book);
+        limit = quiet.lines;
         again(r, start);
     }
     if (ungetc(getc(r->in), r->in) == EOF && ferror(r->in) != 0)
@@ -116,7 +137,7 @@ int stream_export(struct register_run *run)
         if (written < 0 && write_error == 0)
             write_error = errno;
     };
-    put(export_header(out, accounts, &s));
+    put(export_header(out, &names, &s));
     pass(r, limit, places, book, o, n, err, [&](const export_check &c) {
         if (written >= 0)
             put(export_one(out, c, &s, rules, book, &summary));
@@ -125,7 +146,7 @@ int stream_export(struct register_run *run)
     if (ferror(r->in) != 0)
         return log_unread(err, r);
     if (written >= 0)
-        put(export_end(out, &s, rules, book, &summary));
+        put(export_end(out, blanks, &s, rules, book, &summary));
     if (written >= 0 && (fflush(out) != 0 || ferror(out) != 0))
         put(-1);
     return run_finish(err, n, o, written >= 0, write_error, false);

@@ -1,6 +1,7 @@
-// cmd_reconcile.cpp — the reconcile command: the log read whole, its checks chosen by the
-// dates (undated ones kept: they match by number), matched against the statements, and
-// the report written for a person, or as CSV when a format is asked for.
+// cmd_reconcile.cpp — the reconcile command: the log read whole and kept once, matched as a
+// whole against the statements (a check matched against part of the log could take the
+// payment of a check left out), and the report written, for a person or as CSV when a
+// format is asked for, of the checks that the dates choose.
 #include "cmd_reconcile.h"
 
 #include <cerrno>
@@ -11,20 +12,20 @@
 
 int cmd_reconcile(struct register_run *run)
 {
-    std::vector<log_entry> entries;
-    if (!run_read_log(run, &entries))
+    struct kept_log kept;
+    if (!run_read_checks(run, &kept))
         return 2;
-    std::vector<export_check> checks;
-    select_checks(run, entries, &checks);
-    std::vector<log_check> log;
+    std::vector<char> chosen; // counted; the report shows by the dates itself
+    run_choose(run, &kept, &chosen);
+    const std::vector<log_check> &log = kept.checks;
     struct void_marks marks;
-    for (const export_check &c : checks) {
-        log.push_back(c.check);
-        marks.voided.push_back(c.voided >= 0);
-    }
+    marks.voided.reserve(log.size());
+    for (int v : run->book.applied)
+        marks.voided.push_back(v >= 0);
     spoiled_keys(&run->book, &marks.spoiled);
     struct reconciliation result;
     reconcile(log, &run->bank, &marks, &result);
+    reconcile_show(&result, log, &run->bank, &run->o->since, &run->o->until);
     int written = run->o->format_given ? report_csv(run->out, log, &run->bank, &result)
                                        : report_write(run->out, log, &run->bank, &result);
     bool ok = written >= 0 && fflush(run->out) == 0 && !ferror(run->out);

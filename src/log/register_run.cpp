@@ -4,9 +4,13 @@
 #include "register_run.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "log_choose.h"
@@ -70,6 +74,55 @@ bool run_read_log(struct register_run *run, std::vector<log_entry> *entries)
     }
     run->book.applied = voids_applied(good_checks(*entries), run->book.voids, &run->book.spoiled);
     return true;
+}
+
+// Room for every line that a log file of its size can hold, so that the checks are never
+// moved as they come: pages that no check fills are never touched. The room is asked for
+// in large pages, where the system has them, as a million checks fill 400 MB.
+static void make_room(FILE *in, std::vector<log_check> *checks)
+{
+    struct stat file;
+    if (fstat(fileno(in), &file) != 0 || !S_ISREG(file.st_mode))
+        return;
+    checks->reserve(static_cast<size_t>(file.st_size) / (LOG_AMOUNT_AT + LOG_AMOUNT_WIDTH) + 1);
+    const uintptr_t page = 4096, from = reinterpret_cast<uintptr_t>(checks->data());
+    const uintptr_t to = from + checks->capacity() * sizeof(log_check);
+    uintptr_t first = (from + page - 1) & ~(page - 1);
+    if (to > first + page)
+        madvise(reinterpret_cast<void *>(first), (to - first) & ~(page - 1), MADV_HUGEPAGE);
+}
+
+bool run_read_checks(struct register_run *run, struct kept_log *log)
+{
+    make_room(run->reader.in, &log->checks);
+    for (log_entry entry{}; log_read_entry(&run->reader, &run->counts, &entry);) {
+        if (entry.damage == nullptr)
+            log->checks.push_back(entry.check);
+        else
+            log->damaged.push_back(entry);
+    }
+    if (ferror(run->reader.in) != 0) {
+        log_unread(run->err, &run->reader);
+        return false;
+    }
+    run->book.applied = voids_applied(log->checks, run->book.voids, &run->book.spoiled);
+    return true;
+}
+
+void run_choose(struct register_run *run, const struct kept_log *log, std::vector<char> *chosen)
+{
+    chosen->assign(log->checks.size(), 0);
+    size_t told = 0;
+    auto tell_before = [&](long line) {
+        for (; told < log->damaged.size() && log->damaged[told].check.line < line; told++)
+            entry_damaged(log->damaged[told], &run->counts, run->err, &run->reader);
+    };
+    for (size_t k = 0; k < log->checks.size(); k++) {
+        tell_before(log->checks[k].line);
+        export_check c{log->checks[k], run->book.applied[k], static_cast<int>(k), {}};
+        (*chosen)[k] = check_chosen(&c, &run->book, run->o, &run->counts, run->err, &run->reader);
+    }
+    tell_before(LONG_MAX);
 }
 
 std::vector<log_check> good_checks(const std::vector<log_entry> &entries)

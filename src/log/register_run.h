@@ -33,6 +33,18 @@ void run_close(struct register_run *run);
 // status 2 told (log_unread), when it could not be read to its end.
 bool run_read_log(struct register_run *run, std::vector<log_entry> *entries);
 
+// A log read whole and kept once: its checks, and its damaged lines (few), to be told in
+// their places as the checks are chosen.
+struct kept_log {
+    std::vector<log_check> checks;
+    std::vector<log_entry> damaged;
+};
+bool run_read_checks(struct register_run *run, struct kept_log *log);
+// For each check whether the dates choose it (its place in the log is its matched place),
+// with the damaged lines and the checks left out told and counted in log order, as
+// select_checks tells them.
+void run_choose(struct register_run *run, const struct kept_log *log, std::vector<char> *chosen);
+
 // The log's checks, damaged lines aside, as the log holds them.
 std::vector<log_check> good_checks(const std::vector<log_entry> &entries);
 

@@ -118,6 +118,21 @@ def clean_and_failing_statuses():
                   "%s: %d %r %r" % (name, r.returncode, r.stdout, r.stderr))
 
 
+def dates_show():
+    """--since chooses the rows shown, never the log matched: a check written before it and
+    paid after it is cleared, and the outstanding total stays the whole log's."""
+    r = run(*with_option("--reconcile"), "--since", "2026-12-24")
+    out = r.stdout.decode()
+    for told in ("\ncleared: 5 checks, 1352.93\n", "\ncleared, not in the log: 1 check, 300.00\n",
+                 "\noutstanding: 2 checks, 65.00\n",
+                 "\noutstanding 715.00 at 2026-12-31: the bank's balance less 715.00 is the"
+                 " register's\n650.00 of it in checks outside the dates, not listed\n"):
+        check(told in out, "with --since, %r in:\n%s" % (told, out))
+    check(r.returncode == 1 and b"10 checks counted" not in r.stderr and
+          b"7 checks counted, 3 outside the dates" in r.stderr,
+          "with --since: %d %r" % (r.returncode, r.stderr))
+
+
 def journal_read_back():
     r = run("--ledger", "--undated-as", "2026-12-31", *with_option("--statement"))
     check(r.returncode == 0, "the marked journal: status %d %r" % (r.returncode, r.stderr))
@@ -255,6 +270,52 @@ def voids_everywhere(folder):
           "the rules book a void of no amount:\n%s%s" % (h.stdout, h.stderr))
 
 
+def cleared_total(path, *rules):
+    """The cleared balance of assets:checking as hledger reads the file."""
+    h = subprocess.run(["hledger", "-f", path, *rules, "balance", "-C", "-N", "-O", "csv",
+                        "assets:checking"], capture_output=True, text=True)
+    rows = list(csv.reader(io.StringIO(h.stdout)))
+    return rows[1][1] if h.returncode == 0 and len(rows) > 1 else h.stderr
+
+
+def voided_but_paid(folder):
+    """103 voided but paid for 46.53 and the blank 110 paid for 300.00: every export books
+    them at what the bank paid, cleared, with the note, so that the books' cleared balance
+    is the bank's (what it cleared, less 102's second payment: 1352.93 + 46.53 + 300.00)."""
+    marked = with_option("--statement")
+    j = run("--ledger", "--undated-as", "2026-12-31", *marked, cwd=folder).stdout.decode()
+    check("\n2026-12-23=2026-12-25 * (103) CAFÉ MÜLLER  ; VOIDED BUT PAID BY THE BANK ON"
+          " 2026-12-25\n    expenses:unknown  $46.53\n" in j and
+          "\n2026-12-20=2026-12-30 * (110)  ; VOIDED BUT PAID BY THE BANK ON 2026-12-30\n" in j
+          and "\n2026-12-30 (108) HARDWARE STORE  ; VOID LOST IN THE MAIL\n" in j,
+          "the journal's voids that the bank paid:\n" + j)
+    q = run("--qif", "--undated-as", "2026-12-31", *marked, cwd=folder).stdout
+    perl = ('use Finance::QIF; my $q = Finance::QIF->new(file => $ARGV[0]);'
+            'while (my $r = $q->next) { print "$r->{number}\t$r->{transaction}\t",'
+            ' $r->{status} // "", "\t", $r->{memo} // "", "\n" }')
+    with tempfile.TemporaryDirectory() as tmp:
+        paths = {}
+        for name, data in (("books.journal", j.encode()), ("books.qif", q),
+                           ("books.csv", run(*marked, cwd=folder).stdout)):
+            paths[name] = os.path.join(tmp, name)
+            with open(paths[name], "wb") as f:
+                f.write(data)
+        p = subprocess.run(["perl", "-e", perl, paths["books.qif"]], capture_output=True,
+                           text=True)
+        records = {line.split("\t")[0]: line.split("\t")[1:] for line in p.stdout.splitlines()}
+        check(records.get("103") == ["-46.53", "*", "VOIDED BUT PAID BY THE BANK ON 2026-12-25"]
+              and records.get("110") == ["-300.00", "*", "VOIDED BUT PAID BY THE BANK ON"
+                                         " 2026-12-30"]
+              and records.get("108") == ["0.00", "", "VOID LOST IN THE MAIL"],
+              "Finance::QIF reads the voids that the bank paid: %r %s" % (records, p.stderr))
+        h = subprocess.run(["hledger", "-f", paths["books.journal"], "check", "-s"],
+                           capture_output=True)
+        check(h.returncode == 0, "hledger check -s: %r" % h.stderr)
+        for what, total in (("the journal", cleared_total(paths["books.journal"])),
+                            ("the CSV", cleared_total(paths["books.csv"], "--rules-file", RULES))):
+            check(total == "$-1699.46", "%s's cleared balance: %s" % (what, total))
+
+
 def positive_pay(folder):
     """The day's checks for the bank: issues in the period, voids voided in it with the day
     they were voided, the undated check named and the status 1 unless it is given a day, and
@@ -284,11 +345,67 @@ def positive_pay(folder):
           "the void: %r" % lines)
 
 
+def log_line(number, date, payee, amount, memo):
+    return ("%-8s %-15s %-40s %12s %-20s\r\n" % (number, date, payee, amount, memo)).encode("cp437")
+
+
+def text_reaches_the_readers():
+    """Payees and memos that the journal's readers could take for tags, comments or value
+    expressions reach them as text: the strict readers pass, and each reads them back."""
+    texts = [("201", 'SAY "HI", INC; LTD', "INVOICE: 123"), ("202", "PLAIN", ":FOO:"),
+             ("203", "PLAIN", "REF: A; B"), ("204", "A:B: :C:", "X :BAR:BAZ: Y")]
+    with tempfile.TemporaryDirectory() as tmp:
+        log = b"".join(log_line(n, "12/0%s     26" % n[-1], payee, "1.00", memo)
+                       for n, payee, memo in texts)
+        with open(os.path.join(tmp, "CHECK.LOG"), "wb") as f:
+            f.write(log)
+        journals = [run("--ledger", cwd=tmp).stdout, run("--ledger", "-", stdin=log, cwd=tmp).stdout]
+        check(journals[0] == journals[1], "the journal of a pipe is that of a file")
+        path = os.path.join(tmp, "checks.journal")
+        with open(path, "wb") as f:
+            f.write(journals[0])
+        h = subprocess.run(["hledger", "-f", path, "check", "-s"], capture_output=True)
+        lg = subprocess.run(["ledger", "-f", path, "--strict", "--pedantic", "balance"],
+                            capture_output=True)
+        check(h.returncode == 0 and lg.returncode == 0 and lg.stderr == b"",
+              "the strict readers take the texts: %r %r\n%s" % (h.stderr, lg.stderr,
+                                                                 journals[0].decode()))
+        lc = subprocess.run(["ledger", "-f", path, "--format", "%(code)\t%(payee)\t%(note)\n",
+                             "register", "expenses"], capture_output=True, text=True)
+        read = [tuple(part.strip() for part in line.split("\t")) for line in lc.stdout.splitlines()]
+        check(read == texts, "ledger reads them back: %r" % read)
+        hc = subprocess.run(["hledger", "-f", path, "print", "-O", "csv"], capture_output=True,
+                            text=True)
+        # A journal's description ends at hledger's first ';', which nothing escapes: the
+        # rest of such a payee comes before the memo in its comment, and its CSV has it whole.
+        memos = sorted({(row["code"], row["comment"]) for row in csv.DictReader(io.StringIO(hc.stdout))})
+        check(memos == [(n, "LTD  ; " * (";" in payee) + memo) for n, payee, memo in texts],
+              "hledger reads the memos: %r" % memos)
+        csv_path = os.path.join(tmp, "checks.csv")
+        with open(csv_path, "wb") as f:
+            f.write(run(cwd=tmp).stdout)
+        hr = subprocess.run(["hledger", "-f", csv_path, "--rules-file", RULES, "register", "-O",
+                             "csv", "expenses"], capture_output=True, text=True)
+        payees = [(row["code"], row["description"]) for row in csv.DictReader(io.StringIO(hr.stdout))]
+        check(payees == [(n, payee) for n, payee, _ in texts], "hledger reads the CSV's payees: %r"
+              % payees)
+        qif = os.path.join(tmp, "checks.qif")
+        with open(qif, "wb") as f:
+            f.write(run("--qif", cwd=tmp).stdout)
+        perl = ('use Finance::QIF; my $q = Finance::QIF->new(file => $ARGV[0]);'
+                'while (my $r = $q->next) { print "$r->{number}\t$r->{payee}\t$r->{memo}\n" }')
+        p = subprocess.run(["perl", "-e", perl, qif], capture_output=True, text=True)
+        check([tuple(line.split("\t")) for line in p.stdout.splitlines()] == texts,
+              "Finance::QIF reads them back: %r %s" % (p.stdout, p.stderr))
+
+
 def main():
     check(shutil.which("hledger") and shutil.which("ledger"), "hledger and ledger are installed")
     report()
     csv_report()
+    dates_show()
     clean_and_failing_statuses()
+    text_reaches_the_readers()
     journal_read_back()
     with tempfile.NamedTemporaryFile("w", suffix=".accounts") as accounts:
         accounts.write("# payee  account\nCITY WATER  expenses:utilities\n"
@@ -299,6 +416,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         folder = voided_copy(tmp)
         voids_everywhere(folder)
+        voided_but_paid(folder)
         positive_pay(folder)
     if failures:
         sys.exit("%d failures" % len(failures))

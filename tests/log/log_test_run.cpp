@@ -124,6 +124,30 @@ TEST(LogRun, ADamagedLineIsToldSkippedAndCountedAndMakesTheStatusOne)
                      "veldran-log: 3 lines read, 2 checks written, 1 skipped\n");
 }
 
+// A statement has the log kept whole and matched; what is told of its lines, and in what
+// order, stays what an export without one tells.
+TEST(LogRun, AStatementChangesNothingThatIsToldOfTheLog)
+{
+    char statement[] = "/tmp/veldran-statement-XXXXXX";
+    int fd = mkstemp(statement);
+    ASSERT_GE(fd, 0);
+    const std::string bank = "Date,Amount,Check Number\n12/28/1992,-1.00,1\n";
+    ASSERT_EQ(write(fd, bank.data(), bank.size()), static_cast<ssize_t>(bank.size()));
+    close(fd);
+    const std::string log = line_of("1", "12/25     92", "A", "1.00", "") + "2  CUT SHORT\r\n" +
+                            line_of("3", "rent", "C", "3.00", "") + "4  CUT SHORT\r\n" +
+                            line_of("5", "12/27     92", "E", "5.00", "");
+    for (const char *format : {"--qif", "--ledger", "--csv"}) {
+        result plain = run({format}, log);
+        result marked = run({format, "--statement", statement}, log);
+        EXPECT_EQ(marked.err, plain.err) << format;
+        EXPECT_EQ(marked.status, plain.status) << format;
+    }
+    result qif = run({"--qif", "--statement", statement}, log);
+    EXPECT_NE(qif.out.find("N1\nPA\nT-1.00\nC*\n"), std::string::npos) << qif.out;
+    unlink(statement);
+}
+
 TEST(LogRun, TheLogEndsAtACtrlZAndLfOnlyLinesReadToo)
 {
     std::string unix_line = line_of("2", "12/26     92", "B", "2.00", "");

@@ -1,91 +1,143 @@
 // reconcile_match.cpp — the reconciliation: check numbers repeat across runs, so a bank's check
-// is matched by its number and its amount, and among several log lines by the date. The
-// passes go from the surest to the loosest, each over the bank's checks in posted order:
-// number and amount on a line not yet cleared, then on one already cleared (cleared
-// twice), then the number alone (the amount differs); what is left was never logged.
+// is matched by its number and its amount, and among several log lines by the date. The log
+// is indexed by number once; each bank check then looks only at the lines of its number.
+// The passes go from the surest to the loosest, each over the bank's checks in posted
+// order (the table `passes`): number and amount on a line not yet cleared, then on one
+// already cleared (cleared twice), then the number alone (the amount differs); a line
+// dated after the payment only when nothing else fits (paid before its date); what is
+// left was never logged.
 #include "reconcile_match.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "log_text.h"
 
 const char *const group_names[MATCH_GROUPS] = {
-    "cleared",       "amount differs",     "cleared, not in the log",
-    "cleared twice", "voided but cleared", "outstanding"};
+    "cleared",       "amount differs",       "cleared, not in the log",
+    "cleared twice", "paid before its date", "voided but cleared",
+    "outstanding"};
 
 namespace {
 
 struct matcher {
     const std::vector<log_check> &log;
     const struct statements *bank;
-    std::vector<std::string> log_keys;
-    std::vector<int> order; // the bank's checks by their posted day
+    std::unordered_map<std::string, int> last; // by number the bank paid: its last line, or -1
+    std::vector<int> before;                   // for each line: the one of its number before it
+    std::vector<int> order;                    // the bank's checks by their posted day
     std::vector<char> placed;
     struct reconciliation *result;
 };
 
 enum fit { ANY_AMOUNT, SAME_AMOUNT };
+enum state { FRESH, CLEARED_ONCE, ANY_STATE }; // of the line: not yet accounted for, cleared
+enum timing { IN_TIME, PAID_EARLY };           // dated in time for the payment, or after it
+
+// One pass of the matching: which lines it takes and the group it puts them in.
+struct pass_rule {
+    enum match_group group;
+    enum fit fit;
+    enum state state;
+    enum timing timing;
+};
+
+const pass_rule passes[] = {
+    {GROUP_CLEARED, SAME_AMOUNT, FRESH, IN_TIME},
+    {GROUP_TWICE, SAME_AMOUNT, CLEARED_ONCE, IN_TIME},
+    {GROUP_DIFFERS, ANY_AMOUNT, FRESH, IN_TIME},
+    {GROUP_DIFFERS, ANY_AMOUNT, ANY_STATE, IN_TIME},
+    {GROUP_EARLY, SAME_AMOUNT, FRESH, PAID_EARLY},
+    {GROUP_EARLY, ANY_AMOUNT, ANY_STATE, PAID_EARLY},
+};
+
+const long NO_FIT = -1000000000L;
 
 } // namespace
 
-// How well a log line fits a day: dated on or before it (within a day, for a posted time
-// that crossed midnight), the later the better; then undated; then dated after it.
-static long rank_of(const log_check &check, const bank_check &paid)
+// How well a log line fits a payment, higher is better, NO_FIT for none. In time: dated on
+// or before the posted day, the later the better, with the day after (a posted time that
+// crossed midnight) next to the day itself, after it; then undated. Paid early: dated later
+// than that, the nearer the better.
+static long rank_of(const log_check &check, const bank_check &paid, enum timing timing)
 {
+    long days = check.day.year == 0 ? 0 : day_number(&check.day) - day_number(&paid.posted);
+    bool in_time = check.day.year == 0 || days <= 1;
+    if (timing == PAID_EARLY)
+        return in_time ? NO_FIT : -days;
+    if (!in_time)
+        return NO_FIT;
     if (check.day.year == 0)
-        return -1000000;
-    long days = day_number(&check.day) - day_number(&paid.posted);
-    return days <= 1 ? 1000000 + days : -1000000 - days;
+        return 0;
+    return days == 1 ? 2000000 - 1 : 2000000 + 2 * days;
 }
 
-// The best log line for the bank's check b, or -1: its number, the amount if asked, and
-// (cleared 0) a line not yet accounted for, (1) one already cleared, (-1) any; a later
-// line wins a tie, as numbers repeat.
-static int best_line(const matcher *m, int b, enum fit fit, int cleared)
+static bool state_fits(int cleared_by, enum state state)
+{
+    switch (state) {
+    case FRESH: return cleared_by == -1;
+    case CLEARED_ONCE: return cleared_by >= 0;
+    case ANY_STATE: break;
+    }
+    return true;
+}
+
+// The best log line for the bank's check b under rule, or -1. The lines of its number are
+// looked at from the last: a later line wins a tie, as numbers repeat.
+static int best_line(const matcher *m, int b, const pass_rule &rule)
 {
     const bank_check &paid = m->bank->checks[static_cast<size_t>(b)];
     char key[48];
     number_key(paid.number, key, sizeof key);
+    auto found = key[0] == '\0' ? m->last.end() : m->last.find(key);
     int best = -1;
-    long best_rank = 0;
-    for (size_t i = 0; i < m->log.size(); i++) {
-        const log_check &check = m->log[i];
-        int state = m->result->cleared_by[i];
-        if (key[0] == '\0' || m->log_keys[i] != key ||
-            (fit == SAME_AMOUNT && check.cents != paid.cents))
+    long best_rank = NO_FIT;
+    for (int i = found == m->last.end() ? -1 : found->second; i >= 0;
+         i = m->before[static_cast<size_t>(i)]) {
+        const log_check &check = m->log[static_cast<size_t>(i)];
+        if ((rule.fit == SAME_AMOUNT && check.cents != paid.cents) ||
+            !state_fits(m->result->cleared_by[static_cast<size_t>(i)], rule.state))
             continue;
-        if ((cleared == 0 && state != -1) || (cleared == 1 && state < 0))
-            continue;
-        long rank = rank_of(check, paid);
-        if (best < 0 || rank >= best_rank)
-            best = static_cast<int>(i), best_rank = rank;
+        long rank = rank_of(check, paid, rule.timing);
+        if (rank > best_rank)
+            best = i, best_rank = rank;
     }
     return best;
 }
 
+// A line cleared is marked with the bank's check; one that the bank paid otherwise (another
+// amount, before its date) is accounted for, neither cleared nor outstanding.
 static void place(matcher *m, int b, enum match_group group, int line)
 {
     match_row row{group, line, b, -1, 0, false};
+    size_t at = static_cast<size_t>(line);
     if (line >= 0 && group == GROUP_TWICE)
-        row.first = m->result->cleared_by[static_cast<size_t>(line)];
-    if (line >= 0 && group != GROUP_TWICE && m->result->cleared_by[static_cast<size_t>(line)] < 0)
-        m->result->cleared_by[static_cast<size_t>(line)] = group == GROUP_CLEARED ? b : -2 - b;
+        row.first = m->result->cleared_by[at];
+    if (line >= 0 && group != GROUP_TWICE && m->result->cleared_by[at] < 0)
+        m->result->cleared_by[at] = group == GROUP_CLEARED ? b : -2 - b;
     m->placed[static_cast<size_t>(b)] = 1;
     m->result->rows.push_back(row);
 }
 
-// One pass: every bank check not yet placed that finds a line as asked goes in group.
-static void pass(matcher *m, enum match_group group, enum fit fit, int cleared)
+// One pass: every bank check not yet placed that finds a line by the rule goes in its group.
+static void pass(matcher *m, const pass_rule &rule)
 {
     for (int b : m->order) {
         if (m->placed[static_cast<size_t>(b)])
             continue;
-        int line = group == GROUP_NOT_IN_LOG ? -1 : best_line(m, b, fit, cleared);
-        if (line >= 0 || group == GROUP_NOT_IN_LOG)
-            place(m, b, group, line);
+        int line = best_line(m, b, rule);
+        if (line >= 0)
+            place(m, b, rule.group, line);
     }
+}
+
+static void never_logged(matcher *m)
+{
+    for (int b : m->order)
+        if (!m->placed[static_cast<size_t>(b)])
+            place(m, b, GROUP_NOT_IN_LOG, -1);
 }
 
 // A check paid after it was voided, or on a number voided as a spoiled blank, is no
@@ -121,6 +173,7 @@ static void outstanding(matcher *m, const struct void_marks *voids)
         long age = check.day.year == 0 ? -1 : day_number(end) - day_number(&check.day);
         m->result->rows.push_back(
             match_row{GROUP_OUTSTANDING, static_cast<int>(i), -1, -1, age, age > STALE_DAYS});
+        m->result->outstanding += check.cents;
     }
 }
 
@@ -132,34 +185,76 @@ static void latest_end(const struct statements *bank, struct log_day *end)
             *end = file.end;
 }
 
+// The index of the log by number, for the numbers that the bank paid (no other line can
+// match): each number's last line, and each line's line before of its number.
+static void index_log(matcher *m)
+{
+    char key[48];
+    m->last.reserve(m->bank->checks.size());
+    for (const bank_check &paid : m->bank->checks) {
+        number_key(paid.number, key, sizeof key);
+        if (key[0] != '\0')
+            m->last.try_emplace(key, -1);
+    }
+    m->before.assign(m->log.size(), -1);
+    if (m->last.empty())
+        return;
+    for (size_t i = 0; i < m->log.size(); i++) {
+        number_key(m->log[i].number, key, sizeof key);
+        auto at = m->last.find(key);
+        if (at != m->last.end()) {
+            m->before[i] = at->second;
+            at->second = static_cast<int>(i);
+        }
+    }
+}
+
 void reconcile(const std::vector<log_check> &log, const struct statements *bank,
                const struct void_marks *voids, struct reconciliation *result)
 {
     *result = reconciliation{};
     result->cleared_by.assign(log.size(), -1);
     latest_end(bank, &result->end);
-    matcher m{log, bank, {}, {}, std::vector<char>(bank->checks.size(), 0), result};
-    for (const log_check &check : log) {
-        char key[48];
-        number_key(check.number, key, sizeof key);
-        m.log_keys.emplace_back(key);
-    }
+    matcher m{log, bank, {}, {}, {}, std::vector<char>(bank->checks.size(), 0), result};
+    index_log(&m);
     for (size_t b = 0; b < bank->checks.size(); b++)
         m.order.push_back(static_cast<int>(b));
     std::stable_sort(m.order.begin(), m.order.end(), [bank](int a, int b) {
         return day_compare(&bank->checks[static_cast<size_t>(a)].posted,
                            &bank->checks[static_cast<size_t>(b)].posted) < 0;
     });
-    pass(&m, GROUP_CLEARED, SAME_AMOUNT, 0);
-    pass(&m, GROUP_TWICE, SAME_AMOUNT, 1);
-    pass(&m, GROUP_DIFFERS, ANY_AMOUNT, 0);
-    pass(&m, GROUP_DIFFERS, ANY_AMOUNT, -1);
-    pass(&m, GROUP_NOT_IN_LOG, ANY_AMOUNT, -1);
+    for (const pass_rule &rule : passes)
+        pass(&m, rule);
+    never_logged(&m);
     if (voids != nullptr)
         voided_but_cleared(&m, voids);
     outstanding(&m, voids);
     std::stable_sort(result->rows.begin(), result->rows.end(),
                      [](const match_row &a, const match_row &b) { return a.group < b.group; });
+}
+
+static bool within(const struct log_day *day, const struct log_day *since,
+                   const struct log_day *until)
+{
+    return day->year == 0 || ((since->year == 0 || day_compare(day, since) >= 0) &&
+                              (until->year == 0 || day_compare(day, until) <= 0));
+}
+
+// A row is shown when its log line is dated within the dates (an undated line always), or
+// the bank posted it within them: every payment of the period is told, whenever its check
+// was written.
+void reconcile_show(struct reconciliation *result, const std::vector<log_check> &log,
+                    const struct statements *bank, const struct log_day *since,
+                    const struct log_day *until)
+{
+    auto hidden = [&](const match_row &row) {
+        if (row.check >= 0 && within(&log[static_cast<size_t>(row.check)].day, since, until))
+            return false;
+        return row.bank < 0 ||
+               !within(&bank->checks[static_cast<size_t>(row.bank)].posted, since, until);
+    };
+    std::vector<match_row> &rows = result->rows;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), hidden), rows.end());
 }
 
 bool needs_a_look(const struct reconciliation *result)

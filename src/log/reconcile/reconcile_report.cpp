@@ -1,10 +1,11 @@
 // reconcile_report.cpp — the reconciliation as a person reads it and as a spreadsheet reads it.
 // Bank-side groups total what the bank paid; the outstanding group totals the log's
-// amounts, which the bank has still to pay: the bank's balance less that total is the
-// register's balance.
+// amounts, which the bank has still to pay: the bank's balance less the whole log's
+// outstanding total, listed or not, is the register's balance.
 #include "reconcile_report.h"
 
 #include <cstring>
+#include <string>
 
 #include "export_formats.h"
 
@@ -53,8 +54,8 @@ static money_cents amount_of(const report *r, const match_row &row)
     return paid != nullptr ? paid->cents : view_of(r, row).cents;
 }
 
-// text cut and filled to width characters (UTF-8), then a blank.
-static int column(FILE *out, const char *text, size_t width)
+// text cut and filled to width characters (UTF-8), then a blank, added to line.
+static void column(std::string &line, const char *text, size_t width)
 {
     size_t chars = 0, bytes = 0;
     for (; text[bytes] != '\0'; bytes++) {
@@ -63,8 +64,8 @@ static int column(FILE *out, const char *text, size_t width)
             break;
         chars += starts;
     }
-    return fprintf(out, "%.*s%*s ", static_cast<int>(bytes), text, static_cast<int>(width - chars),
-                   "");
+    line.append(text, bytes);
+    line.append(width - chars + 1, ' ');
 }
 
 static void note_of(const report *r, const match_row &row, char *note, size_t size)
@@ -77,10 +78,12 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
         iso_date_text(&paid->posted, posted, sizeof posted);
         file = r->bank->files[static_cast<size_t>(paid->statement)].name;
     }
-    // A voided check paid for another amount says so too: the row shows the log's amount.
-    bool differs = row.group == GROUP_DIFFERS ||
-                   (row.group == GROUP_VOIDED_CLEARED && paid != nullptr &&
-                    check_of(r, row) != nullptr && paid->cents != check_of(r, row)->cents);
+    // A voided check, or one paid before its date, paid for another amount says so too: the
+    // row shows the log's amount.
+    bool differs =
+        row.group == GROUP_DIFFERS ||
+        ((row.group == GROUP_VOIDED_CLEARED || row.group == GROUP_EARLY) && paid != nullptr &&
+         check_of(r, row) != nullptr && paid->cents != check_of(r, row)->cents);
     if (differs) {
         money_text(amount_of(r, row), other, sizeof other);
         snprintf(note, size, "bank paid %s, posted %s in %s", other, posted, file);
@@ -93,6 +96,7 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
         snprintf(note, size, "posted %s in %s, first posted %s", posted, file, first);
         return;
     case GROUP_NOT_IN_LOG:
+    case GROUP_EARLY:
     case GROUP_VOIDED_CLEARED: snprintf(note, size, "posted %s in %s", posted, file); return;
     case GROUP_OUTSTANDING:
         if (row.age < 0)
@@ -116,10 +120,15 @@ static int row_line(const report *r, const match_row &row)
         snprintf(date, sizeof date, "%s", check != nullptr ? check->date_text : "");
     money_text(view.cents, amount, sizeof amount);
     note_of(r, row, note, sizeof note);
-    if (fprintf(r->out, "  ") < 0 || column(r->out, view.number, 8) < 0 ||
-        column(r->out, date, 12) < 0 || column(r->out, view.payee, 32) < 0)
-        return -1;
-    return fprintf(r->out, "%11s  %s\n", amount, note);
+    static std::string line; // its room kept from one row to the next: a row, one write
+    line.assign("  ");
+    column(line, view.number, 8);
+    column(line, date, 12);
+    column(line, view.payee, 32);
+    size_t width = strlen(amount);
+    line.append(width < 11 ? 11 - width : 0, ' ').append(amount).append("  ").append(note);
+    line += '\n';
+    return fwrite(line.data(), 1, line.size(), r->out) == line.size() ? 0 : -1;
 }
 
 static int group_lines(const report *r, int group)
@@ -173,13 +182,18 @@ int report_write(FILE *out, const std::vector<log_check> &log, const struct stat
     for (const match_row &row : result->rows)
         if (row.group == GROUP_OUTSTANDING)
             outstanding += amount_of(&r, row);
-    char total[32], end[16];
-    money_text(outstanding, total, sizeof total);
+    char total[32], hidden[32], end[16];
+    money_text(result->outstanding, total, sizeof total);
+    money_text(result->outstanding - outstanding, hidden, sizeof hidden);
     iso_date_text(&result->end, end, sizeof end);
     if (end[0] == '\0')
         return fprintf(out, "\nno statement gives an end date: no check is outstanding\n");
-    return fprintf(out, "\noutstanding %s at %s: the bank's balance less %s is the register's\n",
-                   total, end, total);
+    if (fprintf(out, "\noutstanding %s at %s: the bank's balance less %s is the register's\n",
+                total, end, total) < 0)
+        return -1;
+    if (outstanding == result->outstanding)
+        return 0;
+    return fprintf(out, "%s of it in checks outside the dates, not listed\n", hidden);
 }
 
 static int csv_row(const report *r, const match_row &row)
