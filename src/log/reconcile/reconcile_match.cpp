@@ -13,7 +13,8 @@
 
 const char *const group_names[MATCH_GROUPS] = {
     "cleared",       "amount differs",     "cleared, not in the log",
-    "cleared twice", "voided but cleared", "outstanding"};
+    "cleared twice", "voided but cleared", "pending at the bank",
+    "outstanding"};
 
 namespace {
 
@@ -150,6 +151,9 @@ void reconcile(const std::vector<log_check> &log, const struct statements *bank,
         return day_compare(&bank->checks[static_cast<size_t>(a)].posted,
                            &bank->checks[static_cast<size_t>(b)].posted) < 0;
     });
+    for (size_t b = 0; b < bank->checks.size(); b++)
+        if (bank->checks[b].pending)
+            place(&m, static_cast<int>(b), GROUP_PENDING, -1); // clears nothing
     pass(&m, GROUP_CLEARED, SAME_AMOUNT, 0);
     pass(&m, GROUP_TWICE, SAME_AMOUNT, 1);
     pass(&m, GROUP_DIFFERS, ANY_AMOUNT, 0);
@@ -165,7 +169,8 @@ void reconcile(const std::vector<log_check> &log, const struct statements *bank,
 bool needs_a_look(const struct reconciliation *result)
 {
     for (const match_row &row : result->rows)
-        if (row.group != GROUP_CLEARED && row.group != GROUP_OUTSTANDING)
+        if (row.group != GROUP_CLEARED && row.group != GROUP_OUTSTANDING &&
+            row.group != GROUP_PENDING)
             return true;
     return false;
 }

@@ -15,6 +15,7 @@ enum match_group {
     GROUP_NOT_IN_LOG,
     GROUP_TWICE,
     GROUP_VOIDED_CLEARED,
+    GROUP_PENDING, // a line that the bank has not paid yet
     GROUP_OUTSTANDING,
     MATCH_GROUPS
 };
