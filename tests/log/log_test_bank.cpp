@@ -384,6 +384,28 @@ TEST(Statements, EachShapeThatBanksWriteIsReadAsTheBankMeantIt)
     }
 }
 
+TEST(Statements, ALongOfxFileIsReadWholeWhateverPartsLibofxIsGivenItIn)
+{
+    std::string first, second;
+    for (int k = 1; k <= 1500; k++) {
+        std::string id = std::to_string(k), number = std::to_string(1000 + k);
+        first += line("CHECK", "20261105", "-1.00", id.c_str(), ("<CHECKNUM>" + number).c_str());
+        if (k <= 700)
+            second +=
+                line("CHECK", "20261106", "-2.00", id.c_str(), ("<CHECKNUM>" + number).c_str());
+    }
+    statement_result r = read_statement(ofx(bank("111", "20261101", "20261130", first) +
+                                            bank("222", "20261101", "20261110", second)));
+    ASSERT_TRUE(r.read) << r.err;
+    EXPECT_EQ(r.shown.rfind("[111 2026-11-01~2026-11-30 1500/0] [222 2026-11-01~2026-11-10 700/0] "
+                            "1001=100@2026-11-05 ",
+                            0),
+              0u)
+        << r.shown.substr(0, 200);
+    EXPECT_NE(r.shown.find(" 2500=100@2026-11-05 1001=200@2026-11-06 "), std::string::npos);
+    EXPECT_EQ(r.shown.substr(r.shown.size() - 20), "1700=200@2026-11-06 ");
+}
+
 TEST(Statements, AnXmlStatementInWindows1252ArrivesAsItsCharacters)
 {
     std::string data = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<?OFX OFXHEADER=\"200\" "

@@ -8,9 +8,14 @@
 // and an XML file's text comes in the file's own charset.
 #include "bank_ofx.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include <libofx/libofx.h>
 
@@ -20,6 +25,9 @@
 #ifndef VELDRAN_OFX_DTD_DIR
 #define VELDRAN_OFX_DTD_DIR "/usr/share/libofx7/libofx/dtd/"
 #endif
+
+// The transactions that libofx is given at a time.
+constexpr size_t OFX_PART = 1000;
 
 namespace {
 
@@ -242,6 +250,74 @@ static bool file_statements(ofx_reading *r)
     return true;
 }
 
+// libofx over one file, its transactions to on_transaction: its result (below 0: not read).
+static int proc_file(ofx_reading *r, const char *path)
+{
+    ofx_ERROR_msg = ofx_WARNING_msg = ofx_INFO_msg = ofx_STATUS_msg = 0;
+    ofx_PARSER_msg = ofx_DEBUG_msg = 0;
+    LibofxContextPtr context = libofx_get_new_context();
+    libofx_set_dtd_dir(context, VELDRAN_OFX_DTD_DIR);
+    ofx_set_transaction_cb(context, on_transaction, r);
+    int result = libofx_proc_file(context, path, OFX);
+    libofx_free_context(context);
+    return result;
+}
+
+// The file without the transactions outside [first, last): its envelope, and those.
+static std::string part_of(const ofx_reading *r, const char *data, size_t size, size_t first,
+                           size_t last)
+{
+    std::string part;
+    size_t at = 0;
+    const std::vector<ofx_transaction_text> &all = r->text.transactions;
+    for (size_t k = 0; k < all.size(); k++) {
+        part.append(data + at, all[k].begin - at);
+        if (k >= first && k < last)
+            part.append(data + all[k].begin, all[k].end - all[k].begin);
+        at = all[k].end;
+    }
+    return part.append(data + at, size - at);
+}
+
+static int proc_part(ofx_reading *r, const std::string &part)
+{
+    const char *folder = getenv("TMPDIR");
+    std::string path = std::string(folder != nullptr && folder[0] != '\0' ? folder : "/tmp") +
+                       "/veldran-log-XXXXXX";
+    int fd = mkstemp(path.data());
+    bool written =
+        fd >= 0 && write(fd, part.data(), part.size()) == static_cast<ssize_t>(part.size());
+    if (fd >= 0)
+        written = close(fd) == 0 && written;
+    int result = written ? proc_file(r, path.c_str()) : -1;
+    if (fd >= 0)
+        unlink(path.c_str());
+    if (!written)
+        r->fault = std::string("cannot write a part of it to a temporary file: ") + strerror(errno);
+    return result;
+}
+
+// libofx takes a time that grows with the square of a file's transactions: a long file is
+// given to it in parts, each holding the file's envelope and some of its transactions.
+static int proc_in_parts(ofx_reading *r, const char *path, const char *data, size_t size)
+{
+    const std::vector<ofx_transaction_text> &all = r->text.transactions;
+    bool in_order = true;
+    for (size_t k = 0; k < all.size(); k++)
+        in_order = in_order && all[k].begin <= all[k].end &&
+                   (k == 0 || all[k - 1].end <= all[k].begin) && all[k].end <= size;
+    if (all.size() <= OFX_PART || !in_order)
+        return proc_file(r, path);
+    int result = 0;
+    for (size_t first = 0; first < all.size() && result >= 0 && r->fault.empty();
+         first += OFX_PART) {
+        int part =
+            proc_part(r, part_of(r, data, size, first, std::min(first + OFX_PART, all.size())));
+        result = part < 0 ? part : std::max(result, part);
+    }
+    return result;
+}
+
 bool bank_ofx_read(const char *path, const char *data, size_t size, const char *name,
                    struct statements *all, FILE *err)
 {
@@ -253,13 +329,7 @@ bool bank_ofx_read(const char *path, const char *data, size_t size, const char *
     }
     if (!file_statements(&r))
         return false;
-    ofx_ERROR_msg = ofx_WARNING_msg = ofx_INFO_msg = ofx_STATUS_msg = 0;
-    ofx_PARSER_msg = ofx_DEBUG_msg = 0;
-    LibofxContextPtr context = libofx_get_new_context();
-    libofx_set_dtd_dir(context, VELDRAN_OFX_DTD_DIR);
-    ofx_set_transaction_cb(context, on_transaction, &r);
-    int result = libofx_proc_file(context, path, OFX);
-    libofx_free_context(context);
+    int result = proc_in_parts(&r, path, data, size);
     if (!r.fault.empty()) {
         fprintf(err, "veldran-log: %s: %s\n", name, r.fault.c_str());
         return false;

@@ -19,6 +19,8 @@ struct scan {
     std::vector<std::string> open; // the aggregates open, outermost first
     int statement = -1, transaction = -1;
     struct ofx_text *text;
+    std::string tag; // the end tag being read, and where it ends
+    size_t tag_end = 0;
 };
 
 } // namespace
@@ -97,7 +99,8 @@ static void opened(scan *s, const std::string &name)
         t->statements.push_back(ofx_statement_text{kind, {}, {}, {}});
         s->statement = static_cast<int>(t->statements.size()) - 1;
     } else if (name == "STMTTRN") {
-        t->transactions.push_back(ofx_transaction_text{s->statement, {}, {}, {}, {}, s->line});
+        t->transactions.push_back(
+            ofx_transaction_text{s->statement, {}, {}, {}, {}, s->line, s->at, s->at});
         s->transaction = static_cast<int>(t->transactions.size()) - 1;
     }
     s->open.push_back(name);
@@ -107,7 +110,8 @@ static void closed(scan *s, const std::string &name)
 {
     ofx_text *t = s->text;
     if (name == "STMTTRN" && s->transaction >= 0) {
-        const ofx_transaction_text &tr = t->transactions[static_cast<size_t>(s->transaction)];
+        ofx_transaction_text &tr = t->transactions[static_cast<size_t>(s->transaction)];
+        tr.end = name == s->tag ? s->tag_end : s->at; // closed by its own tag, or another
         const char *account = tr.statement >= 0
                                   ? t->statements[static_cast<size_t>(tr.statement)].account.c_str()
                                   : "";
@@ -159,7 +163,7 @@ bool ofx_text_read(const char *data, size_t size, struct ofx_text *text, char *p
                    size_t problem_size)
 {
     *text = ofx_text{};
-    scan s{data, size, 0, 1, {}, -1, -1, text};
+    scan s{data, size, 0, 1, {}, -1, -1, text, {}, 0};
     const void *first = memchr(data, '<', size);
     s.at = first != nullptr ? static_cast<size_t>(static_cast<const char *>(first) - data) : size;
     count_lines(&s, 0, s.at);
@@ -182,9 +186,10 @@ bool ofx_text_read(const char *data, size_t size, struct ofx_text *text, char *p
         if (after - end - 1 > OFX_FIELD_MAX)
             return fail(&s, problem, problem_size, "a field longer than 64 KiB");
         std::string value = value_of(data + end + 1, after - end - 1);
-        if (ending)
+        if (ending) {
+            s.tag = name, s.tag_end = end + 1;
             end_tag(&s, name);
-        else if (!other && !value.empty())
+        } else if (!other && !value.empty())
             field(&s, name, value);
         else if (!other) {
             opened(&s, name);
@@ -194,6 +199,7 @@ bool ofx_text_read(const char *data, size_t size, struct ofx_text *text, char *p
         count_lines(&s, end, after);
         s.at = after;
     }
+    s.tag.clear();
     while (!s.open.empty())
         end_tag(&s, s.open.front());
     return true;

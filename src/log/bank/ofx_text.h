@@ -21,6 +21,7 @@ struct ofx_transaction_text {
     int statement; // in statements, -1 outside any
     std::string id, posted, check_number, amount;
     long line;
+    size_t begin, end; // its text in the file, <STMTTRN> to </STMTTRN>
     bool taken = false;
 };
 
