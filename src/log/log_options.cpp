@@ -37,7 +37,7 @@ const struct cli_program log_program = {
      "  --columns LIST    the columns of the bank CSVs named after it, by header or place:\n"
      "                    date=N,amount=N,debit=N,credit=N,number=N,description=N,type=N,memo=N,\n"
      "                    status=N,indicator=N\n"
-     "  --date-format MDY|DMY|YMD  the order of the bank CSVs' dates parted by / or .\n"
+     "  --date-format ORDER  the order of the bank CSVs' dates: MDY, DMY or YMD\n"
      "  --accounts FILE   the account of each payee: lines of PATTERN, two blanks, ACCOUNT\n"
      "  --void NUMBER     voids the last check of that number in CHECK.VOID beside the log\n"
      "  --date DATE       the day of the void (today)\n"

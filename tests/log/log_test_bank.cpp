@@ -270,8 +270,8 @@ std::string bank(const char *account, const char *start, const char *end, const 
            "<DTEND>" + end + "\n" + lines + "</BANKTRANLIST></STMTRS></STMTTRNRS>";
 }
 
-std::string line(const char *type, const char *posted, const char *amount, const char *id,
-                 const char *more = "")
+std::string trn(const char *type, const char *posted, const char *amount, const char *id,
+                const char *more = "")
 {
     return std::string("<STMTTRN><TRNTYPE>") + type + "<DTPOSTED>" + posted +
            (amount[0] ? std::string("<TRNAMT>") + amount : std::string()) + "<FITID>" + id + more +
@@ -284,10 +284,10 @@ TEST(Statements, EachShapeThatBanksWriteIsReadAsTheBankMeantIt)
         "</BANKMSGSRSV1><INVSTMTMSGSRSV1><INVSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO"
         "</STATUS><INVSTMTRS><DTASOF>20261130<CURDEF>USD<INVACCTFROM><BROKERID>b.com<ACCTID>999"
         "</INVACCTFROM><INVTRANLIST><DTSTART>20261101<DTEND>20261130<INVBANKTRAN>" +
-        line("CHECK", "20261110", "-7.00", "1", "<CHECKNUM>55") +
+        trn("CHECK", "20261110", "-7.00", "1", "<CHECKNUM>55") +
         "<SUBACCTFUND>CASH</INVBANKTRAN></INVTRANLIST></INVSTMTRS></INVSTMTTRNRS>"
         "</INVSTMTMSGSRSV1><BANKMSGSRSV1>";
-    std::string deep = ofx(bank("1", "20261101", "20261130", line("CHECK", "20261102", "-1", "1")));
+    std::string deep = ofx(bank("1", "20261101", "20261130", trn("CHECK", "20261102", "-1", "1")));
     for (int k = 0; k < 70; k++)
         deep.insert(deep.find("<STMTTRN>"), "<X>");
     const struct {
@@ -342,34 +342,39 @@ TEST(Statements, EachShapeThatBanksWriteIsReadAsTheBankMeantIt)
          DATES_AS_WRITTEN, "[ 2026-12-02~2026-12-02 1/0] 101=1000@2026-12-02 ", ""},
         {"two accounts are two statements, each FITID within its own",
          ofx(bank("111", "20261101", "20261130",
-                  line("CHECK", "20261105", "-5.00", "1", "<CHECKNUM>101")) +
+                  trn("CHECK", "20261105", "-5.00", "1",
+                      "<CHECKNUM>101<BANKACCTTO><BANKID>1<ACCTID>333<ACCTTYPE>SAVINGS"
+                      "</BANKACCTTO>")) +
              bank("222", "20261101", "20261115",
-                  line("CHECK", "20261106", "-6.00", "1", "<CHECKNUM>201"))),
+                  trn("CHECK", "20261106", "-6.00", "1", "<CHECKNUM>201"))),
          "", DATES_AS_WRITTEN,
          "[111 2026-11-01~2026-11-30 1/0] [222 2026-11-01~2026-11-15 1/0] 101=500@2026-11-05 "
          "201=600@2026-11-06 ",
          ""},
         {"an investment statement is left out and named",
          ofx(bank("111", "20261101", "20261130",
-                  line("CHECK", "20261105", "-5.00", "1", "<CHECKNUM>101")) +
+                  trn("CHECK", "20261105", "-5.00", "1", "<CHECKNUM>101")) +
              investment),
          "", DATES_AS_WRITTEN, "[ 2026-11-01~2026-11-30 1/0] 101=500@2026-11-05 ",
          "left out: an investment statement (account 999)"},
         {"a day is the bank's, in its own offset",
          ofx(bank("1", "20261101", "20261130235959.000[-5:EST]",
-                  line("CHECK", "20261130235959.000[-5:EST]", "-5.00", "1", "<CHECKNUM>101") +
-                      line("CHECK", "20261201083000[+9:JST]", "-6.00", "2", "<CHECKNUM>102"))),
+                  trn("CHECK", "20261130235959.000[-5:EST]", "-5.00", "1", "<CHECKNUM>101") +
+                      trn("CHECK", "20261201083000[+9:JST]", "-6.00", "2", "<CHECKNUM>102"))),
          "", DATES_AS_WRITTEN,
          "[ 2026-11-01~2026-11-30 2/0] 101=500@2026-11-30 102=600@2026-12-01 ", ""},
         {"month 13 is no date",
-         ofx(bank("1", "20261101", "20261130", line("CHECK", "20261301", "-5.00", "7"))), "",
+         ofx(bank("1", "20261101", "20261130", trn("CHECK", "20261301", "-5.00", "7"))), "",
          DATES_AS_WRITTEN, "", "transaction 1 (FITID 7): \"20261301\" is no date"},
         {"check numbers as banks give them",
          ofx(bank("1", "20261101", "20261130",
-                  line("POS", "20261102", "-5.00", "1", "<CHECKNUM>0<NAME>GROCER") +
-                      line("CHECK", "20261103", "-6.00", "2", "<CHECKNUM>00000000000000000102") +
-                      line("CHECK", "20261104", "", "3", "<CHECKNUM>103"))),
-         "", DATES_AS_WRITTEN, "[ 2026-11-01~2026-11-30 1/2] 102=600@2026-11-03 ",
+                  trn("POS", "20261102", "-5.00", "1", "<CHECKNUM>0<NAME>GROCER") +
+                      trn("CHECK", "20261103", "-6.00", "2", "<CHECKNUM>00000000000000000102") +
+                      trn("CHECK", "20261104", "", "3", "<CHECKNUM>103") +
+                      "<STMTTRN><TRNTYPE>CHECK<DTUSER><DTPOSTED>20261105<TRNAMT>-7.00<FITID>4"
+                      "<CHECKNUM>104</STMTTRN>\n")),
+         "", DATES_AS_WRITTEN,
+         "[ 2026-11-01~2026-11-30 2/2] 102=600@2026-11-03 104=700@2026-11-05 ",
          "left out: transaction 3 (FITID 3): a check with no amount"},
         {"nesting deeper than 64 is refused", deep, "", DATES_AS_WRITTEN, "",
          "elements nested deeper than 64"},
@@ -389,10 +394,10 @@ TEST(Statements, ALongOfxFileIsReadWholeWhateverPartsLibofxIsGivenItIn)
     std::string first, second;
     for (int k = 1; k <= 1500; k++) {
         std::string id = std::to_string(k), number = std::to_string(1000 + k);
-        first += line("CHECK", "20261105", "-1.00", id.c_str(), ("<CHECKNUM>" + number).c_str());
+        first += trn("CHECK", "20261105", "-1.00", id.c_str(), ("<CHECKNUM>" + number).c_str());
         if (k <= 700)
             second +=
-                line("CHECK", "20261106", "-2.00", id.c_str(), ("<CHECKNUM>" + number).c_str());
+                trn("CHECK", "20261106", "-2.00", id.c_str(), ("<CHECKNUM>" + number).c_str());
     }
     statement_result r = read_statement(ofx(bank("111", "20261101", "20261130", first) +
                                             bank("222", "20261101", "20261110", second)));

@@ -129,8 +129,21 @@ static void fault(ofx_reading *r, const char *what, const char *id)
     r->fault = text;
 }
 
+static ofx_transaction_text *
+first_untaken(ofx_reading *r, const std::unordered_map<std::string, std::vector<int>> &in,
+              const std::string &key)
+{
+    auto found = in.find(key);
+    if (found != in.end())
+        for (int k : found->second)
+            if (!r->text.transactions[static_cast<size_t>(k)].taken)
+                return &r->text.transactions[static_cast<size_t>(k)];
+    return nullptr;
+}
+
 // The file's own text of the library's transaction: the first not yet taken of its account
-// and FITID; nullptr when the text has none (an investment's own transactions).
+// and FITID, else (an account that the library did not name) of its FITID; nullptr when
+// the text has none (an investment's own transactions).
 static ofx_transaction_text *text_of(ofx_reading *r, const struct OfxTransactionData &data)
 {
     const char *account = data.account_ptr != nullptr && data.account_ptr->account_number_valid
@@ -139,13 +152,8 @@ static ofx_transaction_text *text_of(ofx_reading *r, const struct OfxTransaction
     char id[OFX_FITID_LENGTH];
     snprintf(id, sizeof id, "%.*s", static_cast<int>(strnlen(data.fi_id, sizeof data.fi_id)),
              data.fi_id_valid ? data.fi_id : "");
-    auto found = r->text.by_key.find(ofx_key(account, id));
-    if (found == r->text.by_key.end())
-        return nullptr;
-    for (int k : found->second)
-        if (!r->text.transactions[static_cast<size_t>(k)].taken)
-            return &r->text.transactions[static_cast<size_t>(k)];
-    return nullptr;
+    ofx_transaction_text *text = first_untaken(r, r->text.by_key, ofx_key(account, id));
+    return text != nullptr ? text : first_untaken(r, r->text.by_id, ofx_key("", id));
 }
 
 // A check number as the bank wrote it, its leading zeros let be: all zeros is none.
@@ -183,8 +191,9 @@ static int on_transaction(const struct OfxTransactionData data, void *context)
     line.record = ++r->transactions;
     field(r, line.id, sizeof line.id, data.fi_id, data.fi_id_valid);
     ofx_transaction_text *text = text_of(r, data);
-    bool investment = data.account_ptr != nullptr && data.account_ptr->account_type_valid &&
-                      data.account_ptr->account_type == OfxAccountData::OFX_INVESTMENT;
+    bool investment = data.invtransactiontype_valid ||
+                      (data.account_ptr != nullptr && data.account_ptr->account_type_valid &&
+                       data.account_ptr->account_type == OfxAccountData::OFX_INVESTMENT);
     if (text == nullptr && !investment)
         fault(r, "not found in the file's text", line.id);
     if (text == nullptr || text->statement < 0 ||

@@ -56,10 +56,21 @@ static std::string value_of(const char *from, size_t n)
     return v;
 }
 
+// The aggregate that a field is in: the innermost open one of those that the register
+// reads or that hold a field of the same name (an ACCTID of BANKACCTTO is not the
+// statement's); an empty field of SGML, left open, is passed over.
 static const std::string &parent(const scan *s)
 {
     static const std::string none;
-    return s->open.empty() ? none : s->open.back();
+    static const char *const known[] = {
+        "STMTTRN",      "BANKACCTFROM", "CCACCTFROM",  "INVACCTFROM", "BANKACCTTO", "CCACCTTO",
+        "INVACCTTO",    "BANKTRANLIST", "INVTRANLIST", "INVBANKTRAN", "PAYEE",      "CURRENCY",
+        "ORIGCURRENCY", "STMTRS",       "CCSTMTRS",    "INVSTMTRS",   "LEDGERBAL",  "AVAILBAL"};
+    for (size_t k = s->open.size(); k-- > 0;)
+        for (const char *name : known)
+            if (s->open[k] == name)
+                return s->open[k];
+    return none;
 }
 
 static void field(scan *s, const std::string &name, const std::string &value)
@@ -116,6 +127,7 @@ static void closed(scan *s, const std::string &name)
                                   ? t->statements[static_cast<size_t>(tr.statement)].account.c_str()
                                   : "";
         t->by_key[ofx_key(account, tr.id.c_str())].push_back(s->transaction);
+        t->by_id[ofx_key("", tr.id.c_str())].push_back(s->transaction);
         s->transaction = -1;
     }
     if (name == "STMTRS" || name == "CCSTMTRS" || name == "INVSTMTRS")

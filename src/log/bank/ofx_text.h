@@ -30,6 +30,7 @@ struct ofx_text {
     std::vector<ofx_transaction_text> transactions;
     // Each transaction by ofx_key of its account and FITID, in the file's order.
     std::unordered_map<std::string, std::vector<int>> by_key;
+    std::unordered_map<std::string, std::vector<int>> by_id; // by the FITID alone
     bool windows_1252 = false; // an XML file whose declaration names windows-1252
 };
 
