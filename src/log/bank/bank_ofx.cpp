@@ -66,20 +66,6 @@ static bool cents_of(double amount, money_cents *cents)
     return std::fabs(hundredths - static_cast<double>(*cents)) < 1e-3;
 }
 
-static bool valid_utf8(const char *text, size_t n)
-{
-    for (size_t i = 0; i < n; i++) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t more = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : 3;
-        if (c >= 0xF8 || (c & 0xC0) == 0x80 || i + more >= n + (more == 0 ? 1 : 0))
-            return false;
-        for (; more > 0; more--)
-            if ((static_cast<unsigned char>(text[++i]) & 0xC0) != 0x80)
-                return false;
-    }
-    return true;
-}
-
 // clang-format off
 // Windows-1252's characters at 0x80 to 0x9F; 0 where it has none (then as Latin-1).
 static const unsigned short cp1252_high[32] = {
@@ -111,7 +97,7 @@ template <size_t N>
 static void field(const ofx_reading *r, char *to, size_t size, const char (&from)[N], int valid)
 {
     size_t n = valid ? strnlen(from, N) : 0;
-    if (r->text.windows_1252 && !valid_utf8(from, n)) {
+    if (r->text.windows_1252 && !utf8_valid(from, n)) {
         std::string text = utf8_of_1252(from, n);
         text_utf8(to, size, text.c_str(), text.size());
     } else {
