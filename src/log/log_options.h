@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "bank_fields.h"
 #include "bank_statements.h"
 #include "cli.h"
 #include "export_settings.h"
@@ -30,10 +31,11 @@ struct log_options {
     bool reconcile = false;   // --reconcile: a report; --statement: marks in the export
     struct statement_option statements[LOG_STATEMENTS_MAX];
     int statement_count = 0;
-    struct bank_columns columns {};    // for the statements named after it
-    const char *void_number = nullptr; // --void: the check to void
-    struct log_day void_date {};       // --date; year 0: today
-    const char *reason = nullptr;      // --reason
+    struct bank_columns columns {};                // for the statements named after it
+    enum date_order date_order = DATES_AS_WRITTEN; // --date-format: the CSVs' dates
+    const char *void_number = nullptr;             // --void: the check to void
+    struct log_day void_date {};                   // --date; year 0: today
+    const char *reason = nullptr;                  // --reason
     bool positive_pay = false;
     const char *bank_account = nullptr; // --bank-account
     const char *layout = nullptr;       // --layout FILE; the delimited one when not given

@@ -50,6 +50,14 @@ static bool take_columns(void *into, const char *, const char *value, char *prob
     return false;
 }
 
+static bool take_date_format(void *into, const char *name, const char *value, char *problem,
+                             size_t size)
+{
+    if (date_order_read(value, &static_cast<struct log_options *>(into)->date_order))
+        return true;
+    return cli_bad_value(problem, size, name, "MDY, DMY or YMD", value);
+}
+
 static bool take_accounts(void *into, const char *, const char *value, char *, size_t)
 {
     static_cast<struct log_options *>(into)->accounts = value;
@@ -106,6 +114,7 @@ const struct cli_option mode_rows[MODE_ROWS] = {
     {"--reconcile", CLI_VALUE, take_statement, true, MODE_RECONCILE, MODE_RECONCILE},
     {"--statement", CLI_VALUE, take_statement, true, MODE_EXPORT, 0},
     {"--columns", CLI_VALUE, take_columns, true, MODE_EXPORT | MODE_RECONCILE, 0},
+    {"--date-format", CLI_VALUE, take_date_format, false, MODE_EXPORT | MODE_RECONCILE, 0},
     {"--accounts", CLI_VALUE, take_accounts, false, MODE_EXPORT, 0},
     {"--void", CLI_VALUE, take_void, false, MODE_VOID, MODE_VOID},
     {"--date", CLI_VALUE, take_void, false, MODE_VOID, 0},

@@ -18,7 +18,7 @@ enum {
 bool option_date_read(const char *text, struct log_day *day);
 
 // The rows of the statements, voids and Positive Pay, taken into a struct log_options.
-enum { MODE_ROWS = 10 };
+enum { MODE_ROWS = 11 };
 extern const struct cli_option mode_rows[MODE_ROWS];
 
 // What the whole command line must be in its mode beyond what the rows say; false, with

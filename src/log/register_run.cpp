@@ -23,8 +23,8 @@ static bool read_inputs(struct register_run *run)
     if (o->accounts != nullptr && !accounts_read(o->accounts, &run->rules, run->err))
         return false;
     for (int k = 0; k < o->statement_count; k++)
-        if (!statement_read(o->statements[k].path, &o->statements[k].columns, run->in, &run->bank,
-                            run->err))
+        if (!statement_read(o->statements[k].path, &o->statements[k].columns, o->date_order,
+                            run->in, &run->bank, run->err))
             return false;
     return true;
 }

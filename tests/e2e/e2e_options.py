@@ -76,6 +76,8 @@ CASES += [
      "not 'PAID IN \u20ac'"),
     ("veldran-log", ["--since", "today", "--void", "1"], 2, "err",
      "veldran-log: option '--since' goes with an export, --reconcile or --positive-pay"),
+    ("veldran-log", ["--date-format", "DMY", "--void", "1"], 2, "err",
+     "veldran-log: option '--date-format' goes with an export or --reconcile"),
     ("veldran-log", ["--void", "1", "--positive-pay"], 2, "err",
      "veldran-log: option '--positive-pay' does not go with '--void'"),
 ]

@@ -55,8 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(columns_read(names, &columns, problem, sizeof problem) == nullptr);
     struct statements all;
     all.files.push_back(statement_file{"fuzz.csv", {}, {}});
-    bank_csv_read(reinterpret_cast<const char *>(data) + 1, size - 1, "fuzz.csv", &columns, &all,
-                  quiet);
+    enum date_order order = static_cast<enum date_order>(data[0] / 16 % 4);
+    bank_csv_read(reinterpret_cast<const char *>(data) + 1, size - 1, "fuzz.csv", &columns, order,
+                  &all, quiet);
     check_statement(&all);
     return 0;
 }

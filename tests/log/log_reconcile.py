@@ -72,7 +72,7 @@ def csv_report():
     check(paid == decimal.Decimal("1352.93"), "the cleared total %s" % paid)
     differs = groups["amount differs"][0]
     check((differs["amount"], differs["bank_amount"], differs["posted"]) ==
-          ("46.52", "46.53", "2026-12-25"), "the differing check: %r" % differs)
+          ("46.52", "46.53", "2026-12-24"), "the differing check: %r" % differs)
     stale = {row["number"]: (row["age"], row["stale"]) for row in groups["outstanding"]}
     check(stale == {"101": ("213", "stale"), "105": ("", ""), "108": ("1", "")},
           "the outstanding checks' ages: %r" % stale)
@@ -131,6 +131,38 @@ def dates_show():
     check(r.returncode == 1 and b"10 checks counted" not in r.stderr and
           b"7 checks counted, 3 outside the dates" in r.stderr,
           "with --since: %d %r" % (r.returncode, r.stderr))
+
+
+def statements_as_banks_write_them():
+    """A British CSV with a pending row, and an OFX file of two accounts, each a statement
+    of its own in the report; pending needs no look, as outstanding does not."""
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "british.csv"), "wb") as f:
+            f.write(b"Date,Description,Amount,Status\r\n28/12/2026,CHECK 104,\"-1,234.56\",Posted"
+                    b"\r\n30/12/2026,CHECK 108,-15.00,Pending\r\n,Closing balance,,\r\n")
+        r = run("--reconcile", "british.csv", os.path.join(BANK, "CHECK.LOG"), cwd=tmp)
+        out = r.stdout.decode()
+        check(r.returncode == 0 and "statement british.csv: 2026-12-28 to 2026-12-30, 2 checks; "
+              "left out: 0 bill-pay checks, 1 other line\n" in out and
+              re.search(r"\ncleared: 1 check, 1234\.56\n  104 .* posted 2026-12-28\n", out) and
+              re.search(r"\npending at the bank: 1 check, 15\.00\n  108 .* posted 2026-12-30 in "
+                        r"british\.csv\n", out) and
+              re.search(r"\noutstanding: \d+ checks, [\d.]+\n(  .*\n)*  108 ", out),
+              "a British CSV with a pending row: %d %r\n%s" % (r.returncode, r.stderr, out))
+        with open(os.path.join(BANK, "december.ofx"), "rb") as f:
+            sgml = f.read()
+        head, body = sgml.split(b"<BANKMSGSRSV1>", 1)
+        body = body.split(b"</BANKMSGSRSV1>", 1)[0]
+        other = body.replace(b"<ACCTID>000123456789", b"<ACCTID>555").replace(
+            b"<DTEND>20261225", b"<DTEND>20261231")
+        with open(os.path.join(tmp, "two.ofx"), "wb") as f:
+            f.write(head + b"<BANKMSGSRSV1>" + body + other + b"</BANKMSGSRSV1></OFX>\n")
+        r = run("--reconcile", "two.ofx", os.path.join(BANK, "CHECK.LOG"), cwd=tmp)
+        out = r.stdout.decode()
+        check("statement two.ofx (account 000123456789): 2026-12-01 to 2026-12-25, 2 checks"
+              in out and "statement two.ofx (account 555): 2026-12-01 to 2026-12-31, 2 checks"
+              in out and "already" not in out and "\ncleared twice: 1 check, 20.50" in out,
+              "two accounts, two statements, the same FITIDs in each:\n" + out)
 
 
 def journal_read_back():
@@ -220,7 +252,7 @@ def voids_everywhere(folder):
           "voids in the reconciliation: %r" % groups)
     check(rec.returncode == 1, "a voided check that cleared: status %d" % rec.returncode)
     text = run(*with_option("--reconcile"), cwd=folder).stdout.decode("utf-8")
-    check(re.search(r"\n  103 .* 46\.52  bank paid 46\.53, posted 2026-12-25 in december\.ofx\n",
+    check(re.search(r"\n  103 .* 46\.52  bank paid 46\.53, posted 2026-12-24 in december\.ofx\n",
                     text) and re.search(r"\n  110 .* 300\.00  posted 2026-12-30 in ", text),
           "a voided check paid for another amount is told with both:\n" + text)
 
@@ -284,8 +316,8 @@ def voided_but_paid(folder):
     is the bank's (what it cleared, less 102's second payment: 1352.93 + 46.53 + 300.00)."""
     marked = with_option("--statement")
     j = run("--ledger", "--undated-as", "2026-12-31", *marked, cwd=folder).stdout.decode()
-    check("\n2026-12-23=2026-12-25 * (103) CAFÉ MÜLLER  ; VOIDED BUT PAID BY THE BANK ON"
-          " 2026-12-25\n    expenses:unknown  $46.53\n" in j and
+    check("\n2026-12-23=2026-12-24 * (103) CAFÉ MÜLLER  ; VOIDED BUT PAID BY THE BANK ON"
+          " 2026-12-24\n    expenses:unknown  $46.53\n" in j and
           "\n2026-12-20=2026-12-30 * (110)  ; VOIDED BUT PAID BY THE BANK ON 2026-12-30\n" in j
           and "\n2026-12-30 (108) HARDWARE STORE  ; VOID LOST IN THE MAIL\n" in j,
           "the journal's voids that the bank paid:\n" + j)
@@ -303,7 +335,7 @@ def voided_but_paid(folder):
         p = subprocess.run(["perl", "-e", perl, paths["books.qif"]], capture_output=True,
                            text=True)
         records = {line.split("\t")[0]: line.split("\t")[1:] for line in p.stdout.splitlines()}
-        check(records.get("103") == ["-46.53", "*", "VOIDED BUT PAID BY THE BANK ON 2026-12-25"]
+        check(records.get("103") == ["-46.53", "*", "VOIDED BUT PAID BY THE BANK ON 2026-12-24"]
               and records.get("110") == ["-300.00", "*", "VOIDED BUT PAID BY THE BANK ON"
                                          " 2026-12-30"]
               and records.get("108") == ["0.00", "", "VOID LOST IN THE MAIL"],
@@ -406,6 +438,7 @@ def main():
     dates_show()
     clean_and_failing_statuses()
     text_reaches_the_readers()
+    statements_as_banks_write_them()
     journal_read_back()
     with tempfile.NamedTemporaryFile("w", suffix=".accounts") as accounts:
         accounts.write("# payee  account\nCITY WATER  expenses:utilities\n"

@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "bank_csv.h"
 #include "bank_fields.h"
 #include "export_accounts.h"
 #include "log_text.h"
+#include "reconcile_match.h"
+#include "statement_read.h"
 
 namespace {
 
@@ -31,6 +35,7 @@ TEST(BankFields, DatesInTheCommonFormsNameTheirDay)
         {"24-12-2026", ""},
         {"", ""},
         {"12/24/226", ""},
+        {"05.12.26", "2026-12-05"},
     };
     for (const auto &c : cases) {
         log_day day{};
@@ -55,6 +60,16 @@ TEST(BankLines, ACheckNumberIsFoundInTheBanksWords)
         {"CHECK 12AB", ""},
         {"RECHECK 5", ""},
         {"DEPOSIT", ""},
+        {"CHQ 12", "12"},
+        {"CHEQUE #5", "5"},
+        {"CK 9 RENT", "9"},
+        {"CHECK NO. 77", "77"},
+        {"CHECK1003", "1003"},
+        {"RETURNED CHECK FEE, CHECK # 319", ""},
+        {"RETURNED CHECK 319", ""},
+        {"DEPOSITED CHECK 55", ""},
+        {"CHECK ORDER 200", ""},
+        {"CHECK 11/05", ""},
     };
     for (const auto &c : cases) {
         char number[40] = "";
@@ -102,7 +117,8 @@ struct csv_result {
     struct statements all;
 };
 
-csv_result read_csv(const std::string &data, const char *columns = "")
+csv_result read_csv(const std::string &data, const char *columns = "",
+                    enum date_order order = DATES_AS_WRITTEN)
 {
     csv_result r;
     struct bank_columns c {};
@@ -110,7 +126,7 @@ csv_result read_csv(const std::string &data, const char *columns = "")
     EXPECT_EQ(columns_read(columns, &c, problem, sizeof problem), nullptr) << columns;
     r.all.files.push_back(statement_file{"bank.csv", {}, {}});
     FILE *err = tmpfile();
-    r.read = bank_csv_read(data.data(), data.size(), "bank.csv", &c, &r.all, err);
+    r.read = bank_csv_read(data.data(), data.size(), "bank.csv", &c, order, &r.all, err);
     rewind(err);
     char buffer[512];
     size_t n = fread(buffer, 1, sizeof buffer, err);
@@ -183,6 +199,242 @@ TEST(BankCsv, WrongColumnsAreToldWhy)
         ASSERT_NE(why, nullptr) << c.names;
         EXPECT_EQ(std::string(why).rfind(c.why, 0), 0u) << c.names << ": " << why;
     }
+}
+
+// A statement read as the register reads it, told in a line: each statement's account,
+// period, counts and note, then each check kept (number=cents@day, P when pending); or
+// what was told on the standard error.
+struct statement_result {
+    bool read;
+    std::string shown, err;
+};
+
+statement_result read_statement(const std::string &data, const char *columns = "",
+                                enum date_order order = DATES_AS_WRITTEN)
+{
+    char path[] = "/tmp/veldran-statement-XXXXXX";
+    int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    close(fd);
+    struct bank_columns c {};
+    char problem[128];
+    EXPECT_EQ(columns_read(columns, &c, problem, sizeof problem), nullptr) << columns;
+    struct statements all;
+    FILE *err = tmpfile();
+    statement_result r;
+    r.read = statement_read(path, &c, order, stdin, &all, err);
+    unlink(path);
+    rewind(err);
+    char buffer[512];
+    r.err.assign(buffer, fread(buffer, 1, sizeof buffer, err));
+    fclose(err);
+    for (const statement_file &f : all.files) {
+        char start[16], end[16], text[300];
+        iso_date_text(&f.start, start, sizeof start);
+        iso_date_text(&f.end, end, sizeof end);
+        snprintf(text, sizeof text, "[%s %s~%s %ld/%ld%s%s] ", f.account, start, end, f.checks,
+                 f.others, f.note[0] ? " " : "", f.note);
+        r.shown += text;
+    }
+    for (const bank_check &k : all.checks) {
+        char day[16], text[120];
+        iso_date_text(&k.posted, day, sizeof day);
+        snprintf(text, sizeof text, "%s=%lld@%s%s ", k.number, static_cast<long long>(k.cents), day,
+                 k.pending ? "P" : "");
+        r.shown += text;
+    }
+    return r;
+}
+
+// ASCII text as UTF-16 with its byte-order mark, low byte first.
+std::string utf16(const char *text)
+{
+    std::string out = "\xFF\xFE";
+    for (const char *at = text; *at != '\0'; at++)
+        out += *at, out += '\0';
+    return out;
+}
+
+std::string ofx(const std::string &statements, const char *charset = "1252")
+{
+    return std::string("OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nCHARSET:") + charset +
+           "\n\n<OFX><BANKMSGSRSV1>" + statements + "</BANKMSGSRSV1></OFX>\n";
+}
+
+std::string bank(const char *account, const char *start, const char *end, const std::string &lines)
+{
+    return std::string("<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS>"
+                       "<CURDEF>USD<BANKACCTFROM><BANKID>1<ACCTID>") +
+           account + "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST><DTSTART>" + start +
+           "<DTEND>" + end + "\n" + lines + "</BANKTRANLIST></STMTRS></STMTTRNRS>";
+}
+
+std::string trn(const char *type, const char *posted, const char *amount, const char *id,
+                const char *more = "")
+{
+    return std::string("<STMTTRN><TRNTYPE>") + type + "<DTPOSTED>" + posted +
+           (amount[0] ? std::string("<TRNAMT>") + amount : std::string()) + "<FITID>" + id + more +
+           "</STMTTRN>\n";
+}
+
+TEST(Statements, EachShapeThatBanksWriteIsReadAsTheBankMeantIt)
+{
+    const std::string investment =
+        "</BANKMSGSRSV1><INVSTMTMSGSRSV1><INVSTMTTRNRS><TRNUID>2<STATUS><CODE>0<SEVERITY>INFO"
+        "</STATUS><INVSTMTRS><DTASOF>20261130<CURDEF>USD<INVACCTFROM><BROKERID>b.com<ACCTID>999"
+        "</INVACCTFROM><INVTRANLIST><DTSTART>20261101<DTEND>20261130<INVBANKTRAN>" +
+        trn("CHECK", "20261110", "-7.00", "1", "<CHECKNUM>55") +
+        "<SUBACCTFUND>CASH</INVBANKTRAN></INVTRANLIST></INVSTMTRS></INVSTMTTRNRS>"
+        "</INVSTMTMSGSRSV1><BANKMSGSRSV1>";
+    std::string deep = ofx(bank("1", "20261101", "20261130", trn("CHECK", "20261102", "-1", "1")));
+    for (int k = 0; k < 70; k++)
+        deep.insert(deep.find("<STMTTRN>"), "<X>");
+    const struct {
+        const char *what;
+        std::string data;
+        const char *columns;
+        enum date_order order;
+        const char *shown, *err; // err: told on the standard error; read is false when
+                                 // shown is empty
+    } cases[] = {
+        {"a British CSV is read day first",
+         "Date,Description,Amount\n05/12/2026,CHECK 101,-10.00\n24/12/2026,CHECK 102,-20.00\n", "",
+         DATES_AS_WRITTEN, "[ 2026-12-05~2026-12-24 2/0] 101=1000@2026-12-05 102=2000@2026-12-24 ",
+         ""},
+        {"dates that cannot tell are read month first, and the statement says so",
+         "Date,Amount,Check Number\n05/12/2026,-10.00,101\n", "", DATES_AS_WRITTEN,
+         "[ 2026-05-12~2026-05-12 1/0 dates read as MM/DD; give --date-format DMY if they are "
+         "day first] 101=1000@2026-05-12 ",
+         ""},
+        {"--date-format DMY reads them day first",
+         "Date,Amount,Check Number\n05/12/2026,-10.00,101\n", "", DATES_DMY,
+         "[ 2026-12-05~2026-12-05 1/0] 101=1000@2026-12-05 ", ""},
+        {"dates of both orders are refused", "Date,Amount\n13/01/2026,-1.00\n01/13/2026,-1.00\n",
+         "", DATES_AS_WRITTEN, "", "dates day first (line 2) and month first (line 3)"},
+        {"balance lines, a blank line and a total are left out and counted",
+         "Date,Description,Amount,Balance\n2026-12-01,Beginning balance as of 2026-12-01,,"
+         "100.00\n2026-12-02,CHECK 101,-10.00,90.00\n\nTotal,,-10.00,\n",
+         "", DATES_AS_WRITTEN, "[ 2026-12-02~2026-12-02 1/3] 101=1000@2026-12-02 ", ""},
+        {"a pending row is kept apart",
+         "Date,Description,Amount,Status\n2026-12-02,CHECK 101,-10.00,Posted\n"
+         "2026-12-03,CHECK 102,-5.00,Pending\n",
+         "", DATES_AS_WRITTEN,
+         "[ 2026-12-02~2026-12-03 2/0] 101=1000@2026-12-02 102=500@2026-12-03P ", ""},
+        {"a quoted field holds a line end",
+         "Date,Description,Amount\n2026-12-02,\"CHECK 101\r\nPAID\",-10.00\n2026-12-03,CHECK 102,"
+         "-5.00\n",
+         "", DATES_AS_WRITTEN,
+         "[ 2026-12-02~2026-12-03 2/0] 101=1000@2026-12-02 102=500@2026-12-03 ", ""},
+        {"an unsigned amount takes its sign from the type or the Credit/Debit column",
+         "Date,Type,Description,Amount,Credit/Debit\n2026-12-02,DEBIT,CHECK 101,10.00,\n"
+         "2026-12-03,CREDIT,DEPOSIT,5.00,\n2026-12-04,,CHK 102,4.00,Debit\n",
+         "", DATES_AS_WRITTEN,
+         "[ 2026-12-02~2026-12-04 2/1] 101=1000@2026-12-02 102=400@2026-12-04 ", ""},
+        {"a ChkRef column numbers the checks", "Date,Amount,ChkRef\n2026-12-02,-10.00,00101\n", "",
+         DATES_AS_WRITTEN, "[ 2026-12-02~2026-12-02 1/0] 00101=1000@2026-12-02 ", ""},
+        {"one column given to two fields, by its name and its place, is refused",
+         "Date,Amount\n2026-12-02,-10.00\n", "date=Date,amount=1", DATES_AS_WRITTEN, "",
+         "--columns gives column 1 to two fields"},
+        {"a field longer than 64 KiB is refused",
+         "Date,Amount\n12/02/2026,\"" + std::string(70000, 'x') + "\"\n", "", DATES_AS_WRITTEN, "",
+         ":2: a field longer than 64 KiB"},
+        {"a line longer than 1 MiB is refused", "Date,Amount\n" + std::string(1100000, 'x') + "\n",
+         "", DATES_AS_WRITTEN, "", ":2: a line longer than 1 MiB"},
+        {"UTF-16 is read", utf16("Date,Amount,Check Number\r\n2026-12-02,-10.00,101\r\n"), "",
+         DATES_AS_WRITTEN, "[ 2026-12-02~2026-12-02 1/0] 101=1000@2026-12-02 ", ""},
+        {"two accounts are two statements, each FITID within its own",
+         ofx(bank("111", "20261101", "20261130",
+                  trn("CHECK", "20261105", "-5.00", "1",
+                      "<CHECKNUM>101<BANKACCTTO><BANKID>1<ACCTID>333<ACCTTYPE>SAVINGS"
+                      "</BANKACCTTO>")) +
+             bank("222", "20261101", "20261115",
+                  trn("CHECK", "20261106", "-6.00", "1", "<CHECKNUM>201"))),
+         "", DATES_AS_WRITTEN,
+         "[111 2026-11-01~2026-11-30 1/0] [222 2026-11-01~2026-11-15 1/0] 101=500@2026-11-05 "
+         "201=600@2026-11-06 ",
+         ""},
+        {"an investment statement is left out and named",
+         ofx(bank("111", "20261101", "20261130",
+                  trn("CHECK", "20261105", "-5.00", "1", "<CHECKNUM>101")) +
+             investment),
+         "", DATES_AS_WRITTEN, "[ 2026-11-01~2026-11-30 1/0] 101=500@2026-11-05 ",
+         "left out: an investment statement (account 999)"},
+        {"a day is the bank's, in its own offset",
+         ofx(bank("1", "20261101", "20261130235959.000[-5:EST]",
+                  trn("CHECK", "20261130235959.000[-5:EST]", "-5.00", "1", "<CHECKNUM>101") +
+                      trn("CHECK", "20261201083000[+9:JST]", "-6.00", "2", "<CHECKNUM>102"))),
+         "", DATES_AS_WRITTEN,
+         "[ 2026-11-01~2026-11-30 2/0] 101=500@2026-11-30 102=600@2026-12-01 ", ""},
+        {"month 13 is no date",
+         ofx(bank("1", "20261101", "20261130", trn("CHECK", "20261301", "-5.00", "7"))), "",
+         DATES_AS_WRITTEN, "", "transaction 1 (FITID 7): \"20261301\" is no date"},
+        {"check numbers as banks give them",
+         ofx(bank("1", "20261101", "20261130",
+                  trn("POS", "20261102", "-5.00", "1", "<CHECKNUM>0<NAME>GROCER") +
+                      trn("CHECK", "20261103", "-6.00", "2", "<CHECKNUM>00000000000000000102") +
+                      trn("CHECK", "20261104", "", "3", "<CHECKNUM>103") +
+                      "<STMTTRN><TRNTYPE>CHECK<DTUSER><DTPOSTED>20261105<TRNAMT>-7.00<FITID>4"
+                      "<CHECKNUM>104</STMTTRN>\n")),
+         "", DATES_AS_WRITTEN,
+         "[ 2026-11-01~2026-11-30 2/2] 102=600@2026-11-03 104=700@2026-11-05 ",
+         "left out: transaction 3 (FITID 3): a check with no amount"},
+        {"nesting deeper than 64 is refused", deep, "", DATES_AS_WRITTEN, "",
+         "elements nested deeper than 64"},
+    };
+    for (const auto &c : cases) {
+        statement_result r = read_statement(c.data, c.columns, c.order);
+        EXPECT_EQ(r.read, c.shown[0] != '\0') << c.what << ": " << r.err;
+        if (c.shown[0] != '\0') {
+            EXPECT_EQ(r.shown, c.shown) << c.what;
+        }
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << c.what << ": " << r.err;
+    }
+}
+
+TEST(Statements, ALongOfxFileIsReadWholeWhateverPartsLibofxIsGivenItIn)
+{
+    std::string first, second;
+    for (int k = 1; k <= 1500; k++) {
+        std::string id = std::to_string(k), number = std::to_string(1000 + k);
+        first += trn("CHECK", "20261105", "-1.00", id.c_str(), ("<CHECKNUM>" + number).c_str());
+        if (k <= 700)
+            second +=
+                trn("CHECK", "20261106", "-2.00", id.c_str(), ("<CHECKNUM>" + number).c_str());
+    }
+    statement_result r = read_statement(ofx(bank("111", "20261101", "20261130", first) +
+                                            bank("222", "20261101", "20261110", second)));
+    ASSERT_TRUE(r.read) << r.err;
+    EXPECT_EQ(r.shown.rfind("[111 2026-11-01~2026-11-30 1500/0] [222 2026-11-01~2026-11-10 700/0] "
+                            "1001=100@2026-11-05 ",
+                            0),
+              0u)
+        << r.shown.substr(0, 200);
+    EXPECT_NE(r.shown.find(" 2500=100@2026-11-05 1001=200@2026-11-06 "), std::string::npos);
+    EXPECT_EQ(r.shown.substr(r.shown.size() - 20), "1700=200@2026-11-06 ");
+}
+
+TEST(Statements, AnXmlStatementInWindows1252ArrivesAsItsCharacters)
+{
+    std::string data = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<?OFX OFXHEADER=\"200\" "
+                       "VERSION=\"211\"?>\n<OFX><BANKMSGSRSV1><STMTTRNRS><TRNUID>1</TRNUID>"
+                       "<STMTRS><CURDEF>USD</CURDEF><BANKACCTFROM><BANKID>1</BANKID><ACCTID>1"
+                       "</ACCTID><ACCTTYPE>CHECKING</ACCTTYPE></BANKACCTFROM><BANKTRANLIST>"
+                       "<DTSTART>20261101</DTSTART><DTEND>20261130</DTEND><STMTTRN><TRNTYPE>CHECK"
+                       "</TRNTYPE><DTPOSTED>20261102</DTPOSTED><TRNAMT>-5.00</TRNAMT><FITID>1"
+                       "</FITID><CHECKNUM>101</CHECKNUM><NAME>O\x92"
+                       "BRIEN \x80 CAF\xC9</NAME>"
+                       "</STMTTRN></BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+    char path[] = "/tmp/veldran-statement-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_EQ(write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+    close(fd);
+    struct bank_columns columns {};
+    struct statements all;
+    EXPECT_TRUE(statement_read(path, &columns, DATES_AS_WRITTEN, stdin, &all, stderr));
+    unlink(path);
+    ASSERT_EQ(all.checks.size(), 1u);
+    EXPECT_STREQ(all.checks[0].name, "O’BRIEN € CAFÉ");
 }
 
 TEST(Accounts, PatternsMatchTheWholePayeeInAnyCaseWithStarsForAnyText)

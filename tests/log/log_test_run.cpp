@@ -202,7 +202,14 @@ TEST(LogRun, WrongCommandLinesAreRefusedWithStatusTwo)
         {{"--statement="}, "option '--statement' needs a value"},
         {{"--columns", "dat=1"},
          "option '--columns': 'dat=1' names no field (date, amount, debit, credit, number, "
-         "description, type, memo)"},
+         "description, type, memo, status, indicator)"},
+        {{"--columns", "date=1,amount=1"},
+         "option '--columns': 'date and amount' give one column to two fields"},
+        {{"--columns", "date=Date,amount=Amount,debit=Out"},
+         "option '--columns': 'amount and debit' cannot both be given: an amount is a debit or a "
+         "credit by its sign"},
+        {{"--reconcile", "BANK.CSV", "--date-format", "DDMM"},
+         "'--date-format' takes MDY, DMY or YMD, not 'DDMM'"},
         {{"--reconcile", "BANK.OFX", "--qif"}, "option '--qif' goes with an export"},
         {{"--qif", "--qif"}, "option '--qif' given twice"},
         {{"--statement", "BANK.OFX", "--summary"},

@@ -3,8 +3,11 @@
 
 #include <cstdio>
 
+#include "bank_fields.h"
 #include "bank_statements.h"
 
-// Files each row under the last file of *all; false after telling on err why it cannot.
+// Files each row under the last file of *all, its dates in the order given or as the rows
+// show; false after telling on err why it cannot.
 bool bank_csv_read(const char *data, size_t size, const char *name,
-                   const struct bank_columns *columns, struct statements *all, FILE *err);
+                   const struct bank_columns *columns, enum date_order order,
+                   struct statements *all, FILE *err);

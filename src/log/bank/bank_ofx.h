@@ -6,6 +6,8 @@
 
 #include "bank_statements.h"
 
-// Files each transaction under the last file of *all; false after telling on err why it
-// cannot.
-bool bank_ofx_read(const char *path, const char *name, struct statements *all, FILE *err);
+// Files each transaction of the file at path, whose text is data, under the last file of
+// *all, or each statement's under a file of its own after it; false after telling on err
+// why it cannot.
+bool bank_ofx_read(const char *path, const char *data, size_t size, const char *name,
+                   struct statements *all, FILE *err);

@@ -9,7 +9,7 @@
 
 #include "log_text.h"
 
-static bool word_at(const char *words, size_t at, const char *word)
+static bool word_at(const char *words, size_t at, const char *word, bool figures_may_follow = false)
 {
     size_t n = strlen(word);
     if (at > 0 && isalnum(static_cast<unsigned char>(words[at - 1])))
@@ -17,31 +17,61 @@ static bool word_at(const char *words, size_t at, const char *word)
     for (size_t i = 0; i < n; i++)
         if (toupper(static_cast<unsigned char>(words[at + i])) != word[i])
             return false;
-    return !isalnum(static_cast<unsigned char>(words[at + n]));
+    unsigned char next = static_cast<unsigned char>(words[at + n]);
+    return !isalnum(next) || (figures_may_follow && isdigit(next));
 }
 
-// The figures after "CHECK" or "CHK" at at: blanks, a "#" perhaps, then 1 to 12 figures
-// that end a word.
-static bool figures_after(const char *at, char *number, size_t size)
+static bool has_word(const char *words, const char *word)
 {
-    while (*at == ' ')
+    for (size_t at = 0; words[at] != '\0'; at++)
+        if (word_at(words, at, word))
+            return true;
+    return false;
+}
+
+// The figures after "CHECK" or another word for it at at: blanks, a "#", "NO." or
+// "NUMBER" perhaps, then 1 to 12 figures that end a word and are no date ("CHECK 11/05").
+static bool figures_after(const char *words, size_t at, char *number, size_t size)
+{
+    while (words[at] == ' ')
         at++;
-    if (*at == '#')
+    for (const char *mark : {"#", "NO.", "NO", "NUMBER"})
+        if (strncmp(words + at, mark, strlen(mark)) == 0 &&
+            (mark[0] == '#' || mark[strlen(mark) - 1] == '.' || word_at(words, at, mark))) {
+            at += strlen(mark);
+            break;
+        }
+    while (words[at] == ' ' || words[at] == '#')
         at++;
-    while (*at == ' ')
-        at++;
-    size_t n = strspn(at, "0123456789");
-    if (n == 0 || n > 12 || isalnum(static_cast<unsigned char>(at[n])))
+    const char *figures = words + at;
+    size_t n = strspn(figures, "0123456789");
+    if (n == 0 || n > 12 || isalnum(static_cast<unsigned char>(figures[n])))
         return false;
-    snprintf(number, size, "%.*s", static_cast<int>(n), at);
+    if (strchr("/.-", figures[n]) != nullptr && figures[n] != '\0' &&
+        isdigit(static_cast<unsigned char>(figures[n + 1])))
+        return false;
+    snprintf(number, size, "%.*s", static_cast<int>(n), figures);
     return true;
+}
+
+// Words that name a check that is not one the user wrote.
+static bool not_the_users(const char *words)
+{
+    for (const char *word :
+         {"RETURNED", "DEPOSITED", "FEE", "CHECK ORDER", "CHECKS ORDER", "CHECK PRINTING"})
+        if (has_word(words, word))
+            return true;
+    return false;
 }
 
 bool number_in_words(const char *words, char *number, size_t size)
 {
+    if (not_the_users(words))
+        return false;
     for (size_t at = 0; words[at] != '\0'; at++) {
-        for (const char *word : {"CHECK", "CHK"}) {
-            if (word_at(words, at, word) && figures_after(words + at + strlen(word), number, size))
+        for (const char *word : {"CHECK", "CHK", "CHQ", "CHEQUE", "CK"}) {
+            if (word_at(words, at, word, true) &&
+                figures_after(words, at + strlen(word), number, size))
                 return true;
         }
     }
@@ -60,7 +90,10 @@ static bool names_bill_pay(const char *words)
 // for a line whose type says CHECK its reference, else the one its words give.
 static bool check_number_of(const struct bank_line *line, char *number, size_t size)
 {
-    if (line->check_number[0] != '\0') {
+    if (not_the_users(line->name) || not_the_users(line->memo))
+        return false;
+    if (line->check_number[0] != '\0' &&
+        strspn(line->check_number, "0") < strlen(line->check_number)) {
         snprintf(number, size, "%s", line->check_number);
         return true;
     }
@@ -73,27 +106,38 @@ static bool check_number_of(const struct bank_line *line, char *number, size_t s
            line->type_check;
 }
 
-// The same line in an earlier file: the same FITID, or for a CSV the same number, amount
-// and day.
-static bool seen_before(const struct statements *all, const struct bank_check *check)
+// The key of a line that an earlier file may have held: its account and FITID, or for a
+// CSV its number, amount and day.
+static std::string seen_key(const struct statements *all, const struct bank_check *check)
 {
-    char key[48], other[48];
+    char key[48];
+    if (check->id[0] != '\0')
+        return std::string("F") + all->files[static_cast<size_t>(check->statement)].account + '\n' +
+               check->id;
     number_key(check->number, key, sizeof key);
-    for (const bank_check &c : all->checks) {
-        if (c.statement == check->statement)
-            continue;
-        if (check->id[0] != '\0'
-                ? strcmp(c.id, check->id) == 0
-                : c.cents == check->cents && day_compare(&c.posted, &check->posted) == 0 &&
-                      (number_key(c.number, other, sizeof other), strcmp(key, other) == 0))
-            return true;
-    }
-    return false;
+    char text[120];
+    snprintf(text, sizeof text, "C%s\n%lld\n%d-%d-%d", key, static_cast<long long>(check->cents),
+             check->posted.year, check->posted.month, check->posted.day);
+    return text;
+}
+
+// The same line in an earlier file (statements that overlap).
+static bool seen_before(struct statements *all, const struct bank_check *check)
+{
+    auto found = all->seen.emplace(seen_key(all, check), check->statement);
+    return !found.second && found.first->second != check->statement;
 }
 
 void statement_add(struct statements *all, const struct bank_line *line)
 {
-    statement_file &file = all->files.back();
+    struct bank_line in = *line;
+    in.statement = static_cast<int>(all->files.size()) - 1;
+    statement_add_to(all, &in);
+}
+
+void statement_add_to(struct statements *all, const struct bank_line *line)
+{
+    statement_file &file = all->files[static_cast<size_t>(line->statement)];
     struct bank_check check {};
     if (line->cents >= 0 || !check_number_of(line, check.number, sizeof check.number)) {
         file.others++;
@@ -108,7 +152,8 @@ void statement_add(struct statements *all, const struct bank_line *line)
     snprintf(check.name, sizeof check.name, "%s", line->name[0] != '\0' ? line->name : line->memo);
     snprintf(check.id, sizeof check.id, "%s", line->id);
     check.record = line->record;
-    check.statement = static_cast<int>(all->files.size()) - 1;
+    check.statement = line->statement;
+    check.pending = line->pending;
     if (seen_before(all, &check)) {
         file.repeated++;
         return;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "check_money.h"
@@ -19,6 +21,8 @@ enum bank_field {
     BANK_DESCRIPTION,
     BANK_TYPE,
     BANK_MEMO,
+    BANK_STATUS,    // says Pending
+    BANK_INDICATOR, // Credit/Debit: the sign of an unsigned amount
     BANK_FIELDS
 };
 
@@ -37,8 +41,10 @@ struct bank_line {
     char name[200], memo[200];
     money_cents cents; // as the bank signs it: below 0 is money paid out
     struct log_day posted;
-    char id[80]; // FITID; empty in a CSV
-    long record; // the CSV's line, or the OFX's transaction, from 1
+    char id[80];   // FITID; empty in a CSV
+    long record;   // the CSV's line, or the OFX's transaction, from 1
+    bool pending;  // the bank has not paid it yet
+    int statement; // in statements.files, for statement_add_to
 };
 
 // A check that the bank paid.
@@ -50,22 +56,32 @@ struct bank_check {
     char id[80];
     long record;
     int statement; // in statements.files
+    bool pending;  // pending at the bank: never cleared
 };
 
 struct statement_file {
     const char *name;
     struct log_day start, end; // its period, or its first and last day; year 0: none
     long checks = 0, bill_pay = 0, others = 0, repeated = 0;
+    char account[40] = ""; // named when its file holds several statements
+    char note[96] = "";    // how its dates were read, when the file could not tell
 };
 
 struct statements {
     std::vector<statement_file> files;
     std::vector<bank_check> checks;
+    // Each line kept, by its account and FITID or (a CSV's) its number, amount and day:
+    // the first statement that held it.
+    std::unordered_map<std::string, int> seen;
 };
 
-// Files the line under the last file of *all: a check, a check that the bank wrote itself
-// (bill pay), or something else, which is only counted.
+// Files the line under the last file of *all (statement_add_to: under its own statement):
+// a check, a check that the bank wrote itself (bill pay), or something else, which is only
+// counted.
 void statement_add(struct statements *all, const struct bank_line *line);
+void statement_add_to(struct statements *all, const struct bank_line *line);
 
-// The check number that a bank's words hold: "CHECK 1234", "CHK #1234". False when none.
+// The check number that a bank's words hold: "CHECK 1234", "CHK #1234", "CHQ 12",
+// "CHECK NO. 5", "CHECK1003". False when none, or when the words name a check that is not
+// the user's (a returned check, its fee, a deposited check, an order of checks).
 bool number_in_words(const char *words, char *number, size_t size);

@@ -15,10 +15,14 @@
 
 #include "log_text.h"
 
-const char *const group_names[MATCH_GROUPS] = {
-    "cleared",       "amount differs",       "cleared, not in the log",
-    "cleared twice", "paid before its date", "voided but cleared",
-    "outstanding"};
+const char *const group_names[MATCH_GROUPS] = {"cleared",
+                                               "amount differs",
+                                               "cleared, not in the log",
+                                               "cleared twice",
+                                               "paid before its date",
+                                               "voided but cleared",
+                                               "pending at the bank",
+                                               "outstanding"};
 
 namespace {
 
@@ -145,6 +149,8 @@ static void never_logged(matcher *m)
 static void voided_but_cleared(matcher *m, const struct void_marks *voids)
 {
     for (match_row &row : m->result->rows) {
+        if (row.group == GROUP_PENDING)
+            continue; // not paid yet: neither a clearing nor a void paid
         size_t line = static_cast<size_t>(row.check);
         bool voided = row.check >= 0 && line < voids->voided.size() && voids->voided[line];
         if (voided && row.group != GROUP_TWICE)
@@ -223,6 +229,9 @@ void reconcile(const std::vector<log_check> &log, const struct statements *bank,
         return day_compare(&bank->checks[static_cast<size_t>(a)].posted,
                            &bank->checks[static_cast<size_t>(b)].posted) < 0;
     });
+    for (size_t b = 0; b < bank->checks.size(); b++)
+        if (bank->checks[b].pending)
+            place(&m, static_cast<int>(b), GROUP_PENDING, -1); // clears nothing
     for (const pass_rule &rule : passes)
         pass(&m, rule);
     never_logged(&m);
@@ -260,7 +269,8 @@ void reconcile_show(struct reconciliation *result, const std::vector<log_check> 
 bool needs_a_look(const struct reconciliation *result)
 {
     for (const match_row &row : result->rows)
-        if (row.group != GROUP_CLEARED && row.group != GROUP_OUTSTANDING)
+        if (row.group != GROUP_CLEARED && row.group != GROUP_OUTSTANDING &&
+            row.group != GROUP_PENDING)
             return true;
     return false;
 }

@@ -16,6 +16,7 @@ enum match_group {
     GROUP_TWICE,
     GROUP_EARLY, // paid before its date: a post-dated check, or another of its number
     GROUP_VOIDED_CLEARED,
+    GROUP_PENDING, // a line that the bank has not paid yet
     GROUP_OUTSTANDING,
     MATCH_GROUPS
 };

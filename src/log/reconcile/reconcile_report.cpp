@@ -97,6 +97,7 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
         return;
     case GROUP_NOT_IN_LOG:
     case GROUP_EARLY:
+    case GROUP_PENDING:
     case GROUP_VOIDED_CLEARED: snprintf(note, size, "posted %s in %s", posted, file); return;
     case GROUP_OUTSTANDING:
         if (row.age < 0)
@@ -154,7 +155,8 @@ static int statement_line(FILE *out, const statement_file &file)
     char start[16], end[16];
     iso_date_text(&file.start, start, sizeof start);
     iso_date_text(&file.end, end, sizeof end);
-    if (fprintf(out, "statement %s: ", file.name) < 0)
+    if (fprintf(out, "statement %s%s%s%s: ", file.name, file.account[0] ? " (account " : "",
+                file.account, file.account[0] ? ")" : "") < 0)
         return -1;
     if (file.end.year != 0 && fprintf(out, "%s to %s, ", start, end) < 0)
         return -1;
@@ -165,7 +167,7 @@ static int statement_line(FILE *out, const statement_file &file)
     if (file.repeated > 0 &&
         fprintf(out, ", %ld already in an earlier statement", file.repeated) < 0)
         return -1;
-    return fprintf(out, "\n");
+    return fprintf(out, "%s%s\n", file.note[0] ? "; " : "", file.note);
 }
 
 int report_write(FILE *out, const std::vector<log_check> &log, const struct statements *bank,
