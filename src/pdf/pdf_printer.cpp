@@ -7,8 +7,15 @@
 
 pdf_paper pdf_letter(void) { return {8.5, 11.0, 0.25, 8.25}; }
 
+pdf_paper pdf_legal(void) { return {8.5, 14.0, 0.25, 8.25}; }
+
 // The A4 logical page is 2338 dots of 1/300 inch wide, starting 71 dots from the edge.
 pdf_paper pdf_a4(void) { return {210 / 25.4, 297 / 25.4, 71 / 300.0, (71 + 2338) / 300.0}; }
+
+pdf_paper pdf_paper_of(int paper)
+{
+    return paper == 1 ? pdf_a4() : paper == 2 ? pdf_legal() : pdf_letter();
+}
 
 static const double top_margin = 0.5;
 static const double bottom_margin = 0.5; // where perforation skip breaks the page

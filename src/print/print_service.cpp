@@ -142,7 +142,7 @@ static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_l
     if (service.route != PRINT_ROUTE_PDF)
         return true;
     service.drew = true;
-    return print_pdf(bytes, length, service.settings.a4, pdf, pdf_length, reason, size);
+    return print_pdf(bytes, length, service.settings.paper, pdf, pdf_length, reason, size);
 }
 
 static enum print_outcome send_and_wait(const char *title, const char *bytes, size_t length,
@@ -160,7 +160,7 @@ static enum print_outcome send_and_wait(const char *title, const char *bytes, si
     int job = 0;
     bool is_pdf = pdf != nullptr;
     bool sent = ipp_submit(&service.d, title, print_route_format(service.route), is_pdf,
-                           service.settings.a4, is_pdf ? pdf : bytes, is_pdf ? pdf_length : length,
+                           service.settings.paper, is_pdf ? pdf : bytes, is_pdf ? pdf_length : length,
                            &job, reason, size);
     free(pdf);
     service.active_job = job;
