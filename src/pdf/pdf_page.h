@@ -28,4 +28,5 @@ struct pdf_glyph {
 // cell takes its place, so a page never holds more glyphs than it has cells.
 struct pdf_page {
     std::vector<pdf_glyph> glyphs;
+    double width = 0, height = 0; // the paper it was printed on, in inches; 0 for the look's
 };

@@ -139,8 +139,8 @@ static int page_options(int paper, cups_option_t **options)
     return n;
 }
 
-bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page, int paper,
-                const char *bytes, size_t length, int *job, char *reason, size_t size)
+bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page,
+                int paper, const char *bytes, size_t length, int *job, char *reason, size_t size)
 {
     *job = 0;
     cups_dinfo_t *info = cupsCopyDestInfo(d->http, d->dest);

@@ -40,7 +40,7 @@ bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *
                size_t size);
 // Creates the job and sends its one document; *job is its id once it was created, even
 // when sending the document failed.
-bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page, int paper,
-                const char *bytes, size_t length, int *job, char *reason, size_t size);
+bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page,
+                int paper, const char *bytes, size_t length, int *job, char *reason, size_t size);
 void ipp_look(struct print_dest *d, int job, struct print_look *look);
 void ipp_cancel(struct print_dest *d, int job);

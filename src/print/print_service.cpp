@@ -160,8 +160,8 @@ static enum print_outcome send_and_wait(const char *title, const char *bytes, si
     int job = 0;
     bool is_pdf = pdf != nullptr;
     bool sent = ipp_submit(&service.d, title, print_route_format(service.route), is_pdf,
-                           service.settings.paper, is_pdf ? pdf : bytes, is_pdf ? pdf_length : length,
-                           &job, reason, size);
+                           service.settings.paper, is_pdf ? pdf : bytes,
+                           is_pdf ? pdf_length : length, &job, reason, size);
     free(pdf);
     service.active_job = job;
     enum print_outcome outcome = PRINT_FAILED;

@@ -169,7 +169,8 @@ TEST(PrintPdf, AJobBecomesOnePdfPageAndWhatIsNotPclIsRefused)
     char *pdf = nullptr;
     size_t pdf_length = 0;
     char reason[128] = "";
-    ASSERT_TRUE(print_pdf(bytes, length, PRINT_PAPER_LETTER, &pdf, &pdf_length, reason, sizeof reason))
+    ASSERT_TRUE(
+        print_pdf(bytes, length, PRINT_PAPER_LETTER, &pdf, &pdf_length, reason, sizeof reason))
         << reason;
     std::string doc(pdf, pdf_length);
     EXPECT_EQ(doc.rfind("%PDF-", 0), 0u);
@@ -179,7 +180,8 @@ TEST(PrintPdf, AJobBecomesOnePdfPageAndWhatIsNotPclIsRefused)
     ASSERT_TRUE(print_pdf(bytes, length, PRINT_PAPER_A4, &pdf, &pdf_length, reason, sizeof reason));
     EXPECT_NE(std::string(pdf, pdf_length).find("595"), std::string::npos) << "A4";
     free(pdf);
-    ASSERT_TRUE(print_pdf(bytes, length, PRINT_PAPER_LEGAL, &pdf, &pdf_length, reason, sizeof reason));
+    ASSERT_TRUE(
+        print_pdf(bytes, length, PRINT_PAPER_LEGAL, &pdf, &pdf_length, reason, sizeof reason));
     EXPECT_NE(std::string(pdf, pdf_length).find("612 1008"), std::string::npos) << "legal";
     free(pdf);
     free(bytes);
@@ -189,7 +191,8 @@ TEST(PrintPdf, AJobBecomesOnePdfPageAndWhatIsNotPclIsRefused)
     EXPECT_EQ(pdf, nullptr);
     const char elf[] = "\x7f"
                        "ELF\x02\x01\x01";
-    EXPECT_FALSE(print_pdf(elf, sizeof elf - 1, PRINT_PAPER_LETTER, &pdf, &pdf_length, reason, sizeof reason));
+    EXPECT_FALSE(print_pdf(elf, sizeof elf - 1, PRINT_PAPER_LETTER, &pdf, &pdf_length, reason,
+                           sizeof reason));
     EXPECT_NE(reason[0], '\0');
     pdf_render_release(); // the font caches, for the leak checker
 }
