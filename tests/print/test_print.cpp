@@ -184,6 +184,12 @@ TEST(PrintPdf, AJobBecomesOnePdfPageAndWhatIsNotPclIsRefused)
         print_pdf(bytes, length, PRINT_PAPER_LEGAL, &pdf, &pdf_length, reason, sizeof reason));
     EXPECT_NE(std::string(pdf, pdf_length).find("612 1008"), std::string::npos) << "legal";
     free(pdf);
+    std::string sized = std::string("\033&l3A") + std::string(bytes, length); // the job's own
+    ASSERT_TRUE(print_pdf(sized.data(), sized.size(), PRINT_PAPER_LETTER, &pdf, &pdf_length, reason,
+                          sizeof reason));
+    EXPECT_NE(std::string(pdf, pdf_length).find("612 1008"), std::string::npos)
+        << "the job's page size";
+    free(pdf);
     free(bytes);
 
     EXPECT_FALSE(print_pdf("", 0, PRINT_PAPER_LETTER, &pdf, &pdf_length, reason, sizeof reason));
