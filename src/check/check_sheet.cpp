@@ -18,16 +18,15 @@ int sheet_place = 1;
 // would print the sheet on paper it does not fit.
 static void agree_paper(void)
 {
-    if (printer_stock.paper == STOCK_PAPER_NONE)
-        return;
-    auto paper = static_cast<enum print_paper>(static_cast<int>(printer_stock.paper) - 1);
-    if (printer_settings.paper_given && printer_settings.paper != paper) {
-        auto named = static_cast<enum stock_paper>(static_cast<int>(printer_settings.paper) + 1);
-        fprintf(stderr, "veldran: --paper %s: %s is for %s paper\n", stock_paper_name(named),
-                stock_name, stock_paper_name(printer_stock.paper));
+    char problem[STOCK_PROBLEM_SIZE];
+    int asked = printer_settings.paper_given ? static_cast<int>(printer_settings.paper) : -1;
+    int paper = stock_paper_choose(&printer_stock, asked, problem, sizeof problem);
+    if (paper < 0 && asked >= 0) {
+        fprintf(stderr, "veldran: %s\n", problem);
         exit(2);
     }
-    printer_settings.paper = paper;
+    if (paper >= 0)
+        printer_settings.paper = static_cast<enum print_paper>(paper);
 }
 
 void start_stock(void)

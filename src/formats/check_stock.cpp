@@ -14,9 +14,9 @@ enum { LINE_SIZE = 202, WORDS_MAX = 5, NUMBER_MAX = 9999 };
 // clang-format off
 static const struct { const char *name; int rows, pcl; } papers[] = {
     {"",       0,   0},
-    {"letter", 132, 2},
-    {"a4",     140, 26}, // 297 mm is 11.69 in: the last whole row
-    {"legal",  168, 3},
+    {"letter", 126, 2},  // row 0 is half an inch down: 10.5 in of rows
+    {"a4",     134, 26}, // 297 mm is 11.69 in
+    {"legal",  162, 3},
 };
 static const char *const field_names[] = {"number", "date", "payee", "amount", "words", "memo",
                                           "balance"};
@@ -32,6 +32,21 @@ enum stock_paper stock_paper_of(const char *name)
         if (strcmp(name, papers[p].name) == 0)
             return static_cast<enum stock_paper>(p);
     return STOCK_PAPER_NONE;
+}
+
+int stock_paper_choose(const struct check_stock *stock, int asked, char *problem, size_t size)
+{
+    if (stock->paper == STOCK_PAPER_NONE)
+        return asked;
+    int own = static_cast<int>(stock->paper) - STOCK_PAPER_LETTER;
+    if (asked >= 0 && asked != own) {
+        auto named = static_cast<enum stock_paper>(asked + STOCK_PAPER_LETTER);
+        snprintf(problem, size, "--paper %s: %s is for %s paper",
+                 asked <= 2 ? stock_paper_name(named) : "?", stock_name,
+                 stock_paper_name(stock->paper));
+        return -1;
+    }
+    return own;
 }
 
 uint16_t stock_place_row(const struct check_stock *stock, int place)

@@ -52,7 +52,11 @@ uint16_t stock_place_row(const struct check_stock *stock, int place);
 const char *stock_paper_name(enum stock_paper paper);
 // The paper of a name, or STOCK_PAPER_NONE when it names none.
 enum stock_paper stock_paper_of(const char *name);
-// The paper's length in rows of 1/12 inch.
+// The paper a job on the stock is printed on, as --paper numbers them (0 letter, 1 A4,
+// 2 legal): the stock's own, or asked (-1 when --paper was not given) when the stock names
+// none. -1, with the problem, when asked names another paper than the stock.
+int stock_paper_choose(const struct check_stock *stock, int asked, char *problem, size_t size);
+// The rows of a paper, of 1/12 inch from row 0 (half an inch below its top edge) down.
 int stock_paper_rows(enum stock_paper paper);
 // PCL's page-size number of the paper (ESC & l # A).
 int stock_paper_pcl(enum stock_paper paper);

@@ -2,7 +2,6 @@
 // and their stubs where the stock file puts them, read back through the bridge's reader;
 // the next place across printed, failed, cancelled and retried checks and a new run; the
 // load panel's place line and keys.
-#include <cmath>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -30,26 +29,6 @@ class Sheet : public PrintFolder {
     }
     std::string place_file() { return slurp(place_name); }
 };
-
-// Where the bridge put the text that starts at a row and column of the sheet: the glyphs
-// on that baseline from that column on, blanks left out, or "" when none starts within
-// 0.01 in of it. Row r's baseline is 3/4 of a row below its top, under the 1/2 in top
-// margin; column c starts c + 2 tenths right of the logical page's left edge.
-std::string text_at(const pdf_page &page, const pdf_paper &paper, int row, int col)
-{
-    double y = 0.5 + (row + 0.75) / 12, x = paper.left + (col + 2) / 10.0;
-    std::vector<const pdf_glyph *> line;
-    for (const pdf_glyph &g : page.glyphs)
-        if (std::fabs(g.y - y) < 0.01 && g.x > x - 0.01)
-            line.push_back(&g);
-    std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->x < b->x; });
-    if (line.empty() || std::fabs(line[0]->x - x) >= 0.01)
-        return "";
-    std::string text;
-    for (const pdf_glyph *g : line)
-        text += static_cast<char>(g->byte);
-    return text;
-}
 
 std::string without_blanks(std::string text)
 {
@@ -85,7 +64,7 @@ void expect_placed(const std::string &prn, const check_stock &stock, int place, 
         fields[n] = {stock.stub[i].row, stock.stub[i].col, stub_text[stock.stub[i].field]};
     for (int i = 0; i < n; i++) {
         std::string want = without_blanks(fields[i].text);
-        std::string got = without_blanks(text_at(page, paper, fields[i].row, fields[i].col));
+        std::string got = pdf_text_at(page, paper, fields[i].row, fields[i].col);
         EXPECT_EQ(got.substr(0, want.size()), want)
             << "place " << place << ", row " << fields[i].row << ", col " << fields[i].col;
     }
