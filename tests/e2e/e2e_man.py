@@ -30,12 +30,13 @@ EXIT_STATUS = {
     "veldran": {
         0: ["normal end", "ESC in a field", "VELDRAN.CFG", "hangs up"],  # e2e_session, _startup, _faults
         1: ["ESC", "load the check"],  # e2e_session, e2e_cycle
-        2: ["unknown option", "not a terminal", "smaller than 80", "printer"],  # e2e_options, _console
+        2: ["unknown option", "not a terminal", "smaller than 80", "printer",
+            "VELDRAN.STK"],  # e2e_options, _console; test_sheet
     },
     "veldran-cal": {
         0: ["PRN"],  # e2e_install, e2e_package
         1: ["PRN", "VELDRAN.CFG"],  # e2e_install
-        2: ["unknown option"],  # e2e_options
+        2: ["unknown option", "VELDRAN.STK"],  # e2e_options; test_cal_sheet
     },
     "veldran-pdf": {
         0: ["Every finished job"],  # e2e_package
