@@ -39,7 +39,7 @@ int cal_specimen(const struct check_layout *layout, struct form *c)
     if (prn == nullptr)
         return errno != 0 ? errno : EIO;
     errno = 0;
-    bool failed = write_check_job(prn, layout, c) || fflush(prn) != 0 || ferror(prn);
+    bool failed = cal_specimen_job(prn, layout, c) || fflush(prn) != 0 || ferror(prn);
     int error = errno != 0 ? errno : EIO;
     fclose(prn);
     return failed ? error : 0;

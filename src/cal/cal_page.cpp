@@ -26,9 +26,9 @@ static const char *const legend[] = {
 // every fifth column and the tens digit every tenth; on the rows that rule the columns
 // the units digit of every column. Dots at every cell would run together into columns,
 // as rows stand closer (1/12 inch) than columns (1/10 inch).
-static char cell_mark(int row, int column)
+char cal_mark(int row, int column, bool units)
 {
-    if (row == CAL_TOP_UNITS_ROW || row == CAL_BOTTOM_UNITS_ROW)
+    if (units)
         return static_cast<char>('0' + column % 10);
     if (row % 5 != 0)
         return column % 5 == 0 ? '.' : ' ';
@@ -44,7 +44,7 @@ static void grid_marks(struct pcl_job *job, int row)
     char line[CAL_LAST_COL - CAL_FIRST_COL + 2];
     int n = 0;
     for (int column = CAL_FIRST_COL; column <= CAL_LAST_COL; column++)
-        line[n++] = cell_mark(row, column);
+        line[n++] = cal_mark(row, column, row == CAL_TOP_UNITS_ROW || row == CAL_BOTTOM_UNITS_ROW);
     line[n] = '\0';
     job_column(job, static_cast<uint16_t>(CAL_FIRST_COL));
     job_text(job, line);
@@ -80,6 +80,8 @@ static void print_legend(struct pcl_job *job)
 
 int cal_page(FILE *prn)
 {
+    if (cal_sheet.stock.given)
+        return cal_sheet_page(prn);
     struct pcl_job job = pcl_job_on(prn);
     job_begin(&job);
     for (int row = CAL_FIRST_ROW; row <= CAL_LAST_ROW; row++)

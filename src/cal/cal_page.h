@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "check_stock.h"
+
 // The rows and columns the page covers, as they are written in VELDRAN.CFG.
 enum {
     CAL_FIRST_ROW = 0,
@@ -20,8 +22,26 @@ enum {
     CAL_LEGEND_ROW = 40,
 };
 
-// Writes one calibration job to prn; negative when a write failed, else 0.
+// Writes one calibration job to prn, the sheet's on a stock of VELDRAN.STK; negative when a
+// write failed, else 0.
 int cal_page(FILE *prn);
+
+// The mark of a grid cell at row and column: on a row of units, the column's units digit.
+char cal_mark(int row, int column, bool units);
+
+// The stock of this folder's VELDRAN.STK (stock.given false without one), the place of
+// the sheet the specimen check goes to, and the rows the sheet's page covers: set at the
+// start of the run.
+struct cal_sheet {
+    struct check_stock stock;
+    int place;
+    int rows;
+};
+extern struct cal_sheet cal_sheet;
+
+// The calibration page of the whole sheet: the grid of every row the paper has, each
+// place's first and last row ruled across it, each stub's field name where it prints.
+int cal_sheet_page(FILE *prn);
 
 // Appends one calibration job to the file at path (PRN for the program). 0 when the job
 // was written and closed; 1, with a message on the standard error, when it was not.
@@ -36,6 +56,10 @@ int cal_specimen(const struct check_layout *layout, struct form *c);
 
 // The specimen's texts, each marked as a sample after the text a real check would have.
 void cal_specimen_texts(struct form *c);
+
+// The specimen check's job with the texts of c: the check writer's, at cal_sheet's place
+// with its stubs on a stock. True when a write failed.
+bool cal_specimen_job(FILE *prn, const struct check_layout *layout, struct form *c);
 
 // Reads VELDRAN.CFG of the current folder into layout; false, with a message on the
 // standard error, when there is none.

@@ -29,7 +29,7 @@ static bool make_job(bool check, char **bytes, size_t *length)
     if (check) {
         struct form c;
         cal_specimen_texts(&c);
-        failed = write_check_job(memory, &layout, &c);
+        failed = cal_specimen_job(memory, &layout, &c);
     } else {
         failed = cal_page(memory) < 0;
     }

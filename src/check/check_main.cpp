@@ -15,6 +15,8 @@ static const struct cli_program check_program = {
      "  VELDRAN.CFG             the printer positions of the check stock; required\n"
      "                          the guide: " VELDRAN_DOC_DIR "/README.VLN\n"
      "                          a sample:  " VELDRAN_DATA_DIR "/VELDRAN.CFG\n"
+     "  VELDRAN.STK             a sheet of checks and its stubs; optional (man 5 VELDRAN.STK)\n"
+     "  VELDRAN.POS             the next free place of that sheet\n"
      "  RETURN.ADR              your name and address, asked for on first use\n"
      "  CHECK.LOG               a line for every printed check, appended\n"
      "  PRN                     the printer when no DEST is given: a file, or a link to a\n"

@@ -2,9 +2,11 @@
 // the check face, shows the load-the-check text or takes the beginning balance, and gives
 // the screen under it back as it was.
 #include <cstdlib>
+#include <cstring>
 
 #include "check_money.h"
 #include "check_panel.h"
+#include "check_sheet.h"
 #include "console.h"
 #include "edit.h"
 
@@ -40,6 +42,10 @@ money_cents open_window(int left, int top, int right, int bottom, int tcolor, in
 
     if (flag3 == 1) {
         char character = static_cast<char>(getch());
+        while (message == 1 && sheet_choose(character)) { // another place of the sheet
+            print_place_line();
+            character = static_cast<char>(getch());
+        }
         if (character == KEY_ESCAPE)
             leave_for_shell(1); // the panel is left as it is, and the run ends with status 1
     }
@@ -54,7 +60,21 @@ int print_check_message(void)
 {
     cprintf("\n  PLEASE CENTER CHECK FACE DOWN ON FEEDER TRAY, PUSH CHECK\r\n");
     cprintf(" IN TO ENGAGE ROLLERS, PRESS LOAD KEYS, THEN PRESS ANY KEY.");
+    print_place_line();
     return 0;
+}
+
+// On a sheet of more than one place, the place the check goes to, under the text, with
+// the keys that choose another.
+void print_place_line(void)
+{
+    if (!sheet_has_places())
+        return;
+    char line[80];
+    sheet_place_line(line, sizeof line);
+    int margin = (59 - static_cast<int>(strnlen(line, 59))) / 2; // centred, and a key later
+    gotoxy(2, 4);                                                // clears a longer one
+    cprintf("%*s%-*.59s", margin, "", 59 - margin, line);
 }
 
 money_cents print_balance_message(void)

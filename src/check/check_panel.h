@@ -12,4 +12,5 @@
 money_cents open_window(int left, int top, int right, int bottom, int tcolor, int bcolor,
                         int message, int flag3);
 int print_check_message(void);
+void print_place_line(void);
 money_cents print_balance_message(void);

@@ -9,6 +9,7 @@
 #include "check_printer.h"
 #include "check_screen.h"
 #include "check_session.h"
+#include "check_sheet.h"
 #include "check_start.h"
 #include "console.h"
 
@@ -17,15 +18,31 @@ static bool check_job(FILE *prn, const void *c)
     return write_check_job(prn, &printer_layout, static_cast<const struct form *>(c));
 }
 
-// False when the user gave the check up.
-static bool printed(struct printer_job *p, const struct form *c)
+static bool sheet_job(FILE *prn, const void *sc)
+{
+    return write_stock_job(prn, static_cast<const struct stock_check *>(sc));
+}
+
+// False when the user gave the check up. On a stock of VELDRAN.STK the job is the check at
+// the sheet's next place with its stubs, the balance after it on them.
+static bool printed(struct printer_job *p, const struct form *c, money_cents balance)
 {
     char title[sizeof "check " + sizeof c->number], name[sizeof "CHECK " + sizeof c->number];
     snprintf(title, sizeof title, "check %s", c->number);
     snprintf(name, sizeof name, "CHECK %s", c->number);
-    const struct printer_order order = {title, name,      " PRINTING THE CHECK. PLEASE WAIT. ",
-                                        true,  check_job, c};
-    return printer_send(p, &order) == 0;
+    char balance_text[24];
+    money_text(balance, balance_text, sizeof balance_text);
+    const struct stock_check sc = {&printer_layout, &printer_stock, sheet_place, c, balance_text};
+    const struct printer_order order = {title,
+                                        name,
+                                        " PRINTING THE CHECK. PLEASE WAIT. ",
+                                        true,
+                                        printer_stock.given ? sheet_job : check_job,
+                                        printer_stock.given ? static_cast<const void *>(&sc) : c};
+    sheet_place_taken();
+    bool done = printer_send(p, &order) == 0;
+    sheet_place_done(p->sent);
+    return done;
 }
 
 int print_check(struct session *s)
@@ -37,7 +54,7 @@ int print_check(struct session *s)
     s->sub_total = s->sub_total + s->dollars;
     print_balance(s->balance);
     open_window(10, 12, 70, 15, WHITE, RED, 1, 1);
-    if (printed(&s->printer, &s->check))
+    if (printed(&s->printer, &s->check, s->balance))
         return 0;
     s->balance = balance;
     s->sub_total = sub_total;

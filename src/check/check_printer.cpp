@@ -85,6 +85,7 @@ static int prn_send(struct printer_job *p, const struct printer_order *order)
 {
     for (;;) {
         int error = prn_job(p, order);
+        p->sent = p->sent || printer_bytes_sent() != p->job_start;
         if (error == 0)
             return 0;
         if (!ask_printer_retry(strerror(error))) {
@@ -129,7 +130,7 @@ static int service_send_bytes(const struct printer_order *order, const char *byt
 }
 
 // A job that cannot even be made in memory is a job that cannot be printed.
-static int service_send(const struct printer_order *order)
+static int service_send(struct printer_job *p, const struct printer_order *order)
 {
     char *bytes = nullptr;
     size_t length = 0;
@@ -140,6 +141,7 @@ static int service_send(const struct printer_order *order)
         made = fclose(memory) == 0 && made;
     }
     int result = 1;
+    p->sent = made; // the service may have printed any part of a job it was handed
     if (made)
         result = service_send_bytes(order, bytes, length);
     else
@@ -150,7 +152,8 @@ static int service_send(const struct printer_order *order)
 
 int printer_send(struct printer_job *p, const struct printer_order *order)
 {
+    p->sent = false;
     if (print_service_on())
-        return service_send(order);
+        return service_send(p, order);
     return prn_send(p, order);
 }

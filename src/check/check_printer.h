@@ -26,6 +26,7 @@ struct printer_job {
         RESET_OWED, // a cancelled fragment whose reset could not be sent
     } left = CLEAN;
     unsigned long job_start = 0; // the printer's byte count when the job began
+    bool sent = false;           // a byte of the last job sent went out, printed or not
 };
 
 // Writes a job's bytes into prn; true when a write failed.

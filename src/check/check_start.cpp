@@ -7,6 +7,7 @@
 
 #include "check_printer.h"
 #include "check_screen.h"
+#include "check_sheet.h"
 #include "check_start.h"
 
 struct check_layout printer_layout;
@@ -41,6 +42,7 @@ void start_up(void)
 {
     if (read_config(&printer_layout) != 0)
         not_configured();
+    start_stock();
     start_printer();
     whole_window();
     textcolor(LIGHT_GREY);

@@ -34,6 +34,10 @@ std::string pdf_document_open(pdf_document &d, FILE *file, const pdf_look &look)
 
 void pdf_document_add(pdf_document &d, const pdf_page &page, const pdf_look &look)
 {
+    if (page.width > 0) // before anything is drawn on the page
+        cairo_pdf_surface_set_size(d.surface, page.width * 72, page.height * 72);
+    else
+        cairo_pdf_surface_set_size(d.surface, look.paper.width * 72, look.paper.height * 72);
     pdf_draw(d.cr, page, look, 72);
     cairo_show_page(d.cr);
 }

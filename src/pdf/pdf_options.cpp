@@ -11,7 +11,7 @@ const struct cli_program pdf_program = {
     "Usage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]\n",
     {"Reads what the check writer sends to its printer (INPUT: a file, a named pipe, or - for\n"
      "the standard input) and makes a PDF with one page per job.\n"
-     "  --paper letter|a4  paper size (letter)\n"
+     "  --paper P          letter, a4 or legal: the paper size (letter)\n"
      "  --offset X,Y       move everything on the page X inches right, Y inches down\n"
      "  --png DIR          also write a PNG preview of each page into DIR\n"
      "  --dpi N            resolution of the previews, 10 to 600 (100)\n"
@@ -55,9 +55,13 @@ static bool read_dpi(pdf_options &o, const char *text, char *problem, size_t siz
 
 static bool read_paper(pdf_options &o, const char *text, char *problem, size_t size)
 {
-    if (strcasecmp(text, "letter") != 0 && strcasecmp(text, "a4") != 0)
-        return cli_bad_value(problem, size, "--paper", "letter or a4", text);
-    o.a4 = strcasecmp(text, "a4") == 0;
+    static const char *const names[] = {"letter", "a4", "legal"};
+    int p = 0;
+    while (p < 3 && strcasecmp(text, names[p]) != 0)
+        p++;
+    if (p == 3)
+        return cli_bad_value(problem, size, "--paper", "letter, a4 or legal", text);
+    o.paper = p;
     return true;
 }
 

@@ -10,7 +10,7 @@ struct pdf_options {
     std::string output;  // the PDF of all pages; "" for none
     std::string png_dir; // "" for no previews
     std::string each;    // command run with the path of each page's own PDF; "" for none
-    bool a4 = false;
+    int paper = 0;       // 0 letter, 1 A4, 2 legal (pdf_paper_of)
     double offset_x = 0, offset_y = 0; // inches
     int dpi = 100;
     bool take = false; // the input file is renamed away before it is read

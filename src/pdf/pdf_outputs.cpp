@@ -74,7 +74,7 @@ bool pdf_outputs_open(pdf_outputs &out, const pdf_options &o)
 {
     out = pdf_outputs{};
     out.o = &o;
-    out.look = {o.a4 ? pdf_a4() : pdf_letter(), o.offset_x, o.offset_y};
+    out.look = {pdf_paper_of(o.paper), o.offset_x, o.offset_y};
     bool good = (o.output.empty() || open_document(out, o.output)) &&
                 (o.png_dir.empty() || make_folder(o.png_dir)) &&
                 (o.each.empty() || make_each_dir(out));

@@ -13,6 +13,9 @@ struct pdf_paper {
 
 pdf_paper pdf_letter(void);
 pdf_paper pdf_a4(void);
+pdf_paper pdf_legal(void);
+// 0 letter, 1 A4, 2 legal: the order of --paper's names.
+pdf_paper pdf_paper_of(int paper);
 
 // One character on the page: the left edge of its cell and its baseline, in inches.
 struct pdf_glyph {
@@ -25,4 +28,5 @@ struct pdf_glyph {
 // cell takes its place, so a page never holds more glyphs than it has cells.
 struct pdf_page {
     std::vector<pdf_glyph> glyphs;
+    double width = 0, height = 0; // the paper it was printed on, in inches; 0 for the look's
 };

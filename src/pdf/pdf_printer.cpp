@@ -7,8 +7,15 @@
 
 pdf_paper pdf_letter(void) { return {8.5, 11.0, 0.25, 8.25}; }
 
+pdf_paper pdf_legal(void) { return {8.5, 14.0, 0.25, 8.25}; }
+
 // The A4 logical page is 2338 dots of 1/300 inch wide, starting 71 dots from the edge.
 pdf_paper pdf_a4(void) { return {210 / 25.4, 297 / 25.4, 71 / 300.0, (71 + 2338) / 300.0}; }
+
+pdf_paper pdf_paper_of(int paper)
+{
+    return paper == 1 ? pdf_a4() : paper == 2 ? pdf_legal() : pdf_letter();
+}
 
 static const double top_margin = 0.5;
 static const double bottom_margin = 0.5; // where perforation skip breaks the page
@@ -34,6 +41,7 @@ void pdf_printer_init(pdf_printer &p, const pdf_paper &paper)
     p = pdf_printer{};
     p.cells.reset(new pdf_cells);
     p.paper = paper;
+    p.default_paper = paper;
     pdf_reset(p);
 }
 
@@ -42,6 +50,8 @@ void pdf_end_page(pdf_printer &p)
     p.cells->glyph_of.clear();
     if (p.page.glyphs.empty())
         return;
+    p.page.width = p.paper.width;
+    p.page.height = p.paper.height;
     p.done.push_back(std::move(p.page));
     p.page = pdf_page{};
 }
@@ -85,6 +95,7 @@ void pdf_end_job(pdf_printer &p)
 void pdf_reset(pdf_printer &p)
 {
     pdf_end_job(p);
+    p.paper = p.default_paper;
     p.vmi = 1.0 / 6;
     p.pitch = 10;
     p.hmi = 0.1;
@@ -153,6 +164,24 @@ static void move_column(pdf_printer &p, const pdf_value &v, const std::string &s
     p.x = clamp(p, x, p.paper.left, p.paper.right_limit, p.clamps.left, p.clamps.right, seq);
 }
 
+// ESC & l # A: another size than the page's lets a page printed so far come out on the
+// paper it was begun on, and the cursor goes to the top of the new page; the same size
+// again (a job sent once more onto what a cut-off one left) changes nothing, nor does a
+// size the bridge has no paper for, as a printer ignores it.
+static void set_page_size(pdf_printer &p, const pdf_value &v)
+{
+    int number = v.huge ? -1 : static_cast<int>(v.number);
+    if (number != 2 && number != 26 && number != 3)
+        return;
+    pdf_paper paper = number == 26 ? pdf_a4() : number == 3 ? pdf_legal() : pdf_letter();
+    if (paper.height == p.paper.height && paper.width == p.paper.width)
+        return;
+    pdf_end_page(p);
+    p.paper = paper;
+    p.x = p.paper.left;
+    p.y = row_baseline(p, 0);
+}
+
 void pdf_command(pdf_printer &p, char param, char group, char name, const pdf_value &v)
 {
     std::string seq = sequence(param, group, name, v);
@@ -160,6 +189,8 @@ void pdf_command(pdf_printer &p, char param, char group, char name, const pdf_va
         set_line_spacing(p, v.number);
     else if (param == '&' && group == 'l' && name == 'L' && (v.number == 0 || v.number == 1))
         p.perforation_skip = v.number == 1;
+    else if (param == '&' && group == 'l' && name == 'A')
+        set_page_size(p, v);
     else if (param == '&' && group == 'a' && name == 'R')
         move_row(p, v, seq);
     else if (param == '&' && group == 'a' && name == 'C')

@@ -27,9 +27,10 @@ struct pdf_cells_free {
 // sets it up.
 struct pdf_printer {
     pdf_paper paper;
-    double x, y;     // the cursor: left edge of the next cell and its baseline
-    double vmi, hmi; // line height and character width, inches
-    double pitch;    // characters per inch of the primary font
+    pdf_paper default_paper; // the paper after a reset; a job's page-size command changes paper
+    double x, y;             // the cursor: left edge of the next cell and its baseline
+    double vmi, hmi;         // line height and character width, inches
+    double pitch;            // characters per inch of the primary font
     bool perforation_skip;
     pdf_page page;                                    // the page being printed
     std::unique_ptr<pdf_cells, pdf_cells_free> cells; // of the page being printed

@@ -10,8 +10,10 @@
 std::string pdf_write_png(const std::string &path, const pdf_page &page, const pdf_look &look,
                           int dpi)
 {
-    int width = static_cast<int>(std::lround(look.paper.width * dpi));
-    int height = static_cast<int>(std::lround(look.paper.height * dpi));
+    double inches_wide = page.width > 0 ? page.width : look.paper.width;
+    double inches_high = page.width > 0 ? page.height : look.paper.height;
+    int width = static_cast<int>(std::lround(inches_wide * dpi));
+    int height = static_cast<int>(std::lround(inches_high * dpi));
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t *cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);

@@ -196,24 +196,26 @@ bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *
 
 // One copy on one side of the paper that the layout is for, at its own size: the page
 // is drawn at the check's positions, and any scaling would move them.
-static int page_options(bool a4, cups_option_t **options)
+static int page_options(int paper, cups_option_t **options)
 {
+    static const char *const media[] = {"na_letter_8.5x11in", "iso_a4_210x297mm",
+                                        "na_legal_8.5x14in"};
     int n = 0;
-    n = cupsAddOption("media", a4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in", n, options);
+    n = cupsAddOption("media", media[paper >= 0 && paper <= 2 ? paper : 0], n, options);
     n = cupsAddOption("print-scaling", "none", n, options);
     n = cupsAddOption("sides", "one-sided", n, options);
     return n;
 }
 
-bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page, bool a4,
-                const char *bytes, size_t length, int *job, char *reason, size_t size)
+bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page,
+                int paper, const char *bytes, size_t length, int *job, char *reason, size_t size)
 {
     *job = 0;
     cups_dinfo_t *info = cupsCopyDestInfo(d->http, d->dest);
     if (info == nullptr)
         return request_failed(d, reason, size);
     cups_option_t *options = nullptr;
-    int n = pdf_page ? page_options(a4, &options) : 0;
+    int n = pdf_page ? page_options(paper, &options) : 0;
     n = cupsAddOption("copies", "1", n, &options);
     bool sent = cupsCreateDestJob(d->http, d->dest, info, job, title, n, options) <=
                 IPP_STATUS_OK_CONFLICTING;

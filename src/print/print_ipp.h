@@ -33,8 +33,8 @@ bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *
                size_t size);
 // Creates the job and sends its one document; *job is its id once it was created, even
 // when sending the document failed.
-bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page, bool a4,
-                const char *bytes, size_t length, int *job, char *reason, size_t size);
+bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page,
+                int paper, const char *bytes, size_t length, int *job, char *reason, size_t size);
 void ipp_look(struct print_dest *d, int job, struct print_look *look);
 // True when the service answered the cancel, whatever it said (a job that has ended
 // already cannot be cancelled: the look tells its fate).

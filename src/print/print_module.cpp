@@ -223,7 +223,7 @@ static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_l
     if (service.route != PRINT_ROUTE_PDF)
         return true;
     service.drew = true;
-    return print_pdf(bytes, length, service.settings.a4, pdf, pdf_length, reason, size);
+    return print_pdf(bytes, length, service.settings.paper, pdf, pdf_length, reason, size);
 }
 
 // A job that never was created: not printed, or given up.
@@ -247,8 +247,8 @@ static enum print_outcome send_and_wait(const char *title, const char *bytes, si
     int job = 0;
     bool is_pdf = pdf != nullptr;
     bool sent = ipp_submit(&service.d, title, print_route_format(service.route), is_pdf,
-                           service.settings.a4, is_pdf ? pdf : bytes, is_pdf ? pdf_length : length,
-                           &job, reason, size);
+                           service.settings.paper, is_pdf ? pdf : bytes,
+                           is_pdf ? pdf_length : length, &job, reason, size);
     free(pdf);
     enum print_outcome outcome =
         job > 0 ? fate(job, sent, w, w->ending, reason, size) : not_sent(w);

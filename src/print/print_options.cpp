@@ -15,7 +15,8 @@ const char print_options_usage[] =
     "                          the destination takes\n"
     "  --printer-timeout S     give up on a job not printed within S seconds (5 to 3600,\n"
     "                          default 120)\n"
-    "  --paper a4              a PDF page is A4 (default US Letter)\n";
+    "  --paper P               letter, a4 or legal: the paper of a PDF page and of the\n"
+    "                          print service (default letter, or the stock file's)\n";
 
 static void copy_text(char *to, size_t size, const char *from) { snprintf(to, size, "%s", from); }
 
@@ -51,9 +52,14 @@ static bool set_value(void *into, const char *name, const char *value, char *err
         }
         s->timeout_s = static_cast<int>(t);
     } else {
-        if (strcmp(value, "a4") != 0 && strcmp(value, "letter") != 0)
-            return cli_bad_value(error, size, name, "a4 or letter", value);
-        s->a4 = value[0] == 'a';
+        static const char *const names[] = {"letter", "a4", "legal"};
+        int p = 0;
+        while (p < 3 && strcmp(value, names[p]) != 0)
+            p++;
+        if (p == 3)
+            return cli_bad_value(error, size, name, "letter, a4 or legal", value);
+        s->paper = static_cast<enum print_paper>(p);
+        s->paper_given = true;
     }
     return true;
 }

@@ -20,11 +20,15 @@ enum {
     PRINT_TIMEOUT_MAX = 3600,
 };
 
+// The paper a PDF page is drawn on and the print service is asked for.
+enum print_paper { PRINT_PAPER_LETTER, PRINT_PAPER_A4, PRINT_PAPER_LEGAL };
+
 struct print_settings {
     char dest[PRINT_DEST_SIZE]; // a queue, or an ipp:// or ipps:// address; "" prints to PRN
     enum print_format format;
     int timeout_s; // the longest a job may take to be printed
-    bool a4;       // the PDF page is A4, not US Letter
+    enum print_paper paper;
+    bool paper_given; // --paper was on the command line
 };
 
 // The defaults, with the destination of VELDRAN_PRINTER if it is set.

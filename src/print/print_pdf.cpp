@@ -16,12 +16,12 @@ static bool fail(char *reason, size_t size, const char *what)
     return false;
 }
 
-bool print_pdf(const char *pcl, size_t size, bool a4, char **pdf, size_t *length, char *reason,
+bool print_pdf(const char *pcl, size_t size, int paper, char **pdf, size_t *length, char *reason,
                size_t reason_size)
 {
     *pdf = nullptr;
     *length = 0;
-    pdf_look look = {a4 ? pdf_a4() : pdf_letter(), 0, 0};
+    pdf_look look = {pdf_paper_of(paper), 0, 0};
     pdf_reader r;
     pdf_reader_init(r, look.paper);
     pdf_feed(r, reinterpret_cast<const unsigned char *>(pcl), size);

@@ -6,5 +6,5 @@
 
 // Fills *pdf (malloc'd; the caller frees it) and *length; false with the reason when the
 // bytes are not PCL or the document cannot be made.
-bool print_pdf(const char *pcl, size_t size, bool a4, char **pdf, size_t *length, char *reason,
+bool print_pdf(const char *pcl, size_t size, int paper, char **pdf, size_t *length, char *reason,
                size_t reason_size);

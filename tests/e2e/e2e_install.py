@@ -129,6 +129,11 @@ def install_and_uninstall(bindir):
         pointer = os.path.join(top, "share", "doc", "veldran", "VELDRAN.CFG")
         check(os.path.islink(pointer) and os.path.samefile(pointer, sample),
               "%s does not point to %s" % (pointer, sample))
+        for stock in ("3-per-page.STK", "voucher-top.STK"):
+            installed = os.path.join(top, "share", "veldran", "stock", stock)
+            with open(os.path.join(ROOT, "sample", stock), "rb") as f:
+                check(os.path.isfile(installed) and open(installed, "rb").read() == f.read(),
+                      "the sample stock %s not installed as %s" % (stock, installed))
         for shared in ("checks.csv.rules", "positive-pay/delimited.layout",
                        "positive-pay/fixed100.layout"):
             installed = os.path.join(top, "share", "veldran", shared)

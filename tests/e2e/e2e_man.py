@@ -34,12 +34,12 @@ EXIT_STATUS = {
             "--help", "--version"],  # _faults, e2e_options
         1: ["ESC", "load the check"],  # e2e_session, e2e_cycle
         2: ["unknown option", "unexpected argument", "not a terminal", "smaller than 80",
-            "printer"],  # e2e_options, e2e_console
+            "printer", "VELDRAN.STK"],  # e2e_options, _console; test_sheet
     },
     "veldran-cal": {
         0: ["PRN", "--help", "--version"],  # e2e_install, e2e_package, e2e_options
         1: ["PRN", "VELDRAN.CFG"],  # e2e_install
-        2: ["unknown option"],  # e2e_options
+        2: ["unknown option", "VELDRAN.STK"],  # e2e_options; test_cal_sheet
     },
     "veldran-pdf": {
         0: ["Every finished job", "--help", "--version"],  # e2e_package, e2e_options

@@ -28,7 +28,7 @@ USAGE = {
 # A word the program refuses or takes, an option with a value that is no help, and an
 # option that may not repeat, for each program.
 WORD = {"veldran": "foo", "veldran-cal": "PRN", "veldran-pdf": "x", "veldran-log": "a"}
-VALUED = {"veldran": ("--paper", "a4 or letter"),
+VALUED = {"veldran": ("--paper", "letter, a4 or legal"),
           "veldran-cal": ("--printer-timeout", "5 to 3600 seconds"),
           "veldran-pdf": ("--dpi", "a whole number from 10 to 600"),
           "veldran-log": ("--since", "a date: YYYY-MM-DD or today")}
@@ -66,7 +66,7 @@ CASES += [
     ("veldran-pdf", ["PRN", "o.pdf", "extra"], 2, "err",
      "veldran-pdf: unexpected argument 'extra'"),
     ("veldran-cal", ["PRN"], 2, "err", "veldran-cal: unexpected argument 'PRN'"),
-    ("veldran", ["--paper=b5"], 2, "err", "veldran: '--paper' takes a4 or letter, not 'b5'"),
+    ("veldran", ["--paper=b5"], 2, "err", "veldran: '--paper' takes letter, a4 or legal, not 'b5'"),
     ("veldran", ["CHECK.LOG"], 2, "err", "veldran: unexpected argument 'CHECK.LOG'"),
     ("veldran-log", ["A.LOG", "B.LOG"], 2, "err", "veldran-log: unexpected argument 'B.LOG'"),
     ("veldran-log", ["--void", "1", "--reason"], 2, "err",

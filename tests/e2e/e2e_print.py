@@ -29,10 +29,13 @@ WATER_LOG = log_line("1", DATE, "CITY WATER", "46.52", "WATER BILL")
 class PrintRun(Run):
     """A run of the check writer with printer options, in the rig's print service."""
 
-    def __init__(self, *args):
+    def __init__(self, *args, stock=None):
         self.folder = tempfile.mkdtemp(prefix="veldran-e2e-print-")
         with open(self.path("VELDRAN.CFG"), "w") as f:
             f.write(LAYOUT)
+        if stock is not None:
+            with open(self.path("VELDRAN.STK"), "w") as f:
+                f.write(stock)
         with open(self.path("RETURN.ADR"), "wb") as f:
             f.write(b"JO DOE\r\n1 MAIN ST\r\nTOWN\r\n")
         env = {"CUPS_SERVER": "localhost:%d" % rig.cups_port} if rig.cups_port else {}
@@ -148,6 +151,53 @@ def test_a_pdf_printer_gets_one_pdf_per_check_placed_as_the_bridge_places_it():
         assert words(pdf.documents()[2]) == bridge_words(job(*WATER), "--paper", "a4")
     finally:
         a4.close()
+
+
+def sheet_job(place, balance):
+    """The job of WATER at a place of a legal sheet of three, 44 rows apart, with a balance
+    stub at row 140."""
+    down = 44 * (place - 1)
+    date, payee, dollars, words_, memo = WATER
+    return (ESC + "&l3A" + ESC + "&l0L" + ESC + "&l12D" +
+            ESC + "&a%dR" % (5 + down) + ESC + "&a12C" + date +
+            ESC + "&a%dR" % (12 + down) + ESC + "&a10C" + payee + ESC + "&a62C" + dollars +
+            ESC + "&a%dR" % (17 + down) + ESC + "&a5C" + words_ +
+            ESC + "&a%dR" % (29 + down) + ESC + "&a8C" + memo +
+            ESC + "&a140R" + ESC + "&a62C" + balance + ESC + "E")
+
+
+def test_checks_on_a_sheet_of_three_go_to_each_place_in_turn_on_the_stocks_paper():
+    pdf = rig.printer("sheet", "application/pdf")
+    r = PrintRun("--printer", pdf.uri, stock="sheet 3 44\npaper legal\nstub balance 140 60\n")
+    try:
+        for place, balance in ((1, "453.48"), (2, "406.96"), (3, "360.44")):
+            r.enter_check("CITY WATER", "46.52", "WATER BILL")
+            r.key("IS EVERYTHING CORRECT?", "y")
+            r.key("DO YOU WANT TO PRINT THE CHECK?", "y")
+            r.expect("PLACE %d OF 3: LOAD" % place)
+            r.t.type(" ")
+            r.key("PRINT ANOTHER CHECK?", "y" if place < 3 else "n")
+        r.key("LIST OF CHECKS", "n")
+        assert r.t.wait_exit() == 0
+        docs = pdf.documents()
+        assert len(docs) == 3, len(docs)
+        for place, (doc, balance) in enumerate(zip(docs, ("453.48", "406.96", "360.44")), 1):
+            assert b"612 1008" in doc, "place %d: not a legal page" % place
+            assert words(doc) == bridge_words(sheet_job(place, balance)), place
+        assert r.read("VELDRAN.POS") == "1\r\n"
+        assert r.log() == "".join(log_line(str(n), DATE, "CITY WATER", "46.52", "WATER BILL")
+                                  for n in (1, 2, 3)), r.log()
+    finally:
+        r.close()
+    # Another paper than the stock's is refused before the screen is taken.
+    with tempfile.TemporaryDirectory(prefix="veldran-e2e-print-") as folder:
+        for name, text in (("VELDRAN.CFG", LAYOUT), ("VELDRAN.STK", "paper legal\n")):
+            with open(os.path.join(folder, name), "w") as f:
+                f.write(text)
+        ran = subprocess.run([VELDRAN, "--printer", pdf.uri, "--paper", "a4"], cwd=folder,
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True)
+        assert ran.returncode == 2 and ran.stderr == (
+            "veldran: --paper a4: VELDRAN.STK is for legal paper\n"), ran
 
 
 def test_a_pcl_printer_and_a_raw_queue_get_the_jobs_bytes_exactly():

@@ -127,7 +127,7 @@ TEST(PdfProgram, BadCommandLinesAreRefusedWithTheUsage)
          "'--offset' takes X,Y in inches, such as 0.1,-0.05, not 'a,b'"},
         {{"--dpi", "0", "--png", "d", "PRN"},
          "'--dpi' takes a whole number from 10 to 600, not '0'"},
-        {{"--paper", "legal", "PRN", "x.pdf"}, "'--paper' takes letter or a4, not 'legal'"},
+        {{"--paper", "b5", "PRN", "x.pdf"}, "'--paper' takes letter, a4 or legal, not 'b5'"},
         {{"--colour", "PRN", "x.pdf"}, "unknown option '--colour'"},
         {{"-x", "PRN", "x.pdf"}, "unknown option '-x'"},
         {{"PRN", "x.pdf", "y.pdf"}, "unexpected argument 'y.pdf'"},

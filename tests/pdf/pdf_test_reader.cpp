@@ -522,3 +522,32 @@ TEST(PdfReader, PjlLinesAfterTheExitLanguageAreNotText)
     EXPECT_NEAR(after.pages[0].glyphs[0].y, 0.625, near);
     EXPECT_NEAR(after.pages[0].glyphs[0].points, 12, near);
 }
+
+// The page-size command: a page comes out on the paper it was printed on, a new size first
+// lets out what is on the page, and the reset brings the paper the bridge was set for.
+TEST(PdfReader, ThePageSizeCommandChoosesThePaperOfItsPages)
+{
+    struct {
+        const char *name, *bytes;
+        std::vector<std::pair<double, std::string>> pages; // each page's height, its text
+    } cases[] = {
+        {"legal", "\033&l3AA\033E", {{14, "A"}}},
+        {"A4, then the reset's letter", "\033&l26AA\033EB\033E", {{297 / 25.4, "A"}, {11, "B"}}},
+        {"another size lets the page out", "A\033&l3AB\033E", {{11, "A"}, {14, "B"}}},
+        {"the same size keeps the page", "\033&l3AA\033&l3AB\033E", {{14, "AB"}}},
+        {"a size without paper changes nothing", "A\033&l99AB\033E", {{11, "AB"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        pdf_result r = read_letter(c.bytes);
+        ASSERT_EQ(r.error, "");
+        ASSERT_EQ(r.pages.size(), c.pages.size());
+        for (size_t i = 0; i < c.pages.size(); i++) {
+            EXPECT_NEAR(r.pages[i].height, c.pages[i].first, near) << "page " << i + 1;
+            EXPECT_EQ(page_text(r.pages[i]), c.pages[i].second) << "page " << i + 1;
+        }
+    }
+    // A4's logical page starts its columns at A4's own left edge.
+    pdf_result r = read_letter("\033&l26AA\033E");
+    EXPECT_NEAR(r.pages.at(0).glyphs.at(0).x, 71 / 300.0, near);
+}

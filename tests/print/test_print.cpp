@@ -55,7 +55,8 @@ TEST(PrintOptions, EachOptionWithItsValueInEitherForm)
     EXPECT_STREQ(p.s.dest, "checks");
     EXPECT_EQ(p.s.format, PRINT_FORMAT_ASK);
     EXPECT_EQ(p.s.timeout_s, 120);
-    EXPECT_FALSE(p.s.a4);
+    EXPECT_EQ(p.s.paper, PRINT_PAPER_LETTER);
+    EXPECT_FALSE(p.s.paper_given);
 
     p = parse({"--printer=ipp://host/ipp/print"});
     EXPECT_STREQ(p.s.dest, "ipp://host/ipp/print");
@@ -63,7 +64,9 @@ TEST(PrintOptions, EachOptionWithItsValueInEitherForm)
     EXPECT_EQ(parse({"--printer-format=pdf"}).s.format, PRINT_FORMAT_PDF);
     EXPECT_EQ(parse({"--printer-timeout", "5"}).s.timeout_s, 5);
     EXPECT_EQ(parse({"--printer-timeout", "3600"}).s.timeout_s, 3600);
-    EXPECT_TRUE(parse({"--paper", "a4"}).s.a4);
+    EXPECT_EQ(parse({"--paper", "a4"}).s.paper, PRINT_PAPER_A4);
+    EXPECT_EQ(parse({"--paper", "legal"}).s.paper, PRINT_PAPER_LEGAL);
+    EXPECT_TRUE(parse({"--paper", "letter"}).s.paper_given);
 }
 
 TEST(PrintOptions, WrongValuesAndOtherArgumentsAreNotTaken)
@@ -91,7 +94,7 @@ TEST(PrintOptions, WrongValuesAndOtherArgumentsAreNotTaken)
          "'--printer-timeout' takes 5 to 3600 seconds, not '3601'"},
         {{"--printer-timeout", "9x"}, 2, "'--printer-timeout' takes 5 to 3600 seconds, not '9x'"},
         {{"--printer-timeout="}, 2, "option '--printer-timeout' needs a value"},
-        {{"--paper", "legal"}, 2, "'--paper' takes a4 or letter, not 'legal'"},
+        {{"--paper", "b5"}, 2, "'--paper' takes letter, a4 or legal, not 'b5'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -169,24 +172,36 @@ TEST(PrintPdf, AJobBecomesOnePdfPageAndWhatIsNotPclIsRefused)
     char *pdf = nullptr;
     size_t pdf_length = 0;
     char reason[128] = "";
-    ASSERT_TRUE(print_pdf(bytes, length, false, &pdf, &pdf_length, reason, sizeof reason))
+    ASSERT_TRUE(
+        print_pdf(bytes, length, PRINT_PAPER_LETTER, &pdf, &pdf_length, reason, sizeof reason))
         << reason;
     std::string doc(pdf, pdf_length);
     EXPECT_EQ(doc.rfind("%PDF-", 0), 0u);
     EXPECT_NE(doc.find("/Count 1"), std::string::npos);
     EXPECT_NE(doc.find("612 792"), std::string::npos) << "US Letter";
     free(pdf);
-    ASSERT_TRUE(print_pdf(bytes, length, true, &pdf, &pdf_length, reason, sizeof reason));
+    ASSERT_TRUE(print_pdf(bytes, length, PRINT_PAPER_A4, &pdf, &pdf_length, reason, sizeof reason));
     EXPECT_NE(std::string(pdf, pdf_length).find("595"), std::string::npos) << "A4";
+    free(pdf);
+    ASSERT_TRUE(
+        print_pdf(bytes, length, PRINT_PAPER_LEGAL, &pdf, &pdf_length, reason, sizeof reason));
+    EXPECT_NE(std::string(pdf, pdf_length).find("612 1008"), std::string::npos) << "legal";
+    free(pdf);
+    std::string sized = std::string("\033&l3A") + std::string(bytes, length); // the job's own
+    ASSERT_TRUE(print_pdf(sized.data(), sized.size(), PRINT_PAPER_LETTER, &pdf, &pdf_length, reason,
+                          sizeof reason));
+    EXPECT_NE(std::string(pdf, pdf_length).find("612 1008"), std::string::npos)
+        << "the job's page size";
     free(pdf);
     free(bytes);
 
-    EXPECT_FALSE(print_pdf("", 0, false, &pdf, &pdf_length, reason, sizeof reason));
+    EXPECT_FALSE(print_pdf("", 0, PRINT_PAPER_LETTER, &pdf, &pdf_length, reason, sizeof reason));
     EXPECT_STREQ(reason, "the job has nothing to print");
     EXPECT_EQ(pdf, nullptr);
     const char elf[] = "\x7f"
                        "ELF\x02\x01\x01";
-    EXPECT_FALSE(print_pdf(elf, sizeof elf - 1, false, &pdf, &pdf_length, reason, sizeof reason));
+    EXPECT_FALSE(print_pdf(elf, sizeof elf - 1, PRINT_PAPER_LETTER, &pdf, &pdf_length, reason,
+                           sizeof reason));
     EXPECT_NE(reason[0], '\0');
     pdf_render_release(); // the font caches, for the leak checker
 }
