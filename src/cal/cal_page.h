@@ -26,9 +26,6 @@ enum {
 // write failed, else 0.
 int cal_page(FILE *prn);
 
-// The mark of a grid cell at row and column: on a row of units, the column's units digit.
-char cal_mark(int row, int column, bool units);
-
 // The stock of this folder's VELDRAN.STK (stock.given false without one), the place of
 // the sheet the specimen check goes to, and the rows the sheet's page covers: set at the
 // start of the run.

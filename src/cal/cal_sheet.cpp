@@ -3,6 +3,7 @@
 // the specimen check at a place of the sheet with its stubs, the check writer's own job.
 #include <cstring>
 
+#include "cal_grid.h"
 #include "cal_page.h"
 #include "check_form.h"
 #include "check_job.h"
