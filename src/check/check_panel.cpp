@@ -3,6 +3,7 @@
 // the screen under it back as it was.
 #include <cstdlib>
 
+#include "check_keys.h"
 #include "check_money.h"
 #include "check_panel.h"
 #include "console.h"
@@ -39,8 +40,7 @@ money_cents open_window(int left, int top, int right, int bottom, int tcolor, in
         balance = print_balance_message();
 
     if (flag3 == 1) {
-        char character = static_cast<char>(getch());
-        if (character == KEY_ESCAPE)
+        if (question_key() == KEY_ESCAPE)
             leave_for_shell(1); // the panel is left as it is, and the run ends with status 1
     }
 

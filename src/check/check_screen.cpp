@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check_keys.h"
 #include "check_money.h"
 #include "check_screen.h"
 #include "check_start.h"
@@ -195,6 +196,6 @@ bool ask_printer_retry(const char *reason)
 {
     failure_text(" PRINTER NOT READY (", reason, "). R = RETRY, OTHER KEY = CANCEL ");
     _setcursortype(CURSOR_HIDDEN);
-    int key = getch();
+    int key = question_key();
     return key == 'R' || key == 'r';
 }

@@ -53,7 +53,7 @@ TEST_F(Log, ALogThatCannotBeWrittenIsToldAndTheCheckStaysBooked)
     enter("7", "46.52", "FORTY-SIX AND 52/100 DOLLARS");
     console_type(" "); // the load panel
     ASSERT_EQ(print_check(&s), 0);
-    console_type("x"); // the key that the log message waits for
+    console_type(std::string("\0;", 2)); // the key that the log message waits for: F1, whole
     record_check(&s);
     EXPECT_EQ(bar_text(), "CHECK.LOG NOT WRITTEN (Is a directory). NOTE THIS CHECK!");
     EXPECT_THROW(getch(), keys_exhausted);

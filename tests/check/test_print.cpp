@@ -149,6 +149,16 @@ TEST_F(Print, RetryAsksAgainWhileThePrinterStillFails)
     EXPECT_EQ(s.sub_total, 0);
 }
 
+// Insert's second code is an R: it is part of the key, which cancels.
+TEST_F(Print, AnExtendedKeyAtThePrinterPromptCancelsWhole)
+{
+    ASSERT_EQ(mkdir("PRN", 0755), 0);
+    enter("7", "46.52", forty_six);
+    console_type(std::string(" \0R", 3));
+    EXPECT_EQ(print_check(&s), 1);
+    EXPECT_THROW(getch(), keys_exhausted);
+}
+
 TEST_F(Print, ALongReasonIsCutToKeepThePromptOnOneRow)
 {
     ASSERT_EQ(symlink("missing/PRN", "PRN"), 0); // ENOENT: its text is too long for the bar
