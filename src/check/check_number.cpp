@@ -21,8 +21,9 @@ bool first_number_take(void *into, const char *name, const char *value, char *pr
     }
     char *end = nullptr;
     errno = 0;
+    const char *digits = value[0] == '-' ? value + 1 : value;
     long n = strtol(value, &end, 10);
-    if (end == value || *end != '\0' || errno != 0 || n > FIRST_NUMBER_MOST ||
+    if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0 || n > FIRST_NUMBER_MOST ||
         n < FIRST_NUMBER_LEAST)
         return cli_bad_value(problem, size, name, "a check number of up to nine places, or log",
                              value);
