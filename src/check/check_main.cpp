@@ -20,8 +20,9 @@ static const struct cli_program check_program = {
      "  CHECK.LOG               a line for every printed check, appended\n"
      "  PRN                     the printer when no DEST is given: a file, or a link to a\n"
      "                          device\n"
-     "  --first-number N        the first check offers the number N (default 1)\n"
-     "  --first-number log      ... the number after the last check in CHECK.LOG whose\n"
+     "The first check's number:\n"
+     "  --first-number N        offer N for the first check (default 1)\n"
+     "  --first-number log      offer the one after the last check in CHECK.LOG whose\n"
      "                          number is all digits, for pre-numbered check stock\n"
      "The printer:\n",
      print_options_usage,
