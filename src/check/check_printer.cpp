@@ -1,8 +1,8 @@
-// check_printer.cpp — the printer room: a job's bytes made in memory and sent to PRN in one
-// write, with what a failed job left on the printer kept in struct printer_job and a reset
-// still owed sent at whatever end the run comes to, or made in memory by the same job writer and
-// sent through the print service as one named job, waited for while keys other than ESC
-// are dropped; after a failure R sends the whole job again, any other key gives it up.
+// check_printer.cpp — the printer room: a job's bytes made in memory by its job writer, then
+// sent to PRN in one write, with what a failed job left on the printer kept in struct
+// printer_job and a reset still owed sent at whatever end the run comes to; or sent through
+// the print service as one named job, waited for while keys other than ESC are dropped.
+// After a failure R sends the whole job again, any other key gives it up.
 #include "check_printer.h"
 
 #include <cerrno>
