@@ -2,6 +2,7 @@
 // and the end of the run.
 #include "check.h"
 #include "check_cycle.h"
+#include "check_number.h"
 #include "check_record.h"
 #include "check_session.h"
 #include "check_start.h"
@@ -13,10 +14,11 @@ int check_main(void)
     s.balance = 0;
     s.sub_total = 0;
     s.dollars = 0;
-    s.number = 1;
     s.check_counter = 0;
 
     start_up();
+    printer_watch(&s.printer);
+    s.number = first_number.number;
     int choice3 = enter_checks(&s);
     end_run(&s, choice3 == 'Y' || choice3 == 'y');
     return 0;

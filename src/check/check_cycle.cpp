@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "check_cycle.h"
+#include "check_keys.h"
 #include "check_money.h"
+#include "check_number.h"
 #include "check_panel.h"
 #include "check_print.h"
 #include "check_record.h"
@@ -65,17 +67,18 @@ static void type_field(struct session *s, enum face_field_name name)
 }
 
 // The number shown is the default that Enter accepts; the next default is whatever
-// number the typed text starts with, plus one, in 16 bits.
+// number the typed text starts with, plus one: letters offer 1, -5 offers -4, and
+// 99999999 offers 1, since the log's eight places hold no more.
 static void enter_number(struct session *s)
 {
     ask(FIELD_NUMBER);
-    cprintf("%d", s->number);
+    cprintf("%ld", s->number);
     type_field(s, FIELD_NUMBER);
     if (s->buffer[0] == '\0')
-        snprintf(s->check.number, sizeof s->check.number, "%d", s->number);
+        snprintf(s->check.number, sizeof s->check.number, "%ld", s->number);
     else
         COPY(s->check.number, s->buffer);
-    s->number = static_cast<int16_t>(atol(s->check.number) + 1);
+    s->number = number_after(strtol(s->check.number, nullptr, 10));
     _setcursortype(CURSOR_SOLID);
 }
 
@@ -192,7 +195,7 @@ static int ask_yes_no(const char *question)
 {
     message(question);
     _setcursortype(CURSOR_HIDDEN);
-    return getch();
+    return question_key();
 }
 
 int enter_checks(struct session *s)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "check_keys.h"
 #include "check_money.h"
 #include "check_panel.h"
 #include "check_sheet.h"
@@ -41,12 +42,12 @@ money_cents open_window(int left, int top, int right, int bottom, int tcolor, in
         balance = print_balance_message();
 
     if (flag3 == 1) {
-        char character = static_cast<char>(getch());
-        while (message == 1 && sheet_choose(character)) { // another place of the sheet
+        int key = question_key();
+        while (message == 1 && sheet_choose(static_cast<char>(key))) { // another place
             print_place_line();
-            character = static_cast<char>(getch());
+            key = question_key();
         }
-        if (character == KEY_ESCAPE)
+        if (key == KEY_ESCAPE)
             leave_for_shell(1); // the panel is left as it is, and the run ends with status 1
     }
 

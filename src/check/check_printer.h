@@ -17,17 +17,27 @@ extern struct print_settings printer_settings;
 void start_printer(void);
 
 // The printer's jobs in a run: where they go, what an earlier job that failed has left on
-// the printer, and where the job being sent began.
+// the printer, and where the job being sent begins and ends.
 struct printer_job {
     FILE *prn = stdprn;
     enum {
         CLEAN,      // nothing: the last job ended with its reset, or none went out
         FRAGMENT,   // part of a job, on the loaded check, until the job is sent whole
-        RESET_OWED, // a cancelled fragment whose reset could not be sent
+        RESET_OWED, // a cancelled fragment whose reset could not be sent, or a job that an
+                    // earlier run left without its end
     } left = CLEAN;
-    unsigned long job_start = 0; // the printer's byte count when the job began
-    bool sent = false;           // a byte of the last job sent went out, printed or not
+    // The printer's byte counts where the job being sent begins and where it will end; the
+    // same count while none is being sent.
+    unsigned long job_start = 0, job_end = 0;
+    bool sent = false; // a byte of the last job sent went out, printed or not
 };
+
+// From start-up on, for PRN (the print service owes nothing): what an earlier run left there
+// is learned, a job without its end in PRN, or in the PRN.unfinished that the PDF bridge
+// keeps, which this run's first job then begins with a reset; and whatever ends the run
+// (its end, ESC, a hang-up, a signal), a reset still owed, or one owed to a job cut off as
+// it is being sent, goes out on the way.
+void printer_watch(struct printer_job *p);
 
 // Writes a job's bytes into prn; true when a write failed.
 typedef bool (*job_writer)(FILE *prn, const void *what);
@@ -45,11 +55,12 @@ struct printer_order {
     const void *what;
 };
 
-// Sends the job that order->write makes of order->what to PRN, or through the print
-// service as one named job, and waits for it; after a failure the user is asked to retry
-// (the whole job again) or cancel, and a cancel ends PRN's fragment at once. A job whose
-// fate the service cannot learn is the user's to say: printed, again, or given up. 0 when
-// it printed, 1 when the user gave it up.
+// Sends the job that order->write makes of order->what to PRN in one write (made in memory
+// first, so that no other session's job comes inside it), or through the print service as
+// one named job, and waits for it; after a failure the user is asked to retry (the whole
+// job again) or cancel, and a cancel ends PRN's fragment at once. A job whose fate the
+// service cannot learn is the user's to say: printed, again, or given up. 0 when it
+// printed, 1 when the user gave it up.
 int printer_send(struct printer_job *p, const struct printer_order *order);
 
 // Sends the reset that a fragment still needs, without waiting long for the printer; if

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "check_keys.h"
 #include "check_money.h"
 #include "check_printer.h"
 #include "check_record.h"
@@ -48,7 +49,7 @@ void record_check(struct session *s)
         // the only one who can still write it down.
         failure_message(" CHECK.LOG NOT WRITTEN (", error, "). NOTE THIS CHECK! ");
         _setcursortype(CURSOR_HIDDEN);
-        getch();
+        question_key();
     }
     if (s->check_counter < INT16_MAX)
         s->check_counter++;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "check_keys.h"
 #include "check_money.h"
 #include "check_screen.h"
 #include "check_start.h"
@@ -237,7 +238,7 @@ bool ask_printer_retry(const char *reason)
 {
     failure_text(" PRINTER NOT READY (", reason, "). R = RETRY, OTHER KEY = CANCEL ");
     _setcursortype(CURSOR_HIDDEN);
-    int key = getch();
+    int key = question_key();
     return key == 'R' || key == 'r';
 }
 

@@ -16,7 +16,7 @@ struct session {
     money_cents balance;   // running account balance, in cents
     money_cents sub_total; // sum of the checks printed in this run, in cents
     money_cents dollars;   // amount of the check being entered, in cents
-    int16_t number;        // check number offered as the default
+    long number;           // check number offered as the default
     int16_t check_counter; // checks printed in this run
     struct form check;     // the check being entered
     struct form multichecks[MAX_CHECKS];

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "check_keys.h"
+#include "check_number.h"
 #include "check_printer.h"
 #include "check_screen.h"
 #include "check_sheet.h"
@@ -44,6 +46,7 @@ void start_up(void)
         not_configured();
     start_stock();
     start_printer();
+    first_number_learn(&first_number, "CHECK.LOG");
     whole_window();
     textcolor(LIGHT_GREY);
     textbackground(BLUE);
@@ -128,7 +131,7 @@ static void ask_address(void)
     textbackground(RED);
     textcolor(WHITE);
     cprintf("Thank you.  Press any key . . .");
-    getch();
+    question_key();
     puttext(10, 10, 70, 15, win_buffer);
 }
 

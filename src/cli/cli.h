@@ -68,8 +68,11 @@ struct cli_line {
     int unwritten; // the status when the help or the version cannot be written
 };
 
-// Reads the command line. CLI_RUN when it is right (every option taken by its row);
-// else the status to end with: 0 after -h, --help or --version (answered on out before
+// Reads the command line, first of all in each program's run, and so also sets what the four
+// programs do on a signal alike: SIGXFSZ is ignored, so that a write past a file size limit
+// fails (EFBIG) and what was being appended is taken back whole; the programs they start
+// get its default action back (POSIX_SPAWN_SETSIGDEF). CLI_RUN when it is right (every option taken
+// by its row); else the status to end with: 0 after -h, --help or --version (answered on out before
 // anything else is judged), line->unwritten when they could not be written, CLI_REFUSED
 // after the refusal on err.
 int cli_parse(const struct cli_line *line, int argc, char **argv, FILE *out, FILE *err);

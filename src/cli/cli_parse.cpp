@@ -1,6 +1,7 @@
 // cli_parse.cpp — one command line read against the program's tables of options: -h,
 // --help and --version first, wherever an option may stand; then each option by its row,
 // each word by the program, and the modes that the options choose and go with.
+#include <csignal>
 #include <cstring>
 
 #include "cli.h"
@@ -202,6 +203,9 @@ static bool read_line(const struct cli_line *line, int argc, char **argv, char *
 
 int cli_parse(const struct cli_line *line, int argc, char **argv, FILE *out, FILE *err)
 {
+    // A write past a file size limit fails with EFBIG, as on a full disk, and the record is
+    // taken back whole; the signal's default would end the run inside it.
+    signal(SIGXFSZ, SIG_IGN);
     const char *answer = asked(line, argc, argv);
     if (answer != nullptr) {
         bool version = strcmp(answer, "--version") == 0;

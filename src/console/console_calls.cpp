@@ -195,6 +195,9 @@ void screen_for_shell(void)
     clrscr();
 }
 
+// Kept for the signals' handlers, which the device installs when it attaches.
+void at_fatal_signal(void (*last_words)(void)) { con.tty.last_words = last_words; }
+
 void leave_for_shell(int status)
 {
     screen_for_shell();

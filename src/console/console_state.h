@@ -28,9 +28,10 @@ struct tty_state {
     struct termios raw_mode {};
     volatile sig_atomic_t in_use = 0; // attached and not yet given back for good
     volatile sig_atomic_t is_raw = 0;
-    volatile sig_atomic_t hangup = 0; // the terminal is gone, or SIGHUP came
-    volatile sig_atomic_t redraw = 0; // resized, or taken back after a stop
-    int wake_fd = -1;                 // readable when a handler has set a flag
+    volatile sig_atomic_t hangup = 0;            // the terminal is gone, or SIGHUP came
+    volatile sig_atomic_t redraw = 0;            // resized, or taken back after a stop
+    void (*volatile last_words)(void) = nullptr; // at_fatal_signal's: the program's last act
+    int wake_fd = -1;                            // readable when a handler has set a flag
     int wake_write_fd = -1;
     struct timespec waited_until {}; // the deadline of the last wait; {0, 0} after a key read
 };

@@ -195,10 +195,14 @@ static void install(int sig, void (*handler)(int), int flags)
     sigaction(sig, &action, nullptr);
 }
 
-// TERM, INT, QUIT, ABRT: the terminal back, then die of the signal as if we had no handler.
+// TERM, INT, QUIT, ABRT: the terminal back and the program's last words, then die of the
+// signal as if we had no handler.
 static void on_fatal(int sig)
 {
     tty_give_back();
+    void (*last_words)(void) = con.tty.last_words;
+    if (last_words != nullptr)
+        last_words();
     raise(sig); // the action is the default again (SA_RESETHAND): the signal ends the program
 }
 

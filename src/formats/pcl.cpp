@@ -20,7 +20,7 @@ int pcl_compressed(FILE *prn) { return fprintf(prn, "\033(s16.66H"); }
 
 int pcl_normal_pitch(FILE *prn) { return fprintf(prn, "\033(s10H"); }
 
-int pcl_reset(FILE *prn) { return fprintf(prn, "\033E"); }
+int pcl_reset(FILE *prn) { return fprintf(prn, "%s", pcl_reset_bytes); }
 
 struct pcl_job pcl_job_on(FILE *prn) { return pcl_job{prn, false}; }
 

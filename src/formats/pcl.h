@@ -13,6 +13,9 @@ int pcl_compressed(FILE *prn);              // 16.66 characters per inch
 int pcl_normal_pitch(FILE *prn);            // 10 characters per inch
 int pcl_reset(FILE *prn);                   // ESC E: prints and ejects the page
 
+// The reset's bytes, for a writer that cannot use a stream (a signal's handler).
+inline constexpr char pcl_reset_bytes[] = "\033E";
+
 // A job being written to prn. The first write that fails sets failed, and from then on
 // every call of the job does nothing: a job is written as a plain list of commands and
 // failed is read once at its end. Nothing is written after a failure, so errno still

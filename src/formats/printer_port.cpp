@@ -74,6 +74,34 @@ static bool wait_for_printer(struct printer_port *port)
     }
 }
 
+bool printer_port_last_words(const char *path, const char *bytes, size_t length, int ms)
+{
+    struct stat link;
+    int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+    if (lstat(path, &link) != 0 || !S_ISLNK(link.st_mode))
+        flags |= O_CREAT;
+    int fd = open(path, flags, 0666);
+    if (fd < 0)
+        return false;
+    long long end = now_ms() + ms;
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = write(fd, bytes + done, length - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        long long left = end - now_ms();
+        bool full = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if ((n < 0 && errno == EINTR) ||
+            (full && left > 0 && printer_port_wait(fd, static_cast<int>(left)) != PORT_TIMED_OUT))
+            continue;
+        break;
+    }
+    close(fd);
+    return done == length;
+}
+
 static ssize_t port_write(void *cookie, const char *buf, size_t size)
 {
     auto *port = static_cast<struct printer_port *>(cookie);

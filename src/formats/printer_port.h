@@ -33,6 +33,11 @@ int printer_port_wait(int fd, int ms);
 // Lets go of the printer, so that the next write opens it afresh.
 void printer_port_release(struct printer_port *port);
 
+// Sends bytes to the printer at path on the way out of a run, from a signal's handler too
+// (async-signal-safe calls only, no stream): the printer opened afresh, and waited for at
+// most ms when it is slow to take them. True when they all went.
+bool printer_port_last_words(const char *path, const char *bytes, size_t length, int ms);
+
 // Opens a printer file, device or pipe for appending; -1 with errno when it is not ready.
 // A pipe with no reader fails at once rather than hang the program, and a link (to a
 // device) is followed but never made into a new file.

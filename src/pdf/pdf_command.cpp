@@ -11,7 +11,8 @@
 
 extern char **environ;
 
-// The run holds its stop signals back outside its waits; the command gets them as usual.
+// The run holds its stop signals back outside its waits, and ignores SIGXFSZ (cli.h); the
+// command gets them as usual.
 static void let_stops_through(posix_spawnattr_t &attributes)
 {
     sigset_t mask;
@@ -19,7 +20,11 @@ static void let_stops_through(posix_spawnattr_t &attributes)
     for (int s : {SIGINT, SIGTERM, SIGHUP})
         sigdelset(&mask, s);
     posix_spawnattr_setsigmask(&attributes, &mask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 }
 
 static std::string spawn(const char *const argv[], bool stdin_is_input, pid_t &pid)

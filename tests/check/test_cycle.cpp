@@ -195,21 +195,24 @@ TEST_F(Cycle, DateIsComposedWithTheYearFromTheEleventhCharacter)
     }
 }
 
-TEST_F(Cycle, DefaultCheckNumberIsTheTypedOnePlusOneIn16Bits)
+TEST_F(Cycle, DefaultCheckNumberIsTheTypedOnePlusOne)
 {
     const struct {
         const char *what;
         std::string keys; // one check and its answers, up to the next check's number
         const char *stored;
         const char *offered;
-        int16_t next;
+        long next;
     } cases[] = {
         {"first check, Enter", fields("") + "YNY", "1", "2________", 2},
         {"typed, re-entered after N", fields("1001") + "N", "1001", "1002_____", 1002},
         {"typed, not printed", fields("1001") + "YNY", "1001", "1002_____", 1002},
         {"letters", fields("ABC") + "YNY", "ABC", "1________", 1},
         {"digits then letters", fields(" 12AB") + "YNY", " 12AB", "13_______", 13},
-        {"16-bit wrap", fields("32767") + "YNY", "32767", "-32768___", -32768},
+        {"past 16 bits", fields("32767") + "YNY", "32767", "32768____", 32768},
+        {"a business check", fields("40000") + "YNY", "40000", "40001____", 40001},
+        {"the most the log holds, then 1 again", fields("99999999") + "YNY", "99999999",
+         "1________", 1},
         {"negative", fields("-5") + "n", "-5", "-4_______", -4},
     };
     for (const auto &c : cases) {
@@ -310,8 +313,6 @@ TEST_F(Cycle, QuestionsInTheirOrderEachAnsweredByOneKey)
         {"again after n", "n", number_prompt},
         {"again after another", "YNY", number_prompt},
         {"again after another, small y", "Yxy", number_prompt},
-        // F1 gives two codes: its 0 answers "correct?", its 59 "print?" (so no print).
-        {"two-code key", std::string("\0;", 2), another_prompt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -321,6 +322,31 @@ TEST_F(Cycle, QuestionsInTheirOrderEachAnsweredByOneKey)
         EXPECT_EQ(bar_at(strlen(c.prompt)), c.prompt);
         EXPECT_EQ(console_cursor_shape(),
                   c.prompt == number_prompt ? CURSOR_NORMAL : CURSOR_HIDDEN);
+        EXPECT_EQ(s.check_counter, 0);
+    }
+}
+
+// An extended key is one key, whatever its second code: F1, an arrow, a character that code
+// page 437 lacks, and the keys whose second code is a letter that answers a question.
+TEST_F(Cycle, AnExtendedKeyAnswersOneQuestionWhole)
+{
+    const struct {
+        const char *what;
+        std::string answers;
+        const char *prompt; // where the cycle waits next
+    } cases[] = {
+        {"F1 at correct?", std::string("\0;", 2), print_prompt},
+        {"a character not in code page 437 at correct?", std::string("\0\xFF", 2), print_prompt},
+        {"second code N at correct?", std::string("\0N", 2), print_prompt},
+        {"second code Y at print?", std::string("Y\0Y", 3), another_prompt},
+        {"an arrow at another?", std::string("YN\0H", 4), list_prompt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        run(fields() + c.answers);
+        ASSERT_EQ(answer, -1);
+        EXPECT_EQ(bar_at(strlen(c.prompt)), c.prompt);
         EXPECT_EQ(s.check_counter, 0);
     }
 }
@@ -337,6 +363,7 @@ TEST_F(Cycle, ReturnsTheKeyThatAnsweredTheListQuestion)
     SetUp();
     run(fields() + "YNN" + std::string("\0;", 2));
     EXPECT_EQ(answer, 0) << "an extended key's first code";
+    EXPECT_THROW(getch(), keys_exhausted) << "its second code read with it";
 }
 
 TEST_F(Cycle, ReEnteringOverwritesTheCheckFieldByField)

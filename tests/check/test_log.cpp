@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "cli.h"
 #include "log_run.h"
 #include "main_screen_fixture.h"
 #include "print_fixture.h"
@@ -53,7 +54,7 @@ TEST_F(Log, ALogThatCannotBeWrittenIsToldAndTheCheckStaysBooked)
     enter("7", "46.52", "FORTY-SIX AND 52/100 DOLLARS");
     console_type(" "); // the load panel
     ASSERT_EQ(print_check(&s), 0);
-    console_type("x"); // the key that the log message waits for
+    console_type(std::string("\0;", 2)); // the key that the log message waits for: F1, whole
     record_check(&s);
     EXPECT_EQ(bar_text(), "CHECK.LOG NOT WRITTEN (Is a directory). NOTE THIS CHECK!");
     EXPECT_THROW(getch(), keys_exhausted);
@@ -70,12 +71,20 @@ TEST_F(Log, ALogThatCannotBeWrittenIsToldAndTheCheckStaysBooked)
     EXPECT_EQ(console_cell(65, 3).attr, 0x0F);
 }
 
-// A disk that fills up in the middle of a line (a file size limit, SIGXFSZ ignored): the
-// line is not left in part for the next one to be glued to. In a child, where the limit
-// cannot touch other tests; what it saw goes into a file.
+// A disk that fills up in the middle of a line (a file size limit, with SIGXFSZ at its
+// default action: the program's start, the command line read, ignores it): the line is not
+// left in part for the next one to be glued to. In a child, where the limit cannot touch
+// other tests; what it saw goes into a file.
 [[noreturn]] void log_on_a_full_disk(session &s, size_t limit)
 {
-    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
+    const cli_program program = {"veldran", "Usage: veldran\n", {nullptr}};
+    cli_line line{};
+    line.program = &program;
+    char name[] = "veldran";
+    char *argv[] = {name, nullptr};
+    if (cli_parse(&line, 1, argv, stdout, stderr) != CLI_RUN)
+        _exit(3);
     struct rlimit rl = {limit, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &rl);
     std::string bar;
@@ -90,22 +99,32 @@ TEST_F(Log, ALogThatCannotBeWrittenIsToldAndTheCheckStaysBooked)
     _exit(0);
 }
 
+// At every byte of the line, after a whole line and after one that a crash tore off.
 TEST_F(Log, ALineCutShortByAFullDiskIsTakenBackWhole)
 {
-    const std::string old = "OLD LINE\r\n";
-    std::ofstream("CHECK.LOG", std::ios::binary) << old;
-    enter("7", "46.52", "FORTY-SIX AND 52/100 DOLLARS");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        log_on_a_full_disk(s, old.size() + 64);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string line_8 = log_line_of_check_7("");
+    const std::string line_7 = log_line_of_check_7("");
+    std::string line_8 = line_7;
     line_8[0] = '8';
-    EXPECT_EQ(slurp("CHECK.LOG"), old + line_8);
-    EXPECT_EQ(slurp("BAR"), "CHECK.LOG NOT WRITTEN (File too large). NOTE THIS CHECK!|2");
+    for (const char *old_text : {"OLD LINE\r\n", "OLD LI"}) {
+        const std::string old = old_text, torn_end = old.back() == '\n' ? "" : "\r\n";
+        const size_t whole = old.size() + torn_end.size() + line_7.size();
+        for (size_t limit = old.size(); limit <= whole; limit++) {
+            SCOPED_TRACE(old + ", room for " + std::to_string(limit) + " bytes");
+            std::ofstream("CHECK.LOG", std::ios::binary) << old;
+            enter("7", "46.52", "FORTY-SIX AND 52/100 DOLLARS");
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+                log_on_a_full_disk(s, limit);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            bool fits = limit == whole;
+            EXPECT_EQ(slurp("CHECK.LOG"), old + torn_end + (fits ? line_7 : "") + line_8);
+            EXPECT_EQ(slurp("BAR"),
+                      fits ? "|2" : "CHECK.LOG NOT WRITTEN (File too large). NOTE THIS CHECK!|2");
+        }
+    }
 }
 
 const std::string list_start = "\033(s16.66H" + blanks(2) + "NUMBER   DATE" + blanks(11) +

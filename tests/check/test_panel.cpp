@@ -156,12 +156,16 @@ TEST_F(Panel, LoadTheCheckTextStandsOnTheMiddleRowsAndIsWipedFromTheCentre)
     expect_screen_restored();
 }
 
-TEST_F(Panel, ExtendedKeyClosesThePanelAndLeavesItsSecondCode)
+TEST_F(Panel, AnExtendedKeyClosesThePanelWhole)
 {
-    console_type(std::string("\0;", 2)); // F1
-    EXPECT_EQ(open_window(10, 12, 70, 15, 15, 4, 1, 1), 0);
-    EXPECT_EQ(waits.size(), 62u);
-    EXPECT_EQ(getch(), 59);
+    for (const char *key : {"\0;", "\0H", "\0\xFF"}) { // F1, an arrow, not in code page 437
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(key[1])));
+        waits.clear();
+        console_type(std::string(key, 2) + "q");
+        EXPECT_EQ(open_window(10, 12, 70, 15, 15, 4, 1, 1), 0);
+        EXPECT_EQ(waits.size(), 62u);
+        EXPECT_EQ(getch(), 'q') << "its second code went with it";
+    }
 }
 
 TEST_F(Panel, WithoutKeyWaitNoKeyIsRead)

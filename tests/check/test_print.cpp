@@ -149,6 +149,16 @@ TEST_F(Print, RetryAsksAgainWhileThePrinterStillFails)
     EXPECT_EQ(s.sub_total, 0);
 }
 
+// Insert's second code is an R: it is part of the key, which cancels.
+TEST_F(Print, AnExtendedKeyAtThePrinterPromptCancelsWhole)
+{
+    ASSERT_EQ(mkdir("PRN", 0755), 0);
+    enter("7", "46.52", forty_six);
+    console_type(std::string(" \0R", 3));
+    EXPECT_EQ(print_check(&s), 1);
+    EXPECT_THROW(getch(), keys_exhausted);
+}
+
 TEST_F(Print, AReasonTooLongForOneRowGoesOnTheNextBetweenWordsAndIsCutOnlyWhenTheBarIsFull)
 {
     ASSERT_EQ(symlink("missing/PRN", "PRN"), 0); // ENOENT: its text is too long for a row
@@ -262,6 +272,109 @@ TEST_F(Print, APrinterThatTakesNothingIsNotReadyAfterItsPatience)
     ASSERT_GT(n, 0);
     EXPECT_EQ(std::string(got, static_cast<size_t>(n)), job_of_check_7); // none went out before
     close(reader);
+}
+
+// ---- what an earlier run left, and other sessions in the folder ----
+
+void put(const char *path, const std::string &bytes)
+{
+    FILE *f = fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+// A run's first check, printed in a child (the run's end is the child's own); PRN then.
+std::string first_check_of_a_run(session &s)
+{
+    pid_t child = fork();
+    if (child == 0) {
+        printer_watch(&s.printer);
+        console_type(" ");
+        _exit(print_check(&s));
+    }
+    int status = -1;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return slurp("PRN");
+}
+
+TEST_F(Print, AJobAnEarlierRunLeftWithoutItsEndIsEndedByTheFirstJob)
+{
+    const std::string fragment = std::string(job_of_check_7).substr(0, 40);
+    const struct {
+        const char *what;
+        const char *prn;        // nullptr: none
+        const char *unfinished; // PRN.unfinished, kept by the bridge's take
+        bool reset;
+    } cases[] = {
+        {"no PRN", nullptr, nullptr, false},
+        {"an empty PRN", "", nullptr, false},
+        {"PRN ends with a whole job", job_of_check_7, nullptr, false},
+        {"PRN ends inside a job", fragment.c_str(), nullptr, true},
+        {"PRN ends inside a reset", "\033", nullptr, true},
+        {"the bridge kept a fragment", nullptr, fragment.c_str(), true},
+        {"the bridge kept a fragment, and PRN is empty", "", fragment.c_str(), true},
+        {"the bridge kept a fragment that PRN ends", "\033(s10H\033E", fragment.c_str(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        unlink("PRN");
+        unlink("PRN.unfinished");
+        if (c.prn != nullptr)
+            put("PRN", c.prn);
+        if (c.unfinished != nullptr)
+            put("PRN.unfinished", c.unfinished);
+        enter("7", "46.52", forty_six);
+        std::string before = c.prn != nullptr ? c.prn : "";
+        EXPECT_EQ(first_check_of_a_run(s), before + (c.reset ? reset : "") + job_of_check_7);
+    }
+}
+
+// Two sessions in one folder print at the same time: PRN is their jobs one after the other,
+// each whole.
+TEST_F(Print, TwoSessionsInOneFolderNeverInterleaveTheirJobs)
+{
+    const int checks = 1000;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (int k = 0; k < 2; k++) {
+        children[k] = fork();
+        if (children[k] == 0) {
+            close(go[1]);
+            char none;
+            (void)!read(go[0], &none, 1); // both start at once: when the pipe closes
+            enter("7", "46.52", forty_six, "", k == 0 ? "ALPHA" : "OMEGA");
+            for (int i = 0; i < checks; i++) {
+                console_type(" ");
+                if (print_check(&s) != 0)
+                    _exit(1);
+            }
+            _exit(0);
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string job = job_of_check_7, alpha = job, omega = job;
+    alpha.replace(alpha.find("CX"), 2, "CALPHA");
+    omega.replace(omega.find("CX"), 2, "COMEGA");
+    const std::string prn = slurp("PRN");
+    int seen[2] = {0, 0};
+    for (size_t at = 0; at < prn.size();) {
+        bool a = prn.compare(at, alpha.size(), alpha) == 0;
+        bool o = prn.compare(at, omega.size(), omega) == 0;
+        ASSERT_TRUE(a || o) << "a job broken at byte " << at;
+        seen[a ? 0 : 1]++;
+        at += a ? alpha.size() : omega.size();
+    }
+    EXPECT_EQ(seen[0], checks);
+    EXPECT_EQ(seen[1], checks);
 }
 
 } // namespace

@@ -195,6 +195,14 @@ TEST_F(StartUp, FirstUsePanelShowsThePromptTheTypingAndTheKeyWait)
     EXPECT_EQ(slurp("RETURN.ADR"), "Jo Doe\r\n1 Main St\r\nSpringfield\r\n");
 }
 
+TEST_F(StartUp, TheKeyWaitAfterTheAddressTakesAnExtendedKeyWhole)
+{
+    blue_screen();
+    console_type("Jo Doe\r1 Main St\rSpringfield\r" + std::string("\0H", 2)); // an arrow
+    EXPECT_EQ(get_address(), 0);
+    EXPECT_THROW(getch(), keys_exhausted) << "its second code went with it";
+}
+
 TEST_F(StartUp, AddressThatCannotBeSavedIsKeptForTheRunAndThePanelSaysSo)
 {
     // Neither read nor created, even as root: a link into a folder that does not exist,

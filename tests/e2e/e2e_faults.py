@@ -1,6 +1,6 @@
 """e2e_faults.py — faults injected into whole runs in a real terminal, and what the files
 hold afterwards, byte for byte: a disk that fills up in the middle of a print job or of a
-log line (a file size limit with SIGXFSZ ignored, lifted from outside with prlimit), a
+log line (a file size limit, lifted from outside with prlimit; the program ignores SIGXFSZ), a
 printer pipe whose reader has stopped reading, and a hang-up or SIGTERM while the program
 waits for that printer; and the PDF bridge taking PRN while a cut-off job waits to be sent
 again. No check is printed twice, every printed check is logged once and whole, and the
@@ -27,9 +27,11 @@ BINARY = os.path.join(BINDIR, "veldran")
 SHORT_WAIT = os.path.join(BINDIR, "veldran-short-wait")  # gives a printer up after 1.5 s
 BRIDGE = os.path.join(BINDIR, "veldran-pdf")
 
-# Runs argv[2:] with files limited to argv[1] bytes; a write past it fails with EFBIG.
+# Runs argv[2:] with files limited to argv[1] bytes, and SIGXFSZ at its default action (which
+# Python ignores for itself): the program ignores it, so that a write past the limit fails
+# with EFBIG.
 LIMITED = ("import os, resource, signal, sys\n"
-           "signal.signal(signal.SIGXFSZ, signal.SIG_IGN)\n"
+           "signal.signal(signal.SIGXFSZ, signal.SIG_DFL)\n"
            "resource.setrlimit(resource.RLIMIT_FSIZE, (int(sys.argv[1]), resource.RLIM_INFINITY))\n"
            "os.execv(sys.argv[2], sys.argv[2:])\n")
 

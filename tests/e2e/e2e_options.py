@@ -17,8 +17,7 @@ from release import changelog_top
 
 VERSION = changelog_top()[1]
 USAGE = {
-    "veldran": "Usage: veldran [--printer DEST] [--printer-format pcl|pdf] [--printer-timeout S] "
-               "[--paper a4]",
+    "veldran": "Usage: veldran [--first-number N|log] [--printer DEST] [--printer-format pcl|pdf]",
     "veldran-cal": "Usage: veldran-cal [--check] [--printer DEST] [--printer-format pcl|pdf] "
                    "[--printer-timeout S] [--paper a4]",
     "veldran-pdf": "Usage: veldran-pdf [OPTION]... INPUT [OUTPUT.pdf]",
@@ -68,6 +67,11 @@ CASES += [
     ("veldran-cal", ["PRN"], 2, "err", "veldran-cal: unexpected argument 'PRN'"),
     ("veldran", ["--paper=b5"], 2, "err", "veldran: '--paper' takes letter, a4 or legal, not 'b5'"),
     ("veldran", ["CHECK.LOG"], 2, "err", "veldran: unexpected argument 'CHECK.LOG'"),
+    ("veldran", ["--first-number", "100000000"], 2, "err",
+     "veldran: '--first-number' takes a check number of up to eight places, or log, "
+     "not '100000000'"),
+    ("veldran", ["--first-number=logs"], 2, "err",
+     "veldran: '--first-number' takes a check number of up to eight places, or log, not 'logs'"),
     ("veldran-log", ["A.LOG", "B.LOG"], 2, "err", "veldran-log: unexpected argument 'B.LOG'"),
     ("veldran-log", ["--void", "1", "--reason"], 2, "err",
      "veldran-log: option '--reason' needs a value"),

@@ -42,7 +42,7 @@ LIST_HEAD = ESC + "(s16.66H" + "%8s   %-15s   %-35s %12s   %-25s\r\n\n" % (
 class Run:
     """One run of the program in a fresh folder with a layout and a return address."""
 
-    def __init__(self, make_prn_a_folder=False, env=None, before=None):
+    def __init__(self, make_prn_a_folder=False, env=None, before=None, args=()):
         self.folder = tempfile.mkdtemp(prefix="veldran-e2e-session-")
         if before:
             before(self)
@@ -52,7 +52,7 @@ class Run:
             f.write(b"JO DOE\r\n1 MAIN ST\r\nTOWN\r\n")
         if make_prn_a_folder:
             os.mkdir(self.path("PRN"))
-        self.t = Term([BINARY], self.folder, env=env)
+        self.t = Term([BINARY] + list(args), self.folder, env=env)
         self.expect("BEGINNING BALANCE")
         self.t.type("500.00")
         self.t.send("Enter")
@@ -297,6 +297,33 @@ def test_bytes_that_make_no_character_are_heard():
             assert prn is None, "%s: a check printed: %r" % (what, prn)
             euro = euro or last_rows
             assert last_rows == euro, "%s: %r, not as the euro sign: %r" % (what, last_rows, euro)
+
+
+# The number field of the first check: N, the one after the log's last numbered check, or 1.
+def test_the_first_check_offers_the_number_asked_for():
+    def log_of(*numbers):
+        def write(r):
+            with open(r.path("CHECK.LOG"), "w", newline="") as f:
+                f.write("".join(log_line(n, DATE, "CITY WATER", "46.52", "") for n in numbers))
+        return write
+    cases = [
+        ("no option", [], log_of("1041"), "1________"),
+        ("--first-number 1001", ["--first-number", "1001"], None, "1001_____"),
+        ("log, a numeric last line", ["--first-number", "log"], log_of("1041", "1042"),
+         "1043_____"),
+        ("log, a last line of letters", ["--first-number=log"], log_of("1041", "VOID"),
+         "1042_____"),
+        ("log, no numbered line", ["--first-number", "log"], log_of("ABC"), "1________"),
+        ("log, no log", ["--first-number", "log"], None, "1________"),
+    ]
+    for what, args, before, offered in cases:
+        r = Run(args=args, before=before)
+        try:
+            r.expect("ENTER CHECK NUMBER")
+            shown = r.t.screen()[6][62:71]
+            assert shown == offered, "%s: %r" % (what, shown)
+        finally:
+            r.close()
 
 
 if __name__ == "__main__":

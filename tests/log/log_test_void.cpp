@@ -127,37 +127,58 @@ TEST_F(Void, AReasonThatCodePage437CannotHoldIsRefusedAndNothingWritten)
     EXPECT_EQ(void_check({"104", "--reason", std::string(40, 'R')}).status, 0);
 }
 
-// In a child, so that the limit touches no other test: the void under a file-size limit
-// that leaves room for less than its line.
+// In a child, so that the limit touches no other test: the void under a file-size limit,
+// with SIGXFSZ at its default action as a shell leaves it: the register ignores it itself.
 [[noreturn]] void void_on_a_full_disk(size_t limit)
 {
-    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
     struct rlimit rl = {limit, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &rl);
-    result r = run({"--void", "104", "--reason", "LOST IN THE MAIL", "CHECK.LOG"}, "", false);
+    result r =
+        run({"--void", "104", "--date", "2026-12-24", "--reason", "LOST IN THE MAIL", "CHECK.LOG"},
+            "", false);
     rl.rlim_cur = RLIM_INFINITY;
     setrlimit(RLIMIT_FSIZE, &rl);
     std::ofstream("TOLD") << r.err;
     _exit(r.status);
 }
 
-TEST_F(Void, AVoidGoesInWholeOrNotAtAllUnderAFileSizeLimit)
+// At every byte of the line, after whole lines and after a void that a crash tore off: the
+// torn line gets its end first, and that is taken back with the rest.
+TEST_F(Void, AVoidGoesInWholeOrNotAtAllUnderAFileSizeLimitAtEveryByte)
 {
-    // Room for the messages (the limit is the process's), not for the line.
-    const std::string old = "101      2026-12-21 SPOILED\r\n102      2026-12-22 SPOILED\r\n"
-                            "103      2026-12-23 SPOILED\r\n";
-    std::ofstream("CHECK.VOID", std::ios::binary) << old;
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        void_on_a_full_disk(old.size() + 10);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(slurp("CHECK.VOID"), old) << "the cut line taken back";
-    EXPECT_EQ(slurp("TOLD"), "veldran-log: cannot write CHECK.VOID: File too large; nothing "
-                             "written\n");
+    // Room for the messages (the limit is the process's), not always for the line.
+    const std::string whole = "101      2026-12-21 SPOILED\r\n102      2026-12-22 SPOILED\r\n"
+                              "103      2026-12-23 SPOILED\r\n";
+    for (const std::string &old : {whole, whole.substr(0, whole.size() - 6)}) {
+        const std::string line = "104      2026-12-24 LOST IN THE MAIL\r\n";
+        std::string after = old + (old == whole ? "" : "\r\n") + line;
+        for (size_t limit = old.size(); limit <= after.size(); limit++) {
+            SCOPED_TRACE("room for " + std::to_string(limit) + " bytes of " +
+                         std::to_string(after.size()));
+            std::ofstream("CHECK.VOID", std::ios::binary) << old;
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0)
+                void_on_a_full_disk(limit);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "not ended by a signal";
+            bool fits = limit == after.size();
+            EXPECT_EQ(WEXITSTATUS(status), fits ? 0 : 2);
+            EXPECT_EQ(slurp("CHECK.VOID"), fits ? after : old);
+            if (!fits) {
+                EXPECT_EQ(slurp("TOLD"), "veldran-log: cannot write CHECK.VOID: File too large; "
+                                         "nothing written\n");
+            }
+        }
+        std::vector<log_void> voids;
+        EXPECT_EQ(voids_read("CHECK.VOID", &voids, stderr), 0);
+        ASSERT_EQ(voids.size(), 4u);
+        EXPECT_STREQ(voids[2].number, "103");
+        EXPECT_STREQ(voids[3].number, "104") << "not glued to the torn void";
+        EXPECT_STREQ(voids[3].reason, "LOST IN THE MAIL");
+    }
 }
 
 TEST_F(Void, AVoidAppliesToTheLastLineOfItsNumberAndDamagedLinesAreTold)

@@ -165,6 +165,21 @@ TEST(PdfProgram, EachJobGoesToTheCommandAsItsOwnPdf)
     EXPECT_EQ(rmdir(odd_tmp.c_str()), 0) << "the one-page PDFs are cleaned up";
 }
 
+// The bridge ignores SIGXFSZ (a write past a size limit fails, as on a full disk); the
+// command it runs has the signal's default action, as its user expects.
+TEST(PdfProgram, TheCommandGetsTheDefaultActionOfSIGXFSZBack)
+{
+    temp_folder t;
+    write_whole(t.file("PRN"), job_bytes(sample_check()) + "\033E");
+    run_result r = run_pdf(
+        {"--each", "grep SigIgn /proc/self/status >'" + t.file("ignored") + "'; :", t.file("PRN")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string line = read_whole(t.file("ignored"));
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ULL << (SIGXFSZ - 1)), 0u) << line;
+}
+
 // A page whose print command fails is kept beside the input, said with its path and in
 // the exit status, and the next page still goes to the command.
 TEST(PdfProgram, APageWhoseCommandFailsIsKeptAndTheNextStillPrints)

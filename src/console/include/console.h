@@ -66,6 +66,10 @@ void screen_for_shell(void);
 // Leaves for the shell: that screen shown, the terminal given back as it was, and the run
 // ends with status; 128 + a signal's number dies of that signal, as a shell reports it.
 [[noreturn]] void leave_for_shell(int status);
+// What the program must still do when a signal ends the run (TERM, INT, QUIT, ABRT): called
+// from the signal's handler once the terminal is given back, so with async-signal-safe
+// calls only. Every other end of a run goes through exit, and atexit hears it.
+void at_fatal_signal(void (*last_words)(void));
 
 void sound(unsigned hz);
 void nosound(void);
