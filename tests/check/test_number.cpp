@@ -12,7 +12,7 @@ namespace {
 
 using FirstNumber = InFreshFolder;
 
-TEST(FirstNumberOption, TakesANumberOfUpToNinePlacesOrLog)
+TEST(FirstNumberOption, TakesANumberOfUpToEightPlacesOrLog)
 {
     const struct {
         const char *value;
@@ -46,7 +46,7 @@ TEST(FirstNumberOption, TakesANumberOfUpToNinePlacesOrLog)
         EXPECT_EQ(first.from_log, c.from_log);
         if (!c.taken) {
             EXPECT_EQ(std::string(problem), std::string("'--first-number' takes a check number of "
-                                                        "up to nine places, or log, not '") +
+                                                        "up to eight places, or log, not '") +
                                                 c.value + "'");
         }
     }
