@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """bench.py — what a whole session costs on the wire and in time. `make bench` runs it.
 
-    python3 tools/bench.py [BUILD_DIR] [--sessions=N] [--starts=N]
+    python3 tools/bench.py [BUILD_DIR] [--parts=session,register,pdf] [--sessions=N]
+                           [--starts=N] [--lines=N,N,...] [--runs=N]
+
+The parts, all unless --parts names some: session (below), register (veldran-log's exports,
+Positive Pay and reconciliation against mawk and Python peers at 10k, 100k and 1M lines:
+tests/bench/register_bench.py, --lines and --runs go to it) and pdf (the bridge against its
+cairo floor: tests/pdf/pdf_bench.py).
 
 The session: a beginning balance, three checks printed (one with a typed number), the list
 printed, the closing screen; 80x25, TERM=xterm-256color (16 colours, no bold for bright).
@@ -572,12 +578,9 @@ def verdict(ok):
     return "met" if ok else "NOT met"
 
 
-def main(argv):
-    args = [a for a in argv[1:] if not a.startswith("--")]
-    options = dict(a[2:].split("=", 1) for a in argv[1:] if a.startswith("--") and "=" in a)
+def session_part(build, options):
     sessions = int(options.get("sessions", 5))
     starts = int(options.get("starts", 50))
-    build = os.path.abspath(args[0] if args else "build")
     binary = os.path.join(build, "veldran")
     keys = session_keys()
 
@@ -665,7 +668,42 @@ def main(argv):
           (1000 * cpu, cpu / wall, 100 * cpu / wall, verdict(cpu / wall <= 0.007)))
     report_floor(build, keys, attach, refreshes, restore, sessions, starts, cpu,
                  statistics.median(firsts[sessions:]))
-    return 0 if same_bytes else 1
+    return same_bytes
+
+
+def script_part(script, build, options, passed):
+    """One of the benches in a script of its own, given the options it takes."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    args = ["--%s=%s" % (k, options[k]) for k in passed if k in options]
+    command = [sys.executable, os.path.join(here, "..", script), build] + args
+    return subprocess.run(command).returncode == 0
+
+
+PARTS = {
+    "session": session_part,
+    "register": lambda build, options: script_part("tests/bench/register_bench.py", build,
+                                                   options, ("lines", "runs")),
+    "pdf": lambda build, options: script_part("tests/pdf/pdf_bench.py", build, options, ()),
+}
+
+
+def main(argv):
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    options = dict(a[2:].split("=", 1) for a in argv[1:] if a.startswith("--") and "=" in a)
+    build = os.path.abspath(args[0] if args else "build")
+    parts = options.get("parts", ",".join(PARTS)).split(",")
+    unknown = [p for p in parts if p not in PARTS]
+    if unknown:
+        print("bench.py: no part %s; the parts are %s" % (", ".join(unknown), ", ".join(PARTS)))
+        return 2
+    same = True
+    for n, part in enumerate(parts):
+        if n:
+            print()
+            sys.stdout.flush()
+        same &= PARTS[part](build, options)
+        sys.stdout.flush()
+    return 0 if same else 1
 
 
 if __name__ == "__main__":
