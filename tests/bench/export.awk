@@ -3,7 +3,7 @@
 # Money is summed in cents, which a double holds exactly at these totals.
 function trim(s) { sub(/ +$/, "", s); return s }
 function field(s) { return s ~ /[,"]/ ? "\"" s "\"" : s }
-function money(c) { return sprintf("%d.%02d", int(c / 100), c % 100) }
+function money(c) { return sprintf("%.0f.%02d", int(c / 100), c % 100) }  # %d is 32 bits in mawk
 BEGIN {
     if (FORMAT == "csv") printf "number,date,payee,amount,memo,as_written,account,cleared,void\r\n"
     else if (FORMAT == "qif") print "!Type:Bank"

@@ -26,6 +26,7 @@ import register_data  # noqa: E402
 
 BANK = "123456789"
 LONGEST = 60  # seconds a run may take
+SLOW = 2  # seconds of a run that is not repeated
 # (name, the program's arguments, the peer's command, the folder it runs in, its targets at
 # a million lines: (time ratio, memory ratio, memory in MB), None where the issue sets none)
 JOBS = [
@@ -66,8 +67,11 @@ def run(command, folder, out_path):
         return wall, int(f.read().split()[-1])
 
 
-def best(command, folder, out_path, runs):
-    results = [run(command, folder, out_path) for _ in range(runs)]
+def best(command, folder, out_path, runs, first):
+    """The best time and the largest peak of runs runs, the first of them the comparison's
+    run; a run longer than SLOW seconds is not repeated, its noise being small beside it."""
+    results = [first] + [run(command, folder, out_path) for _ in range(runs - 1)
+                         if first[0] < SLOW]
     return min(r[0] for r in results), max(r[1] for r in results)
 
 
@@ -119,10 +123,12 @@ def bench(build, lines, runs):
         for name, args, peer, folder, target in JOBS:
             cwd = where[folder]
             ours_out, peer_out = os.path.join(top, "ours"), os.path.join(top, "peer")
-            if run([program] + args, cwd, ours_out) is None:
+            first_ours = run([program] + args, cwd, ours_out)
+            if first_ours is None:
                 too_long(name, "veldran-log")
                 continue
-            if run(peer, cwd, peer_out) is None:
+            first_peer = run(peer, cwd, peer_out)
+            if first_peer is None:
                 too_long(name, "the peer")
                 continue
             with open(ours_out, "rb") as a, open(peer_out, "rb") as b:
@@ -131,8 +137,8 @@ def bench(build, lines, runs):
                 all_same = False
                 print("    %-13s the outputs differ (%s): no ratio" % (name, " ".join(peer[:3])))
                 continue
-            t_ours, m_ours = best([program] + args, cwd, ours_out, runs)
-            t_peer, m_peer = best(peer, cwd, peer_out, runs)
+            t_ours, m_ours = best([program] + args, cwd, ours_out, runs, first_ours)
+            t_peer, m_peer = best(peer, cwd, peer_out, runs, first_peer)
             print("    %-13s %8.3f s %8.1f MB   %-7s %8.3f s %8.1f MB   time %5.2f  memory %6.2f%s" %
                   (name, t_ours, m_ours / 1024, peer[0], t_peer, m_peer / 1024, t_ours / t_peer,
                    m_ours / m_peer, targets(target, t_ours / t_peer, m_ours / m_peer,
