@@ -70,17 +70,18 @@ screens: all
 
 # What a scripted whole session costs: bytes against the changed-cell bound and against
 # ncurses for the same screens, line time at 9600 baud, wall time against the waits, first
-# screen, CPU, and those two against a floor that sends the same bytes and does nothing
-# else. The program is built as the package builds it, bound at start (-z now, among the
-# hardening flags), in its own folder, and the floor with it. Printed, never asserted.
+# screen, CPU, and those two against floors that send the same bytes and do nothing else;
+# the register against mawk and Python peers; the bridge against cairo alone. The program
+# is built as the package builds it, bound at start (-z now, among the hardening flags), in
+# its own folder, and the floors with it. Printed, never asserted. make bench
+# PARTS=session,register,pdf runs only the parts named.
 bench:
 	@sh tools/deps.sh bench
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_C_FLAGS="$(PKG_CFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" >/dev/null
 	cmake --build $(BENCH) -j$(JOBS)
-	python3 tools/bench.py $(BENCH)
-	python3 tests/pdf/pdf_bench.py $(BENCH)
+	python3 tools/bench.py $(BENCH) $(if $(PARTS),--parts=$(PARTS))
 
 # The fuzz targets (clang, libFuzzer, ASan and UBSan): each runs its seeds once, or
 # fuzzes for SECONDS seconds with make fuzz SECONDS=N.

@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """bench.py — what a whole session costs on the wire and in time. `make bench` runs it.
 
-    python3 tools/bench.py [BUILD_DIR] [--sessions=N] [--starts=N]
+    python3 tools/bench.py [BUILD_DIR] [--parts=session,register,pdf] [--sessions=N]
+                           [--starts=N] [--lines=N,N,...] [--runs=N]
+
+The parts, all unless --parts names some: session (below), register (veldran-log's exports,
+Positive Pay and reconciliation against mawk and Python peers at 10k, 100k and 1M lines:
+tests/bench/register_bench.py, --lines and --runs go to it) and pdf (the bridge against its
+cairo floor: tests/pdf/pdf_bench.py).
 
 The session: a beginning balance, three checks printed (one with a typed number), the list
 printed, the closing screen; 80x25, TERM=xterm-256color (16 colours, no bold for bright).
@@ -46,11 +52,13 @@ What is printed:
   spawn to the moment the last byte of the first refresh has arrived on the pty (medians
   over separate starts, each ended by SIGTERM once its first screen is in); the CPU time
   (user + system) of the session as a share of its wall time.
-- The floor (bench_floor, built beside veldran and with the same flags): a tiny C program
+- The floors (bench_floor, built beside veldran and with the same flags): a tiny C program
   that takes the terminal raw, writes the recorded bytes in the same writes with the same
-  waits, reads the typed keys and gives the terminal back, and does nothing else. The CPU
-  time of a session (median of the sessions) and the first screen (median of the starts)
-  of the program against the floor's.
+  waits, reads the typed keys and gives the terminal back, and does nothing else; and the
+  same source built as C++ and linked with the check writer's runtime libraries
+  (bench_floor_cxx), which pays what starting a dynamically linked C++ program costs. The
+  CPU time of a session (median of the sessions) and the first screen (median of the
+  starts) of the program against each floor's; the targets are against the C++ one.
 The targets are shown beside the figures for comparison; the exit status is 0 whatever
 they are, unless the program could not be run or its bytes differ from the recording.
 """
@@ -538,28 +546,43 @@ def timed_runs(command, keys, first_bytes, sessions, starts):
     return statistics.median(cpus), statistics.median(firsts), outputs
 
 
-def report_floor(build, keys, attach, refreshes, restore, sessions, starts, cpu, first):
-    """The program's CPU time and first screen against the floor's, for the same session."""
-    floor = os.path.join(build, "bench_floor")
-    if not os.path.exists(floor):
-        print("  the floor: not measured (bench_floor is built with the tests)")
-        return
+def floor_times(floor, keys, attach, refreshes, restore, sessions, starts):
+    """A floor's median CPU time of a session and first screen, and whether it sent the
+    recorded bytes."""
     script = tempfile.NamedTemporaryFile(prefix="veldran-floor-", delete=False)
     try:
         script.write(floor_script(attach, refreshes, restore))
         script.close()
-        floor_cpu, floor_first, outputs = timed_runs([floor, script.name], keys,
-                                                     refreshes[0].data, sessions, starts)
+        cpu, first, outputs = timed_runs([floor, script.name], keys, refreshes[0].data,
+                                         sessions, starts)
     finally:
         os.unlink(script.name)
     same = all(out == attach + b"".join(r.data for r in refreshes) + restore for out in outputs)
-    print("  the floor (the same bytes, writes and waits in a tiny C program, built alike%s):" %
-          ("" if same else "; NOT the same bytes"))
-    print("    CPU time     %8.1f ms against %.1f ms   ratio %.2f   (target <= 1.25: %s)" %
-          (1000 * cpu, 1000 * floor_cpu, cpu / floor_cpu, verdict(cpu <= 1.25 * floor_cpu)))
-    print("    first screen %8.2f ms against %.2f ms   ratio %.2f   (target <= 1.25: %s)" %
-          (1000 * first, 1000 * floor_first, first / floor_first,
-           verdict(first <= 1.25 * floor_first)))
+    return cpu, first, same
+
+
+FLOORS = [("bench_floor", "C"), ("bench_floor_cxx", "C++, the check writer's runtime libraries")]
+
+
+def report_floor(build, keys, attach, refreshes, restore, sessions, starts, cpu, first):
+    """The program's CPU time and first screen against the floors', for the same session:
+    the targets are against the C++ floor, what a dynamically linked C++ program pays."""
+    for name, kind in FLOORS:
+        floor = os.path.join(build, name)
+        if not os.path.exists(floor):
+            print("  the %s floor: not measured (%s is built with the tests)" % (kind, name))
+            continue
+        floor_cpu, floor_first, same = floor_times(floor, keys, attach, refreshes, restore,
+                                                   sessions, starts)
+        target = name == "bench_floor_cxx"
+        print("  the floor in %s (the same bytes, writes and waits and nothing else, built alike%s):" %
+              (kind, "" if same else "; NOT the same bytes"))
+        for what, ours, theirs, unit in (("CPU time    ", cpu, floor_cpu, "%.1f"),
+                                         ("first screen", first, floor_first, "%.2f")):
+            shown = (unit + " ms against " + unit + " ms") % (1000 * ours, 1000 * theirs)
+            print("    %s %26s   ratio %.2f%s" %
+                  (what, shown, ours / theirs, "   (target <= 1.25: %s)" %
+                   verdict(ours <= 1.25 * theirs) if target else ""))
 
 
 # ---- the report ----
@@ -572,12 +595,9 @@ def verdict(ok):
     return "met" if ok else "NOT met"
 
 
-def main(argv):
-    args = [a for a in argv[1:] if not a.startswith("--")]
-    options = dict(a[2:].split("=", 1) for a in argv[1:] if a.startswith("--") and "=" in a)
+def session_part(build, options):
     sessions = int(options.get("sessions", 5))
     starts = int(options.get("starts", 50))
-    build = os.path.abspath(args[0] if args else "build")
     binary = os.path.join(build, "veldran")
     keys = session_keys()
 
@@ -665,7 +685,42 @@ def main(argv):
           (1000 * cpu, cpu / wall, 100 * cpu / wall, verdict(cpu / wall <= 0.007)))
     report_floor(build, keys, attach, refreshes, restore, sessions, starts, cpu,
                  statistics.median(firsts[sessions:]))
-    return 0 if same_bytes else 1
+    return same_bytes
+
+
+def script_part(script, build, options, passed):
+    """One of the benches in a script of its own, given the options it takes."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    args = ["--%s=%s" % (k, options[k]) for k in passed if k in options]
+    command = [sys.executable, os.path.join(here, "..", script), build] + args
+    return subprocess.run(command).returncode == 0
+
+
+PARTS = {
+    "session": session_part,
+    "register": lambda build, options: script_part("tests/bench/register_bench.py", build,
+                                                   options, ("lines", "runs")),
+    "pdf": lambda build, options: script_part("tests/pdf/pdf_bench.py", build, options, ()),
+}
+
+
+def main(argv):
+    args = [a for a in argv[1:] if not a.startswith("--")]
+    options = dict(a[2:].split("=", 1) for a in argv[1:] if a.startswith("--") and "=" in a)
+    build = os.path.abspath(args[0] if args else "build")
+    parts = options.get("parts", ",".join(PARTS)).split(",")
+    unknown = [p for p in parts if p not in PARTS]
+    if unknown:
+        print("bench.py: no part %s; the parts are %s" % (", ".join(unknown), ", ".join(PARTS)))
+        return 2
+    same = True
+    for n, part in enumerate(parts):
+        if n:
+            print()
+            sys.stdout.flush()
+        same &= PARTS[part](build, options)
+        sys.stdout.flush()
+    return 0 if same else 1
 
 
 if __name__ == "__main__":

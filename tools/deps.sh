@@ -5,7 +5,7 @@
 #   deps.sh package   and what a Debian package is built and checked with (make package)
 #   deps.sh fuzz      and clang with its fuzzer runtime (make fuzz)
 #   deps.sh check     and clang-format (make check)
-#   deps.sh bench     and ncurses, the benchmark's yardstick (make bench)
+#   deps.sh bench     and ncurses, mawk and time, the benchmark's yardsticks (make bench)
 #   deps.sh fresh     and debootstrap, which makes the fresh Debian root (make fresh-test)
 missing=""
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
@@ -63,6 +63,9 @@ fresh)
   ;;
 bench)
   [ -f /usr/include/ncursesw/ncurses.h ] || missing="$missing libncurses-dev"
+  # The register bench's peers, and the peak memory of a run.
+  command -v mawk >/dev/null 2>&1 || missing="$missing mawk"
+  [ -x /usr/bin/time ] || missing="$missing time"
   ;;
 esac
 [ -z "$missing" ] && exit 0

@@ -97,21 +97,48 @@ const char *cp437_glyph(const struct glyph_set *g, unsigned char code, bool *lin
     return g->utf8 ? cp437_utf8(code) : g->local[code];
 }
 
+// The name of the user's locale for the character set, as the C library picks it.
+static const char *ctype_locale_name(void)
+{
+    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char *name = getenv(variable); name != nullptr && *name != '\0')
+            return name;
+    return nullptr;
+}
+
+// The set that the locale's name alone makes certain, so that no locale file is read at
+// start: the C and POSIX locales are ASCII, and a name whose set is UTF-8 (C.UTF-8,
+// en_US.utf8, de_DE.UTF-8@euro) is UTF-8. Null for the rest, and for a locale named by a
+// path, which only its files can tell.
+static const char *named_codeset(const char *name)
+{
+    if (name == nullptr || strcmp(name, "C") == 0 || strcmp(name, "POSIX") == 0)
+        return "ANSI_X3.4-1968";
+    const char *dot = strchr(name, '.');
+    if (strchr(name, '/') != nullptr || dot == nullptr)
+        return nullptr;
+    size_t length = strcspn(dot + 1, "@");
+    bool utf8 = (length == 5 && strncasecmp(dot + 1, "UTF-8", 5) == 0) ||
+                (length == 4 && strncasecmp(dot + 1, "UTF8", 4) == 0);
+    return utf8 ? "UTF-8" : nullptr;
+}
+
 // The user's locale is only asked, never made the program's own: the program's text
 // stays in the C locale. A locale that is not installed still names its set.
 const char *cp437_locale_codeset(struct glyph_set *g)
 {
     char *codeset = g->locale_codeset;
     size_t size = sizeof g->locale_codeset;
+    const char *name = ctype_locale_name();
+    if (const char *known = named_codeset(name)) {
+        snprintf(codeset, size, "%s", known);
+        return codeset;
+    }
     if (locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
         snprintf(codeset, size, "%s", nl_langinfo_l(CODESET, user));
         freelocale(user);
         return codeset;
     }
-    const char *name = nullptr;
-    for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"})
-        if ((name = getenv(variable)) != nullptr && *name != '\0')
-            break;
     const char *dot = name != nullptr ? strchr(name, '.') : nullptr;
     if (dot == nullptr)
         return "ANSI_X3.4-1968";

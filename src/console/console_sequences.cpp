@@ -4,30 +4,44 @@
 // the shorter of the changed parts alone and a reset with every part.
 #include "console_sequences.h"
 
-#include <cstdio>
-
 // DOS colour numbers 0-7 as ANSI colour numbers: blue and red, cyan and brown swap places.
 static const int ansi_of_dos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// A count in decimal, without the formatted output's machinery: every move of every frame
+// spells a number or two.
+static void append_number(std::string &frame, int n)
+{
+    char digits[12];
+    int at = sizeof digits;
+    unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+        digits[--at] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        digits[--at] = '-';
+    frame.append(digits + at, sizeof digits - static_cast<size_t>(at));
+}
+
 void append_csi(std::string &frame, int n, char final)
 {
-    char seq[32];
-    if (n == 1)
-        snprintf(seq, sizeof seq, "\x1b[%c", final);
-    else
-        snprintf(seq, sizeof seq, "\x1b[%d%c", n, final);
-    frame += seq;
+    frame += "\x1b[";
+    if (n != 1)
+        append_number(frame, n);
+    frame += final;
 }
 
 static std::string absolute(int x, int y)
 {
-    char seq[32];
+    std::string seq = "\x1b[";
     if (x == 0 && y == 0)
-        return "\x1b[H";
-    if (x == 0)
-        snprintf(seq, sizeof seq, "\x1b[%dH", y + 1);
-    else
-        snprintf(seq, sizeof seq, "\x1b[%d;%dH", y + 1, x + 1);
+        return seq + "H";
+    append_number(seq, y + 1);
+    if (x != 0) {
+        seq += ';';
+        append_number(seq, x + 1);
+    }
+    seq += 'H';
     return seq;
 }
 

@@ -70,11 +70,13 @@ static void tty_enter_raw(void)
     if (!con.tty.in_use)
         return;
     int saved = errno;
+    // The mode first: a drain with our own bytes still on their way would wait for the
+    // terminal to take them.
+    tcsetattr(con.tty.in, TCSADRAIN, &con.tty.raw_mode);
     if (con.tty.is_raw) // after a stop we did not see: the setting we saved is the user's still
         tty_write(modes_again, sizeof modes_again - 1);
     else
         tty_write(term_modes_on, sizeof term_modes_on - 1);
-    tcsetattr(con.tty.in, TCSADRAIN, &con.tty.raw_mode);
     con.tty.is_raw = 1;
     errno = saved;
 }
@@ -88,8 +90,16 @@ static void tty_give_back(void)
     int saved = errno;
     size_t length;
     const char *restore = render_restore_sequence(&con.render, &length);
-    tty_write(restore, length);
-    tty_write(term_modes_off, sizeof term_modes_off - 1);
+    // One write, in a buffer of our own: this runs in the signal handlers too.
+    char out[256];
+    if (length + sizeof term_modes_off - 1 <= sizeof out) {
+        memcpy(out, restore, length);
+        memcpy(out + length, term_modes_off, sizeof term_modes_off - 1);
+        tty_write(out, length + sizeof term_modes_off - 1);
+    } else {
+        tty_write(restore, length);
+        tty_write(term_modes_off, sizeof term_modes_off - 1);
+    }
     // TCSAFLUSH: keys typed for us do not go to the shell.
     tcsetattr(con.tty.in, TCSAFLUSH, &con.tty.original);
     con.tty.is_raw = 0;

@@ -4,8 +4,10 @@
 // longer than any key, UTF-8 and the locale's own set, a sequence split by a slow link;
 // then the same bytes through the key reader on a pipe, at once and with pauses.
 #include <chrono>
+#include <clocale>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <langinfo.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -272,6 +274,22 @@ std::string codeset_of(const char *locale)
     else
         setenv("LC_ALL", saved.c_str(), 1);
     return codeset;
+}
+
+// The set is told from a locale's name where the name makes it certain, with no locale file
+// read: it must be what the C library itself says of the locale. A name for a locale this
+// machine may lack is still told by its name.
+TEST(KeyDecoder, ALocalesNameTellsItsSetAsTheLibraryDoes)
+{
+    for (const char *name : {"C", "POSIX", "C.UTF-8", "C.utf8"}) {
+        locale_t locale = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(0));
+        ASSERT_NE(locale, static_cast<locale_t>(0)) << name;
+        std::string library = nl_langinfo_l(CODESET, locale);
+        freelocale(locale);
+        EXPECT_EQ(codeset_of(name), library) << name;
+    }
+    EXPECT_EQ(codeset_of("de_DE.utf8@euro"), "UTF-8");
+    EXPECT_EQ(codeset_of("xx_XX.ISO-8859-15@euro"), "ISO-8859-15");
 }
 
 TEST(KeyDecoder, CharactersInTheLocalesOwnSet)
