@@ -54,39 +54,70 @@ def main(log_path, statement_path):
     by_number = {}
     for i, (number, _, _, _) in enumerate(log):
         by_number.setdefault(number.lstrip("0"), []).append(i)
-    matched, cleared, differs, unknown, twice = {}, [], [], [], []
-    for number, posted, cents, record, description in bank:
-        lines = by_number.get(number)
-        if not lines:
-            unknown.append((number, posted, cents, record, description))
-            continue
-        fits = [i for i in lines if log[i][3] == cents]
-        group = cleared if fits else differs
-        fits = fits or lines
-        due = [i for i in fits if log[i][1] <= posted + datetime.timedelta(days=1)] or fits
-        best = max(due, key=lambda i: (log[i][1], i))
-        if best in matched:
-            twice.append((best, posted, cents, record))
-        else:
-            matched[best] = True
+    # The register's passes, each over the bank's checks in posted order: the same amount on
+    # a line not yet placed, the same amount again (cleared twice), any amount; then a line
+    # dated after the payment (paid before its date). A line in time ranks by its date, the
+    # day itself before the day after; a line dated later by the nearest date.
+    order = sorted(bank, key=lambda r: (r[1], r[3]))
+    state, placed = {}, set()  # log line: "cleared" or "placed"
+    cleared, differs, differs_again, unknown, twice, early, early_again = ([] for _ in range(7))
+    passes = ((cleared, True, "fresh", False), (twice, True, "cleared", False),
+              (differs, False, "fresh", False), (differs_again, False, "any", False),
+              (early, True, "fresh", True), (early_again, False, "any", True))
+
+    def rank(i, posted, paid_early):
+        days = (log[i][1] - posted).days
+        if paid_early:
+            return -days if days > 1 else None
+        if days > 1:
+            return None
+        return 2000000 - 1 if days == 1 else 2000000 + 2 * days
+
+    for group, same, wanted, paid_early in passes:
+        for number, posted, cents, record, description in order:
+            if record in placed or number not in by_number:
+                continue
+            best, best_rank = None, None
+            for i in by_number[number]:
+                if same and log[i][3] != cents:
+                    continue
+                if wanted != "any" and state.get(i, "fresh") != wanted:
+                    continue
+                r = rank(i, posted, paid_early)
+                if r is not None and (best_rank is None or r >= best_rank):
+                    best, best_rank = i, r
+            if best is None:
+                continue
+            placed.add(record)
+            if group is not twice and best not in state:
+                state[best] = "cleared" if group is cleared else "placed"
             group.append((best, posted, cents, record))
+    matched = state
+    for number, posted, cents, record, description in bank:
+        if record not in placed:
+            unknown.append((number, posted, cents, record, description))
     end = max(line[1] for line in bank)
     out = csv.writer(sys.stdout, lineterminator="\r\n")
     out.writerow(["group", "number", "date", "payee", "amount", "bank_amount", "posted", "age",
                   "stale", "statement", "record"])
     name = statement_path.rsplit("/", 1)[-1]
-    for group, rows in (("cleared", cleared), ("amount differs", differs)):
-        for i, posted, cents, record in sorted(rows, key=lambda r: (r[1], r[3])):
+    in_order = lambda rows: sorted(rows, key=lambda r: (r[1], r[3]))
+    # A group lists its rows pass by pass, each pass's in posted order, as the register does.
+    for group, rows in (("cleared", in_order(cleared)),
+                        ("amount differs", in_order(differs) + in_order(differs_again))):
+        for i, posted, cents, record in rows:
             number, day, payee, amount = log[i]
             out.writerow([group, number, day, payee, money(amount), money(cents), posted, "", "",
                           name, record])
     for number, posted, cents, record, description in sorted(unknown, key=lambda r: (r[1], r[3])):
         out.writerow(["cleared, not in the log", number, "", description, "", money(cents), posted, "",
                       "", name, record])
-    for i, posted, cents, record in sorted(twice, key=lambda r: (r[1], r[3])):
-        number, day, payee, amount = log[i]
-        out.writerow(["cleared twice", number, day, payee, money(amount), money(cents), posted,
-                      "", "", name, record])
+    for group, rows in (("cleared twice", in_order(twice)),
+                        ("paid before its date", in_order(early) + in_order(early_again))):
+        for i, posted, cents, record in rows:
+            number, day, payee, amount = log[i]
+            out.writerow([group, number, day, payee, money(amount), money(cents), posted, "", "",
+                          name, record])
     for i, (number, day, payee, amount) in enumerate(log):
         if i not in matched and day <= end:
             age = (end - day).days
