@@ -124,7 +124,6 @@ static std::string time_now(void)
 
 void jobs_note(const char *dest, const char *line)
 {
-    jobs_forget();
     struct job_record r = {time_now(), dest, line, 0};
     size_t n = r.line.size();
     while (n > 0 && (r.line[n - 1] == '\n' || r.line[n - 1] == '\r'))

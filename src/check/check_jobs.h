@@ -4,7 +4,8 @@
 #pragma once
 
 // Before the job goes: the record of the check's CHECK.LOG line (with its CR LF) and the
-// destination, appended whole or not at all. Any record this run kept before is let go.
+// destination, appended whole or not at all. A record this run kept before stays: it is a
+// check that printed and whose CHECK.LOG line could not be written, left for the next run.
 void jobs_note(const char *dest, const char *line);
 
 // The job's id, once the print service gave it: the record rewritten with it.

@@ -39,11 +39,16 @@ TEST_F(Jobs, OursIsAppendedGivenItsIdAndTakenOutWithTheEarlierRecordsLeftAsTheyW
     EXPECT_EQ(slurp("CHECK.JOBS"), earlier);
     EXPECT_FALSE(std::filesystem::exists("CHECK.JOBS.new"));
 
-    // A second note lets the first record go; the last one out takes the file with it.
+    // A record left by a check whose log line could not go stays for the next run when the
+    // next check is noted and forgotten; the last record out takes the file with it.
     std::filesystem::remove("CHECK.JOBS");
     jobs_note("checks", line7);
+    std::string left = slurp("CHECK.JOBS");
     jobs_note("checks", "8        Jan. 5    92    Z\r\n");
-    EXPECT_EQ(without_time(slurp("CHECK.JOBS")), "\tchecks\t0\t8        Jan. 5    92    Z\r\n");
+    jobs_forget();
+    EXPECT_EQ(slurp("CHECK.JOBS"), left);
+    std::filesystem::remove("CHECK.JOBS");
+    jobs_note("checks", line7);
     jobs_forget();
     EXPECT_FALSE(std::filesystem::exists("CHECK.JOBS"));
 }
