@@ -215,10 +215,11 @@ static int prn_send(struct printer_job *p, const struct printer_order *order)
     }
 }
 
-// ESC gives the job up, and the bar says so while the cancel is confirmed; any other key
-// typed meanwhile is dropped.
 static bool noting; // the job in hand is a check's, with its record in CHECK.JOBS
 
+// ESC gives the job up, and the bar says so while the cancel is confirmed; any other key
+// typed meanwhile is dropped. The job's id goes into its record as soon as the service
+// gives it.
 static bool escape_typed(unsigned ms)
 {
     int job = print_service_job_id();
