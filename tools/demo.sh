@@ -14,7 +14,8 @@ if [ ! -x "$build/veldran" ]; then
 fi
 # Only the program's own files go, so a folder given by mistake loses nothing else.
 mkdir -p "$demo"
-rm -f "$demo/VELDRAN.CFG" "$demo/RETURN.ADR" "$demo/CHECK.LOG" "$demo/CHECK.VOID" \
+rm -f "$demo/VELDRAN.CFG" "$demo/RETURN.ADR" "$demo/CHECK.LOG" "$demo/CHECK.JOBS" \
+    "$demo/CHECK.VOID" \
     "$demo/PRN" "$demo/PRN.printed" "$demo/PRN.unfinished"
 rm -rf "$demo/unprinted"
 demo=$(cd "$demo" && pwd)

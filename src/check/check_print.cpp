@@ -12,6 +12,7 @@
 #include "check_sheet.h"
 #include "check_start.h"
 #include "console.h"
+#include "log_columns.h"
 
 static bool check_job(FILE *prn, const void *c)
 {
@@ -32,13 +33,16 @@ static bool printed(struct printer_job *p, const struct form *c, money_cents bal
     snprintf(name, sizeof name, "CHECK %s", c->number);
     char balance_text[24];
     money_text(balance, balance_text, sizeof balance_text);
+    char line[160]; // the longest fields give 124 characters with the CR LF
+    bool has_line = log_line_text(line, sizeof line, c) >= 0;
     const struct stock_check sc = {&printer_layout, &printer_stock, sheet_place, c, balance_text};
     const struct printer_order order = {title,
                                         name,
                                         " PRINTING THE CHECK. PLEASE WAIT. ",
                                         true,
                                         printer_stock.given ? sheet_job : check_job,
-                                        printer_stock.given ? static_cast<const void *>(&sc) : c};
+                                        printer_stock.given ? static_cast<const void *>(&sc) : c,
+                                        has_line ? line : nullptr};
     sheet_place_taken();
     bool done = printer_send(p, &order) == 0;
     sheet_place_done(p->sent);

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "check_jobs.h"
 #include "check_screen.h"
 #include "pcl.h"
 #include "print_service.h"
@@ -21,6 +22,7 @@ struct print_settings printer_settings;
 
 void start_printer(void)
 {
+    jobs_settle_earlier(printer_settings.timeout_s);
     char reason[PRINT_REASON_SIZE];
     if (print_service_start(&printer_settings, reason, sizeof reason) != 0) {
         fprintf(stderr, "veldran: printer %s: %s\n", printer_settings.dest, reason);
@@ -213,10 +215,16 @@ static int prn_send(struct printer_job *p, const struct printer_order *order)
     }
 }
 
+static bool noting; // the job in hand is a check's, with its record in CHECK.JOBS
+
 // ESC gives the job up, and the bar says so while the cancel is confirmed; any other key
-// typed meanwhile is dropped.
+// typed meanwhile is dropped. The job's id goes into its record as soon as the service
+// gives it.
 static bool escape_typed(unsigned ms)
 {
+    int job = print_service_job_id();
+    if (noting && job > 0)
+        jobs_note_id(job);
     int key = getch_within(ms);
     if (key == KEY_SCAN_PREFIX)
         getch_within(0); // the scan code of an extended key, dropped with it
@@ -232,16 +240,27 @@ static int service_send_bytes(const struct printer_order *order, const char *byt
         message(order->waiting);
         _setcursortype(CURSOR_HIDDEN);
         char reason[PRINT_REASON_SIZE];
+        noting = order->log_line != nullptr;
+        if (noting)
+            jobs_note(printer_settings.dest, order->log_line);
         enum print_outcome outcome =
             print_service_job(order->title, bytes, length, escape_typed, reason, sizeof reason);
+        int job = print_service_job_id();
+        if (noting && job > 0)
+            jobs_note_id(job);
+        noting = false;
         if (outcome == PRINT_DONE)
-            return 0;
+            return 0; // the record goes once the check is recorded
         if (outcome == PRINT_UNKNOWN) {
             int answer = ask_may_have_printed(order->name, reason);
+            if (answer == 'P')
+                return 0;
+            jobs_forget();
             if (answer == 'R')
                 continue;
-            return answer == 'P' ? 0 : 1;
+            return 1;
         }
+        jobs_forget(); // not printed, as the service confirms
         if (outcome == PRINT_GIVEN_UP || !ask_printer_retry(reason))
             return 1;
     }

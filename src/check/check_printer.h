@@ -11,9 +11,9 @@
 // The printer options of the command line; an empty destination prints to PRN.
 extern struct print_settings printer_settings;
 
-// At start-up, after VELDRAN.CFG is read and before the terminal is taken: a destination
-// that cannot be reached, or takes nothing we send, is told on stderr and ends the run
-// with status 2.
+// At start-up, after VELDRAN.CFG is read and before the terminal is taken: the jobs an
+// earlier run left in CHECK.JOBS are settled (check_jobs.h), then a destination that cannot
+// be reached, or takes nothing we send, is told on stderr and ends the run with status 2.
 void start_printer(void);
 
 // The printer's jobs in a run: where they go, what an earlier job that failed has left on
@@ -53,6 +53,9 @@ struct printer_order {
     bool placed;
     job_writer write;
     const void *what;
+    // A check's CHECK.LOG line: its job through the print service has a record in
+    // CHECK.JOBS until the check is recorded (record_check) or given up. Null for the list.
+    const char *log_line;
 };
 
 // Sends the job that order->write makes of order->what to PRN in one write (made in memory

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "check_jobs.h"
 #include "check_keys.h"
 #include "check_money.h"
 #include "check_printer.h"
@@ -43,6 +44,8 @@ void record_check(struct session *s)
     if (s->check_counter >= 0 && s->check_counter < MAX_CHECKS)
         keep_in_list(&s->multichecks[s->check_counter], &s->check);
     int error = write_log_line(&s->check);
+    if (error == 0)
+        jobs_forget(); // a check whose line could not go keeps its record for the next run
     if (error != 0) {
         s->log_incomplete = 1;
         // The check is on paper already: it stays booked and listed, and the user is
@@ -86,7 +89,8 @@ static bool write_list_job(FILE *prn, const void *what)
 static void print_list(struct session *s)
 {
     const struct printer_order order = {
-        "check list", "THE LIST", " PRINTING THE LIST. PLEASE WAIT. ", false, write_list_job, s};
+        "check list", "THE LIST", " PRINTING THE LIST. PLEASE WAIT. ", false, write_list_job, s,
+        nullptr};
     printer_send(&s->printer, &order);
 }
 

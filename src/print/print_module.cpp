@@ -14,6 +14,7 @@
 
 #include "pdf_render.h"
 #include "print_ipp.h"
+#include "print_jobs.h"
 #include "print_pdf.h"
 
 enum {
@@ -33,6 +34,7 @@ static struct {
     // what the first time printed is not known.
     bool printing_seen, doubt;
     bool drew; // a page was rendered: the renderer's font caches are let go at the end
+    int job;   // the last job created, from the moment its id came
 } service;
 
 static void copy_text(char *to, size_t size, const char *from) { snprintf(to, size, "%s", from); }
@@ -244,7 +246,7 @@ static enum print_outcome send_and_wait(const char *title, const char *bytes, si
         free(pdf);
         return not_sent(w);
     }
-    int job = 0;
+    int &job = service.job; // seen by give_up while the document is sent
     bool is_pdf = pdf != nullptr;
     bool sent = ipp_submit(&service.d, title, print_route_format(service.route), is_pdf,
                            service.settings.paper, is_pdf ? pdf : bytes,
@@ -272,6 +274,7 @@ static enum print_outcome service_job(const char *title, const char *bytes, size
         sigaddset(&ending, sig);
     sigprocmask(SIG_BLOCK, &ending, &before);
     reason[0] = '\0';
+    service.job = 0;
     struct print_watch w;
     watch_start(&w, service.settings.timeout_s, give_up, &ending);
     enum print_outcome outcome = send_and_wait(title, bytes, length, &w, reason, size);
@@ -281,8 +284,11 @@ static enum print_outcome service_job(const char *title, const char *bytes, size
     return outcome;
 }
 
+static int service_job_id(void) { return service.job; }
+
 extern "C" const struct print_module *veldran_print_module(void)
 {
-    static const struct print_module module = {service_start, service_job};
+    static const struct print_module module = {service_start, service_job, service_job_id,
+                                               print_job_state_of};
     return &module;
 }

@@ -8,6 +8,9 @@ struct print_module {
     int (*start)(const struct print_settings *s, char *reason, size_t size);
     enum print_outcome (*job)(const char *title, const char *bytes, size_t length,
                               print_give_up give_up, char *reason, size_t size);
+    int (*job_id)(void);
+    enum print_job_state (*job_state)(const char *dest, int job, int timeout_s, char *reason,
+                                      size_t size);
 };
 
 // The one symbol that the module exports.

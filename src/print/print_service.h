@@ -40,3 +40,22 @@ typedef bool (*print_give_up)(unsigned ms);
 // the wait cancels the job at once and is then let through.
 enum print_outcome print_service_job(const char *title, const char *bytes, size_t length,
                                      print_give_up give_up, char *reason, size_t size);
+
+// The id of the job that print_service_job created last, from the moment the service gave
+// it (the give_up calls of the job's wait already see it), 0 before.
+int print_service_job_id(void);
+
+// What the destination says now of a job, an earlier run's whose end was never learned.
+enum print_job_state {
+    PRINT_JOB_COMPLETED,   // on paper
+    PRINT_JOB_ENDED,       // canceled or aborted with no page done
+    PRINT_JOB_PAGE_DONE,   // canceled or aborted after a page was done: perhaps on paper
+    PRINT_JOB_PENDING,     // not ended yet: pending, held, printing or stopped
+    PRINT_JOB_GONE,        // the destination no longer knows the job
+    PRINT_JOB_UNREACHABLE, // no answer: reason says why
+};
+
+// Asks dest about job within timeout_s, loading the module if need be (a run that prints
+// to PRN stays one: print_service_on is still false).
+enum print_job_state print_service_job_state(const char *dest, int job, int timeout_s, char *reason,
+                                             size_t size);

@@ -1,0 +1,69 @@
+// test_jobs.cpp — CHECK.JOBS: this run's record appended, given its job id and taken out
+// with an earlier run's records left as they were, and the start-up's settling of records
+// that need no destination to be asked.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "check_jobs.h"
+#include "test_support.h"
+
+namespace {
+
+using Jobs = InFreshFolder;
+
+const char line7[] = "7        Jan. 5    92    X      46.52\r\n";
+const std::string earlier = "2026-12-31 23:59:00\tchecks\t41\t6        Jan. 4    92    Y\r\n";
+
+// The record's fields after its time.
+std::string without_time(const std::string &record) { return record.substr(record.find('\t')); }
+
+TEST_F(Jobs, OursIsAppendedGivenItsIdAndTakenOutWithTheEarlierRecordsLeftAsTheyWere)
+{
+    std::ofstream("CHECK.JOBS", std::ios::binary) << earlier;
+    jobs_note("ipp://p/ipp/print", line7);
+    std::string all = slurp("CHECK.JOBS");
+    ASSERT_EQ(all.substr(0, earlier.size()), earlier);
+    std::string ours = all.substr(earlier.size());
+    EXPECT_EQ(without_time(ours),
+              "\tipp://p/ipp/print\t0\t7        Jan. 5    92    X      46.52\r\n");
+
+    jobs_note_id(12);
+    all = slurp("CHECK.JOBS");
+    ASSERT_EQ(all.substr(0, earlier.size()), earlier);
+    EXPECT_EQ(without_time(all.substr(earlier.size())),
+              "\tipp://p/ipp/print\t12\t7        Jan. 5    92    X      46.52\r\n");
+
+    jobs_forget();
+    EXPECT_EQ(slurp("CHECK.JOBS"), earlier);
+    EXPECT_FALSE(std::filesystem::exists("CHECK.JOBS.new"));
+
+    // A record left by a check whose log line could not go stays for the next run when the
+    // next check is noted and forgotten; the last record out takes the file with it.
+    std::filesystem::remove("CHECK.JOBS");
+    jobs_note("checks", line7);
+    std::string left = slurp("CHECK.JOBS");
+    jobs_note("checks", "8        Jan. 5    92    Z\r\n");
+    jobs_forget();
+    EXPECT_EQ(slurp("CHECK.JOBS"), left);
+    std::filesystem::remove("CHECK.JOBS");
+    jobs_note("checks", line7);
+    jobs_forget();
+    EXPECT_FALSE(std::filesystem::exists("CHECK.JOBS"));
+}
+
+TEST_F(Jobs, ARecordWithoutAJobIdIsNamedAndDroppedAndATornOneIsDropped)
+{
+    std::ofstream("CHECK.JOBS", std::ios::binary)
+        << "2027-01-04 09:00:00\tchecks\t0\t9        Jan. 4    92    W\r\n2027-01-04 09:01";
+    testing::internal::CaptureStderr();
+    jobs_settle_earlier(5);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "veldran: check 9 went to checks as the last run ended, and its job is not known; "
+              "it may have printed and is not in CHECK.LOG\n");
+    EXPECT_FALSE(std::filesystem::exists("CHECK.JOBS"));
+    EXPECT_FALSE(std::filesystem::exists("CHECK.LOG"));
+}
+
+} // namespace
