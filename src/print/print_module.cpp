@@ -12,9 +12,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "pdf_render.h"
 #include "print_ipp.h"
-#include "print_pdf.h"
+#include "print_render.h"
 
 enum {
     // A job is looked at soon after it went, then less and less often: a printer that is
@@ -69,7 +68,7 @@ static void at_exit(void)
         cupsFreeDests(1, service.d.dest);
     service.d.dest = nullptr;
     if (service.drew)
-        pdf_render_release();
+        print_render_release();
 }
 
 // The destination found and its route chosen: once, at start-up or at the first job.
@@ -230,7 +229,7 @@ static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_l
     if (service.route != PRINT_ROUTE_PDF)
         return true;
     service.drew = true;
-    return print_pdf(bytes, length, service.settings.paper, pdf, pdf_length, reason, size);
+    return print_render_pdf(bytes, length, service.settings.paper, pdf, pdf_length, reason, size);
 }
 
 // A job that never was created: not printed, or given up.
