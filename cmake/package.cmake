@@ -7,7 +7,8 @@ option(VELDRAN_DEBIAN "Install the copyright, changelog.Debian.gz and lintian ov
 set(VELDRAN_MAINTAINER "${VELDRAN_CHANGELOG_MAINTAINER}"
     CACHE STRING "The package's Maintainer field")
 set(veldran_binaries bin/veldran bin/veldran-cal bin/veldran-log bin/veldran-pdf
-                     ${VELDRAN_MODULE_DIR}/veldran-print.so)
+                     ${VELDRAN_MODULE_DIR}/veldran-print.so
+                     ${VELDRAN_MODULE_DIR}/veldran-print-pdf.so)
 
 if(VELDRAN_DEBIAN)
   set(changelog ${CMAKE_BINARY_DIR}/packaging/changelog.Debian)

@@ -12,13 +12,16 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "pdf_render.h"
 #include "print_ipp.h"
 #include "print_jobs.h"
-#include "print_pdf.h"
+#include "print_render.h"
 
 enum {
+    // A job is looked at soon after it went, then less and less often: a printer that is
+    // done in a few milliseconds is heard at once, a slow one costs a look a quarter second.
+    FIRST_LOOK_MS = 5,
     LOOK_EVERY_MS = 250,
+    PRINTER_EVERY = 4,   // looks at the slowest pace between two that ask a printing job's printer
     LEFT_JOB_WAIT_S = 2, // for a cancel sent on the way out, or before the next job
 };
 
@@ -67,7 +70,7 @@ static void at_exit(void)
         cupsFreeDests(1, service.d.dest);
     service.d.dest = nullptr;
     if (service.drew)
-        pdf_render_release();
+        print_render_release();
 }
 
 // The destination found and its route chosen: once, at start-up or at the first job.
@@ -131,7 +134,9 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
                                     size_t size)
 {
     bool cancelled = !cancel;
+    unsigned pause = FIRST_LOOK_MS, slow = 0;
     for (;;) {
+        bool printer_too = pause == LOOK_EVERY_MS && slow++ % PRINTER_EVERY == 0;
         struct print_look look;
         memset(&look, 0, sizeof look);
         if (service.d.http == nullptr)
@@ -139,7 +144,7 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
         if (service.d.http != nullptr && !cancelled)
             cancelled = ipp_cancel(&service.d, job);
         if (service.d.http != nullptr)
-            ipp_look(&service.d, job, &look);
+            ipp_look(&service.d, job, &look, printer_too);
         if (!look.answered) // a connection of our own next time, made within the time left
             ipp_disconnect(&service.d);
         char why[PRINT_REASON_SIZE] = "";
@@ -156,9 +161,10 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
             snprintf(reason, size, "not printed in %d s", w->timeout_s);
         if (watch_over(w))
             return PRINT_GOES_ON;
-        watch_pause(w, LOOK_EVERY_MS);
+        watch_pause(w, pause);
         if (w->given_up)
             return PRINT_GOES_ON;
+        pause = pause * 2 < LOOK_EVERY_MS ? pause * 2 : unsigned{LOOK_EVERY_MS};
     }
 }
 
@@ -225,7 +231,7 @@ static bool document(const char *bytes, size_t length, char **pdf, size_t *pdf_l
     if (service.route != PRINT_ROUTE_PDF)
         return true;
     service.drew = true;
-    return print_pdf(bytes, length, service.settings.paper, pdf, pdf_length, reason, size);
+    return print_render_pdf(bytes, length, service.settings.paper, pdf, pdf_length, reason, size);
 }
 
 // A job that never was created: not printed, or given up.

@@ -163,6 +163,8 @@ def install_and_uninstall(bindir):
         # out of reach is told by the module, not its absence.
         module = os.path.join(top, "lib", "veldran", "veldran-print.so")
         check(os.path.isfile(module), "no print service module at " + module)
+        renderer = os.path.join(top, "lib", "veldran", "veldran-print-pdf.so")
+        check(os.path.isfile(renderer), "no PDF renderer module at " + renderer)
         run = subprocess.run([cal, "--printer", "ipp://localhost:1/ipp/print"], cwd=folder,
                              capture_output=True, text=True)
         check(run.returncode == 1 and "veldran-cal: printer ipp://localhost:1/ipp/print: "

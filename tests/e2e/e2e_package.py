@@ -105,6 +105,9 @@ def check_files(deb, version, check):
     check(link == [["./" + DOC + "VELDRAN.CFG", "->", "../../veldran/VELDRAN.CFG"]],
           "%sVELDRAN.CFG is no link to the sample: %r" % (DOC, link))
     check("usr/share/lintian/overrides/veldran" in files, "no lintian overrides")
+    # The print service module and the PDF renderer it loads, side by side.
+    modules = sorted(os.path.basename(f) for f in files if re.match(r"usr/lib/[^/]+/veldran/", f))
+    check(modules == ["veldran-print-pdf.so", "veldran-print.so"], "the modules: %r" % modules)
     for shared in ("checks.csv.rules", "positive-pay/delimited.layout",
                    "positive-pay/fixed100.layout"):
         check("usr/share/veldran/" + shared in files, "%s not in the package" % shared)

@@ -77,6 +77,17 @@ class PrintRun(Run):
         return self.read("CHECK.LOG") or ""
 
 
+RENDERER = ("libcairo", "libfontconfig", "libX11", "veldran-print-pdf")
+
+
+def renderer_mapped(r):
+    """The renderer's shared objects mapped in the running check writer."""
+    with open("/proc/%d/maps" % r.t.pid()) as f:
+        names = {os.path.basename(line.split()[-1]) for line in f if "/" in line}
+    assert any(n.startswith("veldran-print.so") for n in names), names
+    return sorted(n for n in names if n.startswith(RENDERER))
+
+
 def wait_until(what, seconds=10):
     end = time.time() + seconds
     while time.time() < end:
@@ -129,6 +140,9 @@ def test_a_pdf_printer_gets_one_pdf_per_check_placed_as_the_bridge_places_it():
         r.key("PRINT ANOTHER CHECK?", "y")
         r.enter_check("LANDLORD", "600.00", "", number="1001")
         r.print_it()
+        r.expect("PRINT ANOTHER CHECK?")
+        mapped = renderer_mapped(r)
+        assert "veldran-print-pdf.so" in mapped and any(n.startswith("libcairo") for n in mapped)
         r.key("PRINT ANOTHER CHECK?", "n")
         r.key("LIST OF CHECKS YOU HAVE JUST PRINTED", "n")
         assert r.t.wait_exit() == 0
@@ -207,6 +221,8 @@ def test_a_pcl_printer_and_a_raw_queue_get_the_jobs_bytes_exactly():
         r = PrintRun("--printer", dest)
         try:
             r.water()
+            r.expect("PRINT ANOTHER CHECK?")
+            assert renderer_mapped(r) == [], (dest, renderer_mapped(r))
             r.key("PRINT ANOTHER CHECK?", "n")
             r.key("LIST OF CHECKS", "y")
             assert r.t.wait_exit() == 0
