@@ -17,11 +17,7 @@
 #include "print_render.h"
 
 enum {
-    // A job is looked at soon after it went, then less and less often: a printer that is
-    // done in a few milliseconds is heard at once, a slow one costs a look a quarter second.
-    FIRST_LOOK_MS = 5,
     LOOK_EVERY_MS = 250,
-    PRINTER_EVERY = 4,   // looks at the slowest pace between two that ask a printing job's printer
     LEFT_JOB_WAIT_S = 2, // for a cancel sent on the way out, or before the next job
 };
 
@@ -134,9 +130,7 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
                                     size_t size)
 {
     bool cancelled = !cancel;
-    unsigned pause = FIRST_LOOK_MS, slow = 0;
     for (;;) {
-        bool printer_too = pause == LOOK_EVERY_MS && slow++ % PRINTER_EVERY == 0;
         struct print_look look;
         memset(&look, 0, sizeof look);
         if (service.d.http == nullptr)
@@ -144,7 +138,7 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
         if (service.d.http != nullptr && !cancelled)
             cancelled = ipp_cancel(&service.d, job);
         if (service.d.http != nullptr)
-            ipp_look(&service.d, job, &look, printer_too);
+            ipp_look(&service.d, job, &look);
         if (!look.answered) // a connection of our own next time, made within the time left
             ipp_disconnect(&service.d);
         char why[PRINT_REASON_SIZE] = "";
@@ -161,10 +155,9 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
             snprintf(reason, size, "not printed in %d s", w->timeout_s);
         if (watch_over(w))
             return PRINT_GOES_ON;
-        watch_pause(w, pause);
+        watch_pause(w, LOOK_EVERY_MS);
         if (w->given_up)
             return PRINT_GOES_ON;
-        pause = pause * 2 < LOOK_EVERY_MS ? pause * 2 : unsigned{LOOK_EVERY_MS};
     }
 }
 
