@@ -151,7 +151,9 @@ http_t *print_connect(cups_dest_t *dest, bool service, const char *name, struct 
     if (dest != nullptr)
         cupsCopyDest(dest, 0, &c->dest);
     std::thread(connect_on_thread, c).detach();
-    while (!is_done(c)) {
+    // A connection on this machine or the next takes a few milliseconds: looked at soon,
+    // then every 10 ms.
+    for (unsigned pause = 1; !is_done(c); pause = pause < 10 ? pause * 2 : 10) {
         if (watch_over(w)) {
             __atomic_store_n(&c->cancel, 1, __ATOMIC_SEQ_CST);
             if (w->given_up)
@@ -161,7 +163,7 @@ http_t *print_connect(cups_dest_t *dest, bool service, const char *name, struct 
             let_go(c);
             return nullptr;
         }
-        watch_pause(w, 10);
+        watch_pause(w, pause);
     }
     http_t *http = c->http;
     c->http = nullptr; // ours now

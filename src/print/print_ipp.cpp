@@ -265,7 +265,20 @@ static void look_at_printer(struct print_look *look, ipp_t *answer)
                   sizeof look->printer_reason);
 }
 
-void ipp_look(struct print_dest *d, int job, struct print_look *look)
+// A job that completed, was canceled or is held, or that prints, needs no word of its
+// printer: print_judge reads the printer only of a job that waits or was aborted.
+static bool job_explains(const struct print_look *look)
+{
+    switch (look->job_state) {
+    case IPP_JSTATE_COMPLETED:
+    case IPP_JSTATE_CANCELED:
+    case IPP_JSTATE_HELD:
+    case IPP_JSTATE_PROCESSING: return true;
+    default: return false;
+    }
+}
+
+void ipp_look(struct print_dest *d, int job, struct print_look *look, bool printer_too)
 {
     static const char *const job_names[] = {"job-state", "job-state-message",
                                             "job-impressions-completed"};
@@ -280,6 +293,10 @@ void ipp_look(struct print_dest *d, int job, struct print_look *look)
     if (answer != nullptr)
         look_at_job(look, answer);
     ippDelete(answer);
+    if (job > 0 && job_answered && !printer_too && job_explains(look)) {
+        look->answered = true;
+        return;
+    }
     answer = job_answered ? ask(d, IPP_OP_GET_PRINTER_ATTRIBUTES, 0, printer_names, 4) : nullptr;
     look->answered = answer != nullptr;
     if (answer != nullptr)

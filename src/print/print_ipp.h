@@ -35,7 +35,9 @@ bool ipp_route(struct print_dest *d, enum print_format asked, enum print_route *
 // when sending the document failed.
 bool ipp_submit(struct print_dest *d, const char *title, const char *format, bool pdf_page,
                 int paper, const char *bytes, size_t length, int *job, char *reason, size_t size);
-void ipp_look(struct print_dest *d, int job, struct print_look *look);
+// The job's state, and the printer's where the job's state does not explain a wait (or
+// always with printer_too); a look at job 0 asks the printer only.
+void ipp_look(struct print_dest *d, int job, struct print_look *look, bool printer_too = true);
 // True when the service answered the cancel, whatever it said (a job that has ended
 // already cannot be cancelled: the look tells its fate).
 bool ipp_cancel(struct print_dest *d, int job);

@@ -17,7 +17,12 @@
 #include "print_render.h"
 
 enum {
+    // A job is looked at soon after it went, then less and less often: a printer that is
+    // done in a few milliseconds is heard at once, a slow one costs a look a quarter second.
+    FIRST_LOOK_MS = 5,
     LOOK_EVERY_MS = 250,
+    PRINTER_EVERY = 4,   // looks at the slowest pace between two that ask a printing job's printer
+    BACK_SOON_MS = 10,   // a service gone while the job printed is tried again this soon
     LEFT_JOB_WAIT_S = 2, // for a cancel sent on the way out, or before the next job
 };
 
@@ -130,7 +135,9 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
                                     size_t size)
 {
     bool cancelled = !cancel;
+    unsigned pause = FIRST_LOOK_MS, slow = 0;
     for (;;) {
+        bool printer_too = pause == LOOK_EVERY_MS && slow++ % PRINTER_EVERY == 0;
         struct print_look look;
         memset(&look, 0, sizeof look);
         if (service.d.http == nullptr)
@@ -138,7 +145,7 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
         if (service.d.http != nullptr && !cancelled)
             cancelled = ipp_cancel(&service.d, job);
         if (service.d.http != nullptr)
-            ipp_look(&service.d, job, &look);
+            ipp_look(&service.d, job, &look, printer_too);
         if (!look.answered) // a connection of our own next time, made within the time left
             ipp_disconnect(&service.d);
         char why[PRINT_REASON_SIZE] = "";
@@ -155,9 +162,12 @@ static enum print_verdict watch_job(int job, struct print_watch *w, bool cancel,
             snprintf(reason, size, "not printed in %d s", w->timeout_s);
         if (watch_over(w))
             return PRINT_GOES_ON;
-        watch_pause(w, LOOK_EVERY_MS);
+        // A service gone while the job printed may come back and send the job again at
+        // once: it is tried again soon, so that the cancel reaches it first.
+        watch_pause(w, service.doubt && !look.answered ? unsigned{BACK_SOON_MS} : pause);
         if (w->given_up)
             return PRINT_GOES_ON;
+        pause = pause * 2 < LOOK_EVERY_MS ? pause * 2 : unsigned{LOOK_EVERY_MS};
     }
 }
 
@@ -180,16 +190,6 @@ static enum print_outcome settle(int job, bool given_up, print_give_up give_up,
     return PRINT_UNKNOWN;
 }
 
-static bool ending_came(const sigset_t *ending)
-{
-    sigset_t pending;
-    sigpending(&pending);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        if (sigismember(ending, sig) && sigismember(&pending, sig))
-            return true;
-    return false;
-}
-
 // The fate of a job that was created: waited for, and settled after a failure. A signal
 // to end has its cancel sent at once, and no wait.
 static enum print_outcome fate(int job, bool sent, struct print_watch *w, const sigset_t *ending,
@@ -206,7 +206,7 @@ static enum print_outcome fate(int job, bool sent, struct print_watch *w, const 
         return PRINT_FAILED;
     if (v == PRINT_PAGE_DONE)
         return PRINT_UNKNOWN;
-    if (w->given_up && ending_came(ending)) {
+    if (w->given_up && watch_ending(ending)) {
         cancel_left_job();
         return PRINT_GIVEN_UP;
     }

@@ -20,7 +20,7 @@ void watch_start(struct print_watch *w, int timeout_s, print_give_up give_up,
     w->given_up = false;
 }
 
-static bool ending_signal(const sigset_t *ending)
+bool watch_ending(const sigset_t *ending)
 {
     if (ending == nullptr)
         return false;
@@ -34,7 +34,7 @@ static bool ending_signal(const sigset_t *ending)
 
 bool watch_over(struct print_watch *w)
 {
-    if (!w->given_up && (ending_signal(w->ending) || (w->give_up != nullptr && w->give_up(0))))
+    if (!w->given_up && (watch_ending(w->ending) || (w->give_up != nullptr && w->give_up(0))))
         w->given_up = true;
     return w->given_up || now_ms() >= w->end_ms;
 }

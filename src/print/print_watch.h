@@ -21,6 +21,8 @@ struct print_watch {
 void watch_start(struct print_watch *w, int timeout_s, print_give_up give_up,
                  const sigset_t *ending);
 long long watch_left_ms(const struct print_watch *w);
+// True when one of the ending signals (held back) has come.
+bool watch_ending(const sigset_t *ending);
 // True once the wait is over: its time is up, or it was given up (checked now).
 bool watch_over(struct print_watch *w);
 // Waits up to ms, less when the time is up sooner; the user may give the wait up meanwhile.

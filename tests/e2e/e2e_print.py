@@ -482,7 +482,7 @@ def fault_printer(fault, key):
     return name, eng, eng.uri
 
 
-def fault_run(fault, key, printer, results):
+def fault_run(fault, key, printer, results, restart=None):
     """One check printed on the row's engine, the fault struck while its page prints,
     undone, and key typed at the bar that comes: the bar, the pages the engine finished
     and the lines of CHECK.LOG go into results."""
@@ -506,7 +506,7 @@ def fault_run(fault, key, printer, results):
         elif fault == "stall":
             eng.proc.send_signal(signal.SIGSTOP)
         elif fault == "cupsd":
-            rig.restart_cups(3)
+            restart.wait()  # one restart, once every row's page has begun
         bar = r.outcome(30)
         if fault == "reject":
             rig.admin("cupsaccept", name)
@@ -542,9 +542,9 @@ def fault_run(fault, key, printer, results):
         r.close()
 
 
-def fault_run_told(fault, key, printer, results):
+def fault_run_told(fault, key, printer, results, restart):
     try:
-        fault_run(fault, key, printer, results)
+        fault_run(fault, key, printer, results, restart)
     except Exception as e:  # told with the table's other rows
         results[(fault, key)] = ("failed", repr(e))
 
@@ -553,7 +553,9 @@ def run_faults(faults, results):
     # The printers and queues one after the other, the service making each queue in turn;
     # then the runs at once.
     rows = [(f, k, fault_printer(f, k)) for f in faults for k in KEYS]
-    threads = [threading.Thread(target=fault_run_told, args=(f, k, p, results))
+    restart = threading.Barrier(sum(f == "cupsd" for f, _, _ in rows) or 1,
+                                action=lambda: rig.restart_cups(3), timeout=60)
+    threads = [threading.Thread(target=fault_run_told, args=(f, k, p, results, restart))
                for f, k, p in rows]
     for t in threads:
         t.start()
@@ -583,13 +585,6 @@ def test_a_fault_while_the_page_prints_never_prints_the_check_twice_unasked():
             want = (1 + again, 1 if bar == "printed" or last in "rp" else 0)
             if bar == "not ready" or (pages, lines) != want:
                 wrong.append((fault, key, got))
-    # Known: a print service restarted while the page prints may start the job it held again
-    # before the program, back in touch, has cancelled it; with R the engine then prints a
-    # third page. Told, not failed, until the cancel comes first every time.
-    known = [w for w in wrong if w[:2] == ("cupsd", "r") and w[2][1] == 3]
-    for w in known:
-        print("known: the restarted print service printed the held check again: %r" % (w,))
-    wrong = [w for w in wrong if w not in known]
     assert not wrong, wrong
     # A queue that stops taking new jobs prints the one it holds.
     assert all(results[("reject", k)][:3] == ("printed", 1, 1) for k in KEYS), results

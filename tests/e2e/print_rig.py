@@ -347,7 +347,9 @@ DataDir /usr/share/cups
 
     def restart_cups(self, pause):
         """The print service stopped, and after pause seconds started again, with its queues
-        and the jobs it kept."""
+        and the jobs it kept. One service at a time: a second one on the same spool would
+        send every job it kept once more."""
+        assert self.cupsd.poll() is None, "the print service is not running"
         self.stop(self.cupsd)
         time.sleep(pause)
         self.cupsd = self._start("cupsd", self.cupsd_argv)
