@@ -164,14 +164,12 @@ static void number_written(const std::string &text, char *to, size_t size)
     text_utf8(to, size, figures.c_str(), figures.size());
 }
 
+// The amount of a transaction, from its TRNAMT text alone; false when it is left out or
+// the file refused.
 static bool read_amount(ofx_reading *r, const struct OfxTransactionData &data,
                         const ofx_transaction_text *text, struct bank_line *line)
 {
     bool check = data.transactiontype_valid && data.transactiontype == OFX_CHECK;
-    if (text->amount.empty() && data.amount_valid) {
-        fault(r, "its TRNAMT is not found in the file's text", line->id);
-        return false;
-    }
     if (text->amount.empty() && check) {
         fprintf(r->err,
                 "veldran-log: %s: left out: transaction %ld (FITID %s): a check with no "
@@ -180,8 +178,8 @@ static bool read_amount(ofx_reading *r, const struct OfxTransactionData &data,
         r->all->files[static_cast<size_t>(line->statement)].others++;
         return false;
     }
-    if (text->amount.empty()) {
-        fault(r, "no amount", line->id);
+    if (text->amount.empty()) { // the library gives 0 for it: a guess, not the bank's word
+        fault(r, "no amount (no TRNAMT in the file's text)", line->id);
         return false;
     }
     bool third = false;
