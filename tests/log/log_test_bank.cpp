@@ -414,6 +414,62 @@ TEST(Statements, ALongOfxFileIsReadWholeWhateverPartsLibofxIsGivenItIn)
     EXPECT_EQ(r.shown.substr(r.shown.size() - 20), "1700=200@2026-11-06 ");
 }
 
+// One check in an XML statement (OFX 2), whole, as libofx reads it without a fault.
+std::string xml_ofx(const char *type, const char *amount)
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?OFX OFXHEADER=\"200\" "
+                       "VERSION=\"211\" SECURITY=\"NONE\" OLDFILEUID=\"NONE\" "
+                       "NEWFILEUID=\"NONE\"?>\n<OFX><SIGNONMSGSRSV1><SONRS><STATUS><CODE>0</CODE>"
+                       "<SEVERITY>INFO</SEVERITY></STATUS><DTSERVER>20261130</DTSERVER><LANGUAGE>"
+                       "ENG</LANGUAGE></SONRS></SIGNONMSGSRSV1><BANKMSGSRSV1><STMTTRNRS><TRNUID>1"
+                       "</TRNUID><STATUS><CODE>0</CODE><SEVERITY>INFO</SEVERITY></STATUS><STMTRS>"
+                       "<CURDEF>USD</CURDEF><BANKACCTFROM><BANKID>1</BANKID><ACCTID>1</ACCTID>"
+                       "<ACCTTYPE>CHECKING</ACCTTYPE></BANKACCTFROM><BANKTRANLIST><DTSTART>20261101"
+                       "</DTSTART><DTEND>20261130</DTEND>\n<STMTTRN><TRNTYPE>") +
+           type + "</TRNTYPE><DTPOSTED>20261102</DTPOSTED>" +
+           (amount[0] ? std::string("<TRNAMT>") + amount + "</TRNAMT>" : std::string()) +
+           "<FITID>1</FITID><CHECKNUM>101</CHECKNUM></STMTTRN>\n</BANKTRANLIST><LEDGERBAL><BALAMT>"
+           "0.00</BALAMT><DTASOF>20261130</DTASOF></LEDGERBAL></STMTRS></STMTTRNRS>"
+           "</BANKMSGSRSV1></OFX>\n";
+}
+
+TEST(Statements, AnOfxAmountIsReadToTheCentAsTheBankWroteIt)
+{
+    const struct {
+        const char *type, *amount;
+        const char *cents, *err; // cents: the check's, read; else err is told and read is false
+    } cases[] = {
+        {"CHECK", "-92233720368547.75", "9223372036854775", ""}, // beyond a double's cents
+        {"CHECK", "-999999999999999.99", "99999999999999999", ""},
+        {"CHECK", "-9007199254740993.01", "", "(FITID 1): \"-9007199254740993.01\" is no amount"},
+        {"CHECK", "-20.505", "", "(FITID 1): an amount with more than two decimals"},
+        {"CHECK", "-20.5000001", "", "(FITID 1): an amount with more than two decimals"},
+        {"CHECK", "-20.500", "2050", ""}, // zeros past the cents are no third decimal
+        {"CHECK", "-20,50", "2050", ""},  // the decimal comma that OFX allows
+        {"CHECK", "-.75", "75", ""},
+        {"CHECK", "-1", "100", ""},
+        {"CHECK", "-1e3", "", "\"-1e3\" is no amount"},
+        {"POS", "", "", "(FITID 1): no amount (no TRNAMT in the file's text)"},
+    };
+    for (const auto &c : cases)
+        for (bool xml : {false, true}) {
+            std::string data =
+                xml ? xml_ofx(c.type, c.amount)
+                    : ofx(bank("1", "20261101", "20261130",
+                               trn(c.type, "20261102", c.amount, "1", "<CHECKNUM>101")));
+            statement_result r = read_statement(data);
+            const char *form = xml ? "XML" : "SGML";
+            EXPECT_EQ(r.read, c.cents[0] != '\0') << form << " " << c.amount << ": " << r.err;
+            if (c.cents[0] != '\0') {
+                EXPECT_EQ(r.shown, std::string("[ 2026-11-01~2026-11-30 1/0] 101=") + c.cents +
+                                       "@2026-11-02 ")
+                    << form << " " << c.amount;
+            }
+            EXPECT_NE(r.err.find(c.err), std::string::npos)
+                << form << " " << c.amount << ": " << r.err;
+        }
+}
+
 TEST(Statements, AnXmlStatementInWindows1252ArrivesAsItsCharacters)
 {
     std::string data = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<?OFX OFXHEADER=\"200\" "

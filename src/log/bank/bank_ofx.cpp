@@ -1,16 +1,15 @@
 // bank_ofx.cpp — an OFX or QFX statement (1.x SGML or 2.x XML) read through libofx, with
 // the file's own text beside it (ofx_text.cpp) for what the library turns or cuts: its
 // dates, which it hands over as UTC times (an evening posting would fall on the next day,
-// month 13 on January), its check numbers, cut at twelve characters, and its statements,
+// month 13 on January), its check numbers, cut at twelve characters, its amounts, which it
+// hands over as doubles (no double holds every amount to the cent), and its statements,
 // each filed with its own account and period. The library's messages are silenced and its
 // results told in the register's words, its fields are read by their size since a full one
-// has no NUL, its amounts are doubles taken to the cent (and refused with a third decimal),
-// and an XML file's text comes in the file's own charset.
+// has no NUL, and an XML file's text comes in the file's own charset.
 #include "bank_ofx.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,6 +18,7 @@
 
 #include <libofx/libofx.h>
 
+#include "bank_amount.h"
 #include "log_text.h"
 #include "ofx_text.h"
 
@@ -56,14 +56,28 @@ static bool day_written(const std::string &text, struct log_day *day)
     return true;
 }
 
-// Cents from the library's double; false for a third decimal or an amount out of range.
-static bool cents_of(double amount, money_cents *cents)
+// Where the figures after an amount's decimal mark begin (the mark is the later of a point
+// and a comma, as bank_amount_read takes it with a decimal comma); with none, its end.
+static size_t decimals_at(const std::string &text)
 {
-    if (!std::isfinite(amount) || std::fabs(amount) > 1e13)
-        return false;
-    double hundredths = amount * 100;
-    *cents = std::llround(hundredths);
-    return std::fabs(hundredths - static_cast<double>(*cents)) < 1e-3;
+    size_t point = text.find_last_of(".,");
+    return point == std::string::npos ? text.size() : point + 1;
+}
+
+// Cents from the TRNAMT as the bank wrote it, read as a bank's CSV amount is, with the decimal
+// comma that OFX allows: zeros past the cents are let be ("-20.500"), any other third decimal
+// is refused (third set), and so is an amount out of a bank's range.
+static bool cents_written(const std::string &text, money_cents *cents, bool *third)
+{
+    std::string amount = text;
+    size_t from = decimals_at(amount), to = from;
+    while (to < amount.size() && amount[to] >= '0' && amount[to] <= '9')
+        to++;
+    size_t extra = from + 2;
+    while (to > extra && amount[to - 1] == '0')
+        amount.erase(--to, 1);
+    *third = to > extra;
+    return !*third && bank_amount_read(amount.c_str(), true, cents);
 }
 
 // clang-format off
@@ -150,11 +164,13 @@ static void number_written(const std::string &text, char *to, size_t size)
     text_utf8(to, size, figures.c_str(), figures.size());
 }
 
+// The amount of a transaction, from its TRNAMT text alone; false when it is left out or
+// the file refused.
 static bool read_amount(ofx_reading *r, const struct OfxTransactionData &data,
                         const ofx_transaction_text *text, struct bank_line *line)
 {
     bool check = data.transactiontype_valid && data.transactiontype == OFX_CHECK;
-    if ((!data.amount_valid || text->amount.empty()) && check) {
+    if (text->amount.empty() && check) {
         fprintf(r->err,
                 "veldran-log: %s: left out: transaction %ld (FITID %s): a check with no "
                 "amount\n",
@@ -162,9 +178,15 @@ static bool read_amount(ofx_reading *r, const struct OfxTransactionData &data,
         r->all->files[static_cast<size_t>(line->statement)].others++;
         return false;
     }
-    if (!data.amount_valid || !cents_of(data.amount, &line->cents)) {
-        fault(r, data.amount_valid ? "an amount with more than two decimals" : "no amount",
-              line->id);
+    if (text->amount.empty()) { // the library gives 0 for it: a guess, not the bank's word
+        fault(r, "no amount (no TRNAMT in the file's text)", line->id);
+        return false;
+    }
+    bool third = false;
+    if (!cents_written(text->amount, &line->cents, &third)) {
+        std::string why = third ? "an amount with more than two decimals"
+                                : "\"" + text->amount.substr(0, 40) + "\" is no amount";
+        fault(r, why.c_str(), line->id);
         return false;
     }
     return true;

@@ -1,7 +1,8 @@
 // ofx_text.h — an OFX file's own text, read beside libofx for what the library turns or
 // cuts: each date as the bank wrote it (its day in its own offset), each check number
-// whole, each statement with its kind and account, and the shapes that are refused before
-// the library is given the file (nesting too deep, a field too long).
+// whole, each amount in its figures (read to the cent exactly), each statement with its kind
+// and account, and the shapes that are refused before the library is given the file
+// (nesting too deep, a field too long).
 #pragma once
 
 #include <cstddef>
@@ -18,8 +19,8 @@ struct ofx_statement_text {
 };
 
 struct ofx_transaction_text {
-    int statement; // in statements, -1 outside any
-    std::string id, posted, check_number, amount;
+    int statement;                                // in statements, -1 outside any
+    std::string id, posted, check_number, amount; // FITID, DTPOSTED, CHECKNUM, TRNAMT
     long line;
     size_t begin, end; // its text in the file, <STMTTRN> to </STMTTRN>
     bool taken = false;
