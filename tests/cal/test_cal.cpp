@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "cal_page.h"
+#include "cal_test_run.h"
 #include "check_print.h"
 #include "check_session.h"
 #include "check_start.h"
@@ -181,19 +182,7 @@ TEST_F(CalPrint, FailuresAreReportedWithStatusOne)
 static bool exists(const char *path) { return access(path, F_OK) == 0; }
 
 // veldran-cal itself, run in the test's folder.
-class CalProgram : public InFreshFolder {
-  protected:
-    struct ran {
-        int status;
-        std::string out, err;
-    };
-    ran run(const std::string &args)
-    {
-        std::string command = std::string("'") + VELDRAN_CAL_PROGRAM + "' " + args + " >out 2>err";
-        int status = system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp("out"), slurp("err")};
-    }
-};
+class CalProgram : public InFreshFolder {};
 
 static std::string format_job(const char *format, ...) __attribute__((format(printf, 1, 2)));
 static std::string format_job(const char *format, ...)
@@ -214,7 +203,7 @@ TEST_F(CalProgram, CheckWritesOneSpecimenJobAtTheConfiguredPositions)
     spill("VELDRAN.CFG", "1 52\r\n6 18\r\n7 58\r\n10 11\r\n19 13\r\n");
     spill("PRN", "earlier job\033E");
     spill("CHECK.LOG", "old line\r\n");
-    ran r = run("--check");
+    cal_ran r = cal_run("--check");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "The specimen check went to PRN.\n");
     std::string job = slurp("PRN").substr(strlen("earlier job\033E"));
@@ -245,13 +234,13 @@ TEST_F(CalProgram, CommandLine)
 {
     for (const char *args : {"--help", "-h", "--check --help"}) {
         SCOPED_TRACE(args);
-        ran help = run(args);
+        cal_ran help = cal_run(args);
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.out.rfind("Usage: veldran-cal [--check] [--printer DEST]", 0), 0u)
             << help.out;
         EXPECT_FALSE(exists("PRN"));
     }
-    ran version = run("--version");
+    cal_ran version = cal_run("--version");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("veldran-cal ") + VELDRAN_VERSION + "\n");
     // Nothing that it does not know prints a page.
@@ -269,7 +258,7 @@ TEST_F(CalProgram, CommandLine)
     };
     for (const auto &bad : refused) {
         SCOPED_TRACE(bad.args);
-        ran r = run(bad.args);
+        cal_ran r = cal_run(bad.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err,
                   std::string(bad.said) +
@@ -278,7 +267,7 @@ TEST_F(CalProgram, CommandLine)
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(exists("PRN"));
     }
-    ran unconfigured = run("--check");
+    cal_ran unconfigured = cal_run("--check");
     EXPECT_EQ(unconfigured.status, 1);
     EXPECT_NE(unconfigured.err.find("no VELDRAN.CFG"), std::string::npos) << unconfigured.err;
     EXPECT_FALSE(exists("PRN"));
@@ -289,7 +278,7 @@ TEST_F(CalProgram, CommandLine)
 TEST_F(CalProgram, ALayoutThatCannotBeReadEndsTheCheckWithItsReason)
 {
     ASSERT_EQ(mkdir("VELDRAN.CFG", 0700), 0);
-    ran r = run("--check");
+    cal_ran r = cal_run("--check");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string("veldran-cal: no VELDRAN.CFG in this folder: ") +
                          strerror(EISDIR) + "\n");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "cal_page.h"
+#include "cal_test_run.h"
 #include "check_form.h"
 #include "check_layout.h"
 #include "pdf_interpret.h"
@@ -94,27 +95,14 @@ TEST_F(CalSheet, ThePageOfEachSampleShowsEveryPlaceAndStubWhereItPrints)
     }
 }
 
-// veldran-cal itself, in the test's folder.
-struct ran {
-    int status;
-    std::string out, err;
-};
-
-ran run(const std::string &args)
-{
-    std::string command = std::string("'") + VELDRAN_CAL_PROGRAM + "' " + args + " >out 2>err";
-    int status = system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp("out"), slurp("err")};
-}
-
 TEST_F(CalSheet, TheSpecimenAtAPlaceIsTheCheckWritersJobThere)
 {
     spill("VELDRAN.CFG", sample("VELDRAN.CFG"));
     spill("VELDRAN.STK", sample("voucher-top.STK"));
-    ran r = run("--check --place 1");
+    cal_ran r = cal_run("--check --place 1");
     ASSERT_EQ(r.status, 0) << r.err;
     spill("VELDRAN.STK", sample("3-per-page.STK"));
-    r = run("--check --place 3");
+    r = cal_run("--check --place 3");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string prn = slurp("PRN");
 
@@ -162,7 +150,7 @@ TEST_F(CalSheet, AStockThatDoesNotFitTheCommandLineIsRefusedAndNothingPrinted)
         unlink("VELDRAN.STK");
         if (c.stock != nullptr)
             spill("VELDRAN.STK", c.stock);
-        ran r = run(c.args);
+        cal_ran r = cal_run(c.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err.substr(0, std::string(c.said).size()), c.said);
         EXPECT_EQ(access("PRN", F_OK), -1);

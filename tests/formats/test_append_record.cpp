@@ -13,16 +13,9 @@
 #include <unistd.h>
 
 #include "append_record.h"
+#include "test_files.h"
 
 namespace {
-
-std::string slurp(const char *path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream all;
-    all << f.rdbuf();
-    return all.str();
-}
 
 class AppendRecord : public testing::Test {
   protected:

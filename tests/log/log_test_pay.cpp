@@ -18,19 +18,12 @@
 #include "log_today.h"
 #include "pay_layout.h"
 #include "pay_records.h"
+#include "test_files.h"
 
 namespace {
 
 const std::string fixtures = VELDRAN_PAY_FIXTURES;
 const std::string shipped = std::string(VELDRAN_SHARE) + "/positive-pay/";
-
-std::string slurp(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream all;
-    all << f.rdbuf();
-    return all.str();
-}
 
 // Each test in a folder of its own with the fixture's CHECK.LOG (checks 1001 to 1005 of
 // December 2026) and CHECK.VOID (1005 voided on the 7th, the spoiled blank 1010 on the

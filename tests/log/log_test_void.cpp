@@ -20,16 +20,9 @@
 #include "log_test_runs.h"
 #include "log_today.h"
 #include "log_void.h"
+#include "test_files.h"
 
 namespace {
-
-std::string slurp(const char *path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream all;
-    all << f.rdbuf();
-    return all.str();
-}
 
 // Each test in a folder of its own, with a log of checks 103 and 104.
 class Void : public ::testing::Test {

@@ -10,19 +10,7 @@
 #include <string>
 
 #include "console_test.h"
-
-inline std::string slurp(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-inline void spill(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+#include "test_files.h"
 
 // Each test runs headless in a new folder under /tmp, its current folder, which is
 // removed afterwards whatever the test did to its permissions.
