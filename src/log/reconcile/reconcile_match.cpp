@@ -10,6 +10,7 @@
 #include "reconcile_match.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -184,7 +185,9 @@ static void outstanding(matcher *m)
             continue;
         if (check.day.year != 0 && day_compare(&check.day, end) > 0)
             continue; // not due yet
-        long age = check.day.year == 0 ? -1 : day_number(end) - day_number(&check.day);
+        // Real days of years of four figures: their difference is far within an int.
+        int age =
+            check.day.year == 0 ? -1 : static_cast<int>(day_number(end) - day_number(&check.day));
         m->result->rows.push_back(
             match_row{GROUP_OUTSTANDING, static_cast<int>(i), -1, -1, age, age > STALE_DAYS});
         m->result->outstanding += check.cents;
@@ -254,6 +257,21 @@ static void index_log(matcher *m)
     }
 }
 
+// The bank's checks by their posted day, those of a day in the statements' order: each
+// sorted by its day and its place, which compare without a look at the check.
+static void posted_order(const struct statements *bank, std::vector<int> *order)
+{
+    std::vector<std::array<int, 4>> days(bank->checks.size());
+    for (size_t b = 0; b < days.size(); b++) {
+        const struct log_day &posted = bank->checks[b].posted;
+        days[b] = {posted.year, posted.month, posted.day, static_cast<int>(b)};
+    }
+    std::sort(days.begin(), days.end());
+    order->reserve(days.size());
+    for (const auto &day : days)
+        order->push_back(day[3]);
+}
+
 // The rows group by group, each group's in the order they came: a stable counting sort,
 // each row moved to its place along the cycles of the places, with no second list of rows.
 static void group_rows(std::vector<match_row> *rows)
@@ -263,9 +281,9 @@ static void group_rows(std::vector<match_row> *rows)
         start[row.group + 1]++;
     for (int g = 0; g < MATCH_GROUPS; g++)
         start[g + 1] += start[g];
-    std::vector<size_t> to(rows->size());
+    std::vector<unsigned> to(rows->size()); // rows are counted in ints
     for (size_t k = 0; k < rows->size(); k++)
-        to[k] = start[(*rows)[k].group]++;
+        to[k] = static_cast<unsigned>(start[(*rows)[k].group]++);
     for (size_t k = 0; k < rows->size(); k++)
         while (to[k] != k) {
             size_t j = to[k];
@@ -283,12 +301,7 @@ void reconcile(const struct held_log *log, const struct statements *bank,
     latest_end(bank, &result->end);
     matcher m{log, bank, {}, {}, {}, {}, std::vector<char>(bank->checks.size(), 0), result};
     index_log(&m);
-    for (size_t b = 0; b < bank->checks.size(); b++)
-        m.order.push_back(static_cast<int>(b));
-    std::stable_sort(m.order.begin(), m.order.end(), [bank](int a, int b) {
-        return day_compare(&bank->checks[static_cast<size_t>(a)].posted,
-                           &bank->checks[static_cast<size_t>(b)].posted) < 0;
-    });
+    posted_order(bank, &m.order);
     for (size_t b = 0; b < bank->checks.size(); b++)
         if (bank->checks[b].pending)
             place(&m, static_cast<int>(b), GROUP_PENDING, -1); // clears nothing

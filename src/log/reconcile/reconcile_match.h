@@ -32,7 +32,7 @@ struct match_row {
     int check; // in the log's checks, or -1
     int bank;  // in the statements' checks, or -1
     int first; // for a check cleared twice, the bank's first clearing
-    long age;  // for an outstanding check, its days at the end date; -1 undated
+    int age;   // for an outstanding check, its days at the end date; -1 undated
     bool stale;
 };
 

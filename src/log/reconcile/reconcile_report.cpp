@@ -104,7 +104,7 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
         if (row.age < 0)
             snprintf(note, size, "undated");
         else
-            snprintf(note, size, "%ld day%s%s", row.age, row.age == 1 ? "" : "s",
+            snprintf(note, size, "%d day%s%s", row.age, row.age == 1 ? "" : "s",
                      row.stale ? ", stale" : "");
         return;
     default: snprintf(note, size, "posted %s", posted); return;
@@ -216,7 +216,7 @@ static int csv_row(const report *r, const match_row &row)
         snprintf(record, sizeof record, "%ld", paid->record);
     }
     if (row.group == GROUP_OUTSTANDING && row.age >= 0)
-        snprintf(age, sizeof age, "%ld", row.age);
+        snprintf(age, sizeof age, "%d", row.age);
     row_view view = view_of(r, row);
     const char *fields[] = {group_names[row.group],
                             view.number,
