@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bank_statements.h"
+#include "log_held.h"
 #include "log_line.h"
 
 enum match_group {
@@ -31,7 +32,7 @@ struct match_row {
     int check; // in the log's checks, or -1
     int bank;  // in the statements' checks, or -1
     int first; // for a check cleared twice, the bank's first clearing
-    long age;  // for an outstanding check, its days at the end date; -1 undated
+    int age;   // for an outstanding check, its days at the end date; -1 undated
     bool stale;
 };
 
@@ -55,14 +56,21 @@ struct void_marks {
 // on or before its posted day, then one dated the day after (a posted time that crossed
 // midnight), then an undated one; a line dated later only when no other line of its number
 // fits, as paid before its date. A voided check that the bank paid is voided but cleared,
-// and never outstanding. voids may be nullptr. The log is the whole log: a check matched
+// and never outstanding, as is a payment of a number in spoiled (the keys of the numbers
+// voided that the log lacks; nullptr for none). The log is the whole log: a check matched
 // against a part of it could take another's payment.
+void reconcile(const struct held_log *log, const struct statements *bank,
+               const std::vector<std::string> *spoiled, struct reconciliation *result);
+// The same for a log read whole; voids may be nullptr.
 void reconcile(const std::vector<log_check> &log, const struct statements *bank,
                const struct void_marks *voids, struct reconciliation *result);
 
 // Leaves in result's rows only those from since to until (year 0: no bound): a row whose
 // log line is dated within them (an undated line always) or that the bank posted within
 // them. The matching and the outstanding total stay the whole log's.
+void reconcile_show(struct reconciliation *result, const struct held_log *log,
+                    const struct statements *bank, const struct log_day *since,
+                    const struct log_day *until);
 void reconcile_show(struct reconciliation *result, const std::vector<log_check> &log,
                     const struct statements *bank, const struct log_day *since,
                     const struct log_day *until);

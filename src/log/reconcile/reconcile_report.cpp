@@ -13,16 +13,16 @@ namespace {
 
 struct report {
     FILE *out;
-    const std::vector<log_check> &log;
+    const struct held_log *log;
     const struct statements *bank;
     const struct reconciliation *result;
 };
 
 } // namespace
 
-static const log_check *check_of(const report *r, const match_row &row)
+static const held_check *check_of(const report *r, const match_row &row)
 {
-    return row.check >= 0 ? &r->log[static_cast<size_t>(row.check)] : nullptr;
+    return row.check >= 0 ? &r->log->checks[static_cast<size_t>(row.check)] : nullptr;
 }
 
 static const bank_check *paid_of(const report *r, int b)
@@ -38,10 +38,11 @@ struct row_view {
 
 static row_view view_of(const report *r, const match_row &row)
 {
-    const log_check *check = check_of(r, row);
     const bank_check *paid = paid_of(r, row.bank);
-    if (check != nullptr)
-        return row_view{check->number, check->payee, check->cents};
+    if (row.check >= 0) {
+        size_t k = static_cast<size_t>(row.check);
+        return row_view{held_number(r->log, k), held_payee(r->log, k), r->log->checks[k].cents};
+    }
     if (paid != nullptr)
         return row_view{paid->number, paid->name, paid->cents};
     return row_view{"", "", 0};
@@ -103,7 +104,7 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
         if (row.age < 0)
             snprintf(note, size, "undated");
         else
-            snprintf(note, size, "%ld day%s%s", row.age, row.age == 1 ? "" : "s",
+            snprintf(note, size, "%d day%s%s", row.age, row.age == 1 ? "" : "s",
                      row.stale ? ", stale" : "");
         return;
     default: snprintf(note, size, "posted %s", posted); return;
@@ -112,13 +113,14 @@ static void note_of(const report *r, const match_row &row, char *note, size_t si
 
 static int row_line(const report *r, const match_row &row)
 {
-    const log_check *check = check_of(r, row);
+    const held_check *check = check_of(r, row);
     row_view view = view_of(r, row);
     char date[LOG_DATE_WIDTH * 3 + 1], amount[32], note[400];
     if (check != nullptr && check->day.year != 0)
         iso_date_text(&check->day, date, sizeof date);
     else
-        snprintf(date, sizeof date, "%s", check != nullptr ? check->date_text : "");
+        snprintf(date, sizeof date, "%s",
+                 check != nullptr ? held_date_text(r->log, static_cast<size_t>(row.check)) : "");
     money_text(view.cents, amount, sizeof amount);
     note_of(r, row, note, sizeof note);
     static std::string line; // its room kept from one row to the next: a row, one write
@@ -170,7 +172,7 @@ static int statement_line(FILE *out, const statement_file &file)
     return fprintf(out, "%s%s\n", file.note[0] ? "; " : "", file.note);
 }
 
-int report_write(FILE *out, const std::vector<log_check> &log, const struct statements *bank,
+int report_write(FILE *out, const struct held_log *log, const struct statements *bank,
                  const struct reconciliation *result)
 {
     report r{out, log, bank, result};
@@ -200,7 +202,7 @@ int report_write(FILE *out, const std::vector<log_check> &log, const struct stat
 
 static int csv_row(const report *r, const match_row &row)
 {
-    const log_check *check = check_of(r, row);
+    const held_check *check = check_of(r, row);
     const bank_check *paid = paid_of(r, row.bank);
     char date[16] = "", amount[32] = "", bank_amount[32] = "", posted[16] = "", age[24] = "",
          record[24] = "";
@@ -214,7 +216,7 @@ static int csv_row(const report *r, const match_row &row)
         snprintf(record, sizeof record, "%ld", paid->record);
     }
     if (row.group == GROUP_OUTSTANDING && row.age >= 0)
-        snprintf(age, sizeof age, "%ld", row.age);
+        snprintf(age, sizeof age, "%d", row.age);
     row_view view = view_of(r, row);
     const char *fields[] = {group_names[row.group],
                             view.number,
@@ -234,7 +236,7 @@ static int csv_row(const report *r, const match_row &row)
     return 0;
 }
 
-int report_csv(FILE *out, const std::vector<log_check> &log, const struct statements *bank,
+int report_csv(FILE *out, const struct held_log *log, const struct statements *bank,
                const struct reconciliation *result)
 {
     report r{out, log, bank, result};

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "bank_statements.h"
-#include "log_line.h"
+#include "log_held.h"
 #include "reconcile_match.h"
 
 // Negative when writing failed.
-int report_write(FILE *out, const std::vector<log_check> &log, const struct statements *bank,
+int report_write(FILE *out, const struct held_log *log, const struct statements *bank,
                  const struct reconciliation *result);
-int report_csv(FILE *out, const std::vector<log_check> &log, const struct statements *bank,
+int report_csv(FILE *out, const struct held_log *log, const struct statements *bank,
                const struct reconciliation *result);
