@@ -1,13 +1,19 @@
 // check_jobs.cpp — CHECK.JOBS: one line a job, "time TAB destination TAB job id TAB the
 // check's CHECK.LOG line" with CR LF, appended whole (append_record) and taken out or
 // rewritten by writing the file anew beside it and renaming it over the old one, so that
-// a crash leaves the old file or the new one, never half of either.
+// a crash leaves the old file or the new one, never half of either. Two runs in one folder
+// take turns: every append, rewrite and the start-up's settling hold an exclusive lock on
+// CHECK.JOBS.lock, a file that stays (the rename replaces CHECK.JOBS itself).
 #include "check_jobs.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -18,10 +24,34 @@
 
 static const char jobs_path[] = "CHECK.JOBS";
 static const char jobs_temporary[] = "CHECK.JOBS.new";
+static const char jobs_lock_path[] = "CHECK.JOBS.lock";
 static const char log_path[] = "CHECK.LOG";
 
 // This run's record in the file, without its CR LF; empty when none.
 static std::string ours;
+
+// The lock on the file, waited for as long as another run holds it (a run holds it only for
+// a read and a rewrite, or for its start-up's settling, whose asks have their timeout): its
+// descriptor, or -1 when the lock file cannot be had and the file goes unguarded, as a
+// folder where it cannot be made could not take CHECK.JOBS either.
+static int jobs_lock(void)
+{
+    int fd = open(jobs_lock_path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    while (flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) {
+            close(fd);
+            return -1;
+        }
+    return fd;
+}
+
+static void jobs_unlock(int fd)
+{
+    if (fd >= 0)
+        close(fd); // lets go of the lock
+}
 
 struct job_record {
     std::string time, dest, line; // line without its CR LF
@@ -98,18 +128,25 @@ static bool file_rewrite(const std::vector<std::string> &lines)
 }
 
 // The file with this run's record replaced by with, or taken out when with is empty.
+// Only the first line that matches is ours: another run's may read the same.
 static void replace_ours(const std::string &with)
 {
     if (ours.empty())
         return;
+    int lock = jobs_lock();
     std::vector<std::string> lines = file_lines(), kept;
+    bool found = false;
     for (const std::string &line : lines)
-        if (line != ours)
+        if (found || line != ours)
             kept.push_back(line);
-        else if (!with.empty())
-            kept.push_back(with);
-    if (file_rewrite(kept) || lines.size() == kept.size())
+        else {
+            found = true;
+            if (!with.empty())
+                kept.push_back(with);
+        }
+    if (!found || file_rewrite(kept))
         ours = with;
+    jobs_unlock(lock);
 }
 
 static std::string time_now(void)
@@ -131,8 +168,10 @@ void jobs_note(const char *dest, const char *line)
     r.line.resize(n);
     std::string text = record_text(&r);
     std::string whole = text + "\r\n";
+    int lock = jobs_lock();
     if (append_record(jobs_path, whole.data(), whole.size()) == 0)
         ours = text;
+    jobs_unlock(lock);
 }
 
 void jobs_note_id(int job)
@@ -203,11 +242,16 @@ static bool settle_one(const struct job_record *r, int timeout_s)
     }
 }
 
+// The lock is held from the read to the rewrite, the asks between included, so that a
+// record is settled by one run alone and its check goes into CHECK.LOG once. With no file
+// there is nothing to settle and no lock file is made.
 void jobs_settle_earlier(int timeout_s)
 {
-    std::vector<std::string> lines = file_lines(), kept;
-    if (lines.empty())
+    struct stat st;
+    if (stat(jobs_path, &st) != 0)
         return;
+    int lock = jobs_lock();
+    std::vector<std::string> lines = file_lines(), kept;
     for (const std::string &line : lines) {
         struct job_record r;
         if (record_read(line, &r) && !settle_one(&r, timeout_s))
@@ -215,4 +259,5 @@ void jobs_settle_earlier(int timeout_s)
     }
     if (kept.size() != lines.size())
         file_rewrite(kept);
+    jobs_unlock(lock);
 }

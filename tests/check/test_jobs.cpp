@@ -1,9 +1,13 @@
 // test_jobs.cpp — CHECK.JOBS: this run's record appended, given its job id and taken out
 // with an earlier run's records left as they were, and the start-up's settling of records
-// that need no destination to be asked.
+// that need no destination to be asked; two runs in one folder noting and forgetting at once.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "check_jobs.h"
@@ -64,6 +68,41 @@ TEST_F(Jobs, ARecordWithoutAJobIdIsNamedAndDroppedAndATornOneIsDropped)
               "it may have printed and is not in CHECK.LOG\n");
     EXPECT_FALSE(std::filesystem::exists("CHECK.JOBS"));
     EXPECT_FALSE(std::filesystem::exists("CHECK.LOG"));
+}
+
+// Two runs at once, each noting a check after another and forgetting every second one: the
+// file ends with exactly the records neither forgot, none lost to the other's rewrite.
+TEST_F(Jobs, TwoRunsAtOnceLoseNoneOfEachOthersRecords)
+{
+    const int checks = 300;
+    std::set<std::string> expected;
+    pid_t runs[2];
+    for (int run = 0; run < 2; run++) {
+        for (int n = 0; n < checks; n += 2)
+            expected.insert("\trun" + std::to_string(run) + "\t0\t" + std::to_string(n));
+        runs[run] = fork();
+        ASSERT_GE(runs[run], 0);
+        if (runs[run] == 0) {
+            std::string dest = "run" + std::to_string(run);
+            for (int n = 0; n < checks; n++) {
+                jobs_note(dest.c_str(), (std::to_string(n) + "\r\n").c_str());
+                if (n % 2 == 1)
+                    jobs_forget();
+            }
+            _exit(0);
+        }
+    }
+    for (pid_t run : runs) {
+        int status = -1;
+        ASSERT_EQ(waitpid(run, &status, 0), run);
+        EXPECT_EQ(status, 0);
+    }
+    std::multiset<std::string> left;
+    std::istringstream all(slurp("CHECK.JOBS"));
+    for (std::string record; std::getline(all, record);)
+        left.insert(without_time(record.substr(0, record.size() - 1)));
+    EXPECT_EQ(left, std::multiset<std::string>(expected.begin(), expected.end()));
+    EXPECT_TRUE(std::filesystem::exists("CHECK.JOBS.lock"));
 }
 
 } // namespace
