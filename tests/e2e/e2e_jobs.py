@@ -41,14 +41,24 @@ def killed_in_the_wait(r, dest):
     return job
 
 
+def next_starts(r, runs):
+    """That many more runs started at once in the same folder: the stderr of each."""
+    procs = [subprocess.Popen([VELDRAN, "--printer", NOWHERE, "--printer-timeout", "5"],
+                              cwd=r.folder, env=rig.env(), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+             for _ in range(runs)]
+    said = []
+    for p in procs:
+        _, err = p.communicate(timeout=60)
+        assert p.returncode == 2, (p.returncode, err)
+        assert err.endswith("veldran: printer %s: connection refused\n" % NOWHERE), err
+        said.append(err.splitlines()[:-1])
+    return said
+
+
 def next_start(r):
     """The start-up of a second run in the same folder: its stderr."""
-    got = subprocess.run([VELDRAN, "--printer", NOWHERE, "--printer-timeout", "5"],
-                         cwd=r.folder, env=rig.env(), stdin=subprocess.DEVNULL,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
-    assert got.returncode == 2, got
-    assert got.stderr.endswith("veldran: printer %s: connection refused\n" % NOWHERE), got.stderr
-    return got.stderr.splitlines()[:-1]
+    return next_starts(r, 1)[0]
 
 
 def test_a_check_killed_in_the_wait_is_recorded_or_dropped_by_its_fate():
@@ -59,8 +69,12 @@ def test_a_check_killed_in_the_wait_is_recorded_or_dropped_by_its_fate():
         assert wait_until(lambda: eng.pages("done") == 1, 20)
         assert wait_until(lambda: rig.job_states(eng.uri) == [("check 1", "completed")], 20)
         assert r.log() == ""
-        assert next_start(r) == [
-            "veldran: check 1 printed after the last run ended; it is now in CHECK.LOG"]
+        # Two runs start at once: one of them settles the record, and the check goes into
+        # CHECK.LOG once.
+        said = next_starts(r, 2)
+        assert sorted(said) == [
+            [], ["veldran: check 1 printed after the last run ended; it is now in CHECK.LOG"]
+        ], said
         assert r.log() == WATER_LOG
         assert r.read("CHECK.JOBS") is None
         assert next_start(r) == []  # told once, and recorded once
