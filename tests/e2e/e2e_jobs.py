@@ -1,8 +1,9 @@
 """e2e_jobs.py — a check whose job went through the print service when the check writer was
 killed: CHECK.JOBS keeps its record, and the next run asks the destination, puts a check
 that printed meanwhile into CHECK.LOG, drops one that was canceled, and names one whose
-fate it cannot learn."""
+fate it cannot learn; while another run in the folder is going, its records are left to it."""
 
+import fcntl
 import os
 import signal
 import subprocess
@@ -69,7 +70,15 @@ def test_a_check_killed_in_the_wait_is_recorded_or_dropped_by_its_fate():
         assert wait_until(lambda: eng.pages("done") == 1, 20)
         assert wait_until(lambda: rig.job_states(eng.uri) == [("check 1", "completed")], 20)
         assert r.log() == ""
-        # Two runs start at once: one of them settles the record, and the check goes into
+        # While another run in the folder is going (the test, holding the lock each run
+        # holds), a start leaves the record alone: the other run may yet record it.
+        kept = r.read("CHECK.JOBS")
+        with open(r.path("CHECK.JOBS.live"), "a") as live:
+            fcntl.flock(live, fcntl.LOCK_SH)
+            assert next_start(r) == ["veldran: another run in this folder is still going; "
+                                     "the 1 job in CHECK.JOBS is left to it"]
+            assert r.log() == "" and r.read("CHECK.JOBS") == kept
+        # It ended. Two runs start at once: one of them settles the record, and the check goes into
         # CHECK.LOG once.
         said = next_starts(r, 2)
         assert sorted(said) == [
