@@ -15,7 +15,7 @@ fi
 # Only the program's own files go, so a folder given by mistake loses nothing else.
 mkdir -p "$demo"
 rm -f "$demo/VELDRAN.CFG" "$demo/RETURN.ADR" "$demo/CHECK.LOG" "$demo/CHECK.JOBS" \
-    "$demo/CHECK.VOID" \
+    "$demo/CHECK.JOBS.lock" "$demo/CHECK.JOBS.live" "$demo/CHECK.VOID" \
     "$demo/PRN" "$demo/PRN.printed" "$demo/PRN.unfinished"
 rm -rf "$demo/unprinted"
 demo=$(cd "$demo" && pwd)

@@ -16,5 +16,7 @@ void jobs_forget(void);
 
 // At start-up, before the screen is taken: each record an earlier run left is asked of its
 // destination within timeout_s. A completed job's line goes to CHECK.LOG, an ended one is
-// dropped, and one that may still print keeps its record; stderr tells each.
-void jobs_settle_earlier(int timeout_s);
+// dropped, and one that may still print keeps its record; stderr tells each. While another
+// run in the folder is going, the records are left as they are, and stderr says so. A run
+// that will note its jobs (noting) is marked as going from here to its end.
+void jobs_settle_earlier(int timeout_s, bool noting);

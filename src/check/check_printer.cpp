@@ -22,7 +22,7 @@ struct print_settings printer_settings;
 
 void start_printer(void)
 {
-    jobs_settle_earlier(printer_settings.timeout_s);
+    jobs_settle_earlier(printer_settings.timeout_s, printer_settings.dest[0] != '\0');
     char reason[PRINT_REASON_SIZE];
     if (print_service_start(&printer_settings, reason, sizeof reason) != 0) {
         fprintf(stderr, "veldran: printer %s: %s\n", printer_settings.dest, reason);

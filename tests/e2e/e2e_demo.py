@@ -29,6 +29,8 @@ def demo_folder():
     for name, data in [("RETURN.ADR", b"Old Name\r\n\r\n\r\n"), ("CHECK.LOG", b"old\r\n"),
                        ("PRN", b"old job\033E"), ("PRN.printed", b"old job\033E"),
                        ("PRN.unfinished", b"\033&a1"), ("CHECK.VOID", b"101\r\n"),
+                       ("CHECK.JOBS", b"2027-01-04 09:00:00\tchecks\t0\t9\r\n"),
+                       ("CHECK.JOBS.lock", b""), ("CHECK.JOBS.live", b""),
                        ("VELDRAN.CFG", b"0 0 0"), ("notes", b"keep")]:
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
@@ -48,8 +50,8 @@ def demo(leave):
                 t.screen()
             assert read(os.path.join(folder, "VELDRAN.CFG")) == \
                 read(os.path.join(ROOT, "sample", "VELDRAN.CFG")), "sample configuration"
-            gone = ["CHECK.LOG", "CHECK.VOID", "PRN", "PRN.printed", "PRN.unfinished",
-                    "unprinted"]
+            gone = ["CHECK.LOG", "CHECK.VOID", "CHECK.JOBS", "CHECK.JOBS.lock",
+                    "CHECK.JOBS.live", "PRN", "PRN.printed", "PRN.unfinished", "unprinted"]
             assert not any(os.path.exists(os.path.join(folder, n)) for n in gone), \
                 "old log, voids and printer output gone"
             assert read(os.path.join(folder, "notes")) == b"keep", "other files kept"

@@ -1,8 +1,9 @@
 """e2e_jobs.py — a check whose job went through the print service when the check writer was
 killed: CHECK.JOBS keeps its record, and the next run asks the destination, puts a check
 that printed meanwhile into CHECK.LOG, drops one that was canceled, and names one whose
-fate it cannot learn."""
+fate it cannot learn; while another run in the folder is going, its records are left to it."""
 
+import fcntl
 import os
 import signal
 import subprocess
@@ -41,14 +42,24 @@ def killed_in_the_wait(r, dest):
     return job
 
 
+def next_starts(r, runs):
+    """That many more runs started at once in the same folder: the stderr of each."""
+    procs = [subprocess.Popen([VELDRAN, "--printer", NOWHERE, "--printer-timeout", "5"],
+                              cwd=r.folder, env=rig.env(), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+             for _ in range(runs)]
+    said = []
+    for p in procs:
+        _, err = p.communicate(timeout=60)
+        assert p.returncode == 2, (p.returncode, err)
+        assert err.endswith("veldran: printer %s: connection refused\n" % NOWHERE), err
+        said.append(err.splitlines()[:-1])
+    return said
+
+
 def next_start(r):
     """The start-up of a second run in the same folder: its stderr."""
-    got = subprocess.run([VELDRAN, "--printer", NOWHERE, "--printer-timeout", "5"],
-                         cwd=r.folder, env=rig.env(), stdin=subprocess.DEVNULL,
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=60)
-    assert got.returncode == 2, got
-    assert got.stderr.endswith("veldran: printer %s: connection refused\n" % NOWHERE), got.stderr
-    return got.stderr.splitlines()[:-1]
+    return next_starts(r, 1)[0]
 
 
 def test_a_check_killed_in_the_wait_is_recorded_or_dropped_by_its_fate():
@@ -59,8 +70,20 @@ def test_a_check_killed_in_the_wait_is_recorded_or_dropped_by_its_fate():
         assert wait_until(lambda: eng.pages("done") == 1, 20)
         assert wait_until(lambda: rig.job_states(eng.uri) == [("check 1", "completed")], 20)
         assert r.log() == ""
-        assert next_start(r) == [
-            "veldran: check 1 printed after the last run ended; it is now in CHECK.LOG"]
+        # While another run in the folder is going (the test, holding the lock each run
+        # holds), a start leaves the record alone: the other run may yet record it.
+        kept = r.read("CHECK.JOBS")
+        with open(r.path("CHECK.JOBS.live"), "a") as live:
+            fcntl.flock(live, fcntl.LOCK_SH)
+            assert next_start(r) == ["veldran: another run in this folder is still going; "
+                                     "the 1 job in CHECK.JOBS is left to it"]
+            assert r.log() == "" and r.read("CHECK.JOBS") == kept
+        # It ended. Two runs start at once: one of them settles the record, and the check goes into
+        # CHECK.LOG once.
+        said = next_starts(r, 2)
+        assert sorted(said) == [
+            [], ["veldran: check 1 printed after the last run ended; it is now in CHECK.LOG"]
+        ], said
         assert r.log() == WATER_LOG
         assert r.read("CHECK.JOBS") is None
         assert next_start(r) == []  # told once, and recorded once
