@@ -271,6 +271,11 @@ def ms(seconds):
     return "%.1f ms" % (1000 * seconds)
 
 
+def spread(times):
+    """A polling peer is done at one look or the next: its median may be either."""
+    return "%s to %s, mean %s" % (ms(min(times)), ms(max(times)), ms(statistics.mean(times)))
+
+
 def same_words(same):
     return ("the printers' bytes and CHECK.LOG the same as the peers'" if same else
             "the printers' bytes or CHECK.LOG NOT the same as the peers'")
@@ -300,9 +305,8 @@ def side_by_side(destination, how, document, env, checks):
 def report_route(what, peer_words, target, ours, theirs, same):
     a, b = statistics.median(ours), statistics.median(theirs)
     print("  %s, %d checks:" % (what, len(ours)))
-    print("    the check writer %31s   (%s to %s)" % (ms(a), ms(min(ours)), ms(max(ours))))
-    print("    the peer, %-26s %11s   (%s to %s)" % (peer_words, ms(b), ms(min(theirs)),
-                                                    ms(max(theirs))))
+    print("    the check writer %31s   (%s)" % (ms(a), spread(ours)))
+    print("    the peer, %-26s %11s   (%s)" % (peer_words, ms(b), spread(theirs)))
     if same:
         print("    ratio %.2f   (target <= %g: %s)" % (a / b, target, verdict(a <= target * b)))
     else:
