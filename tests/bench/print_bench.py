@@ -54,12 +54,12 @@ SLOW_S = 10  # seconds every job of the slow printer takes
 WAIT_S = 60  # the longest a check or a peer may take here
 CHECK = ("CITY WATER", "46.52", "WATER BILL")
 # (what, the peer's words, its target ratio)
-ROUTES = [("a direct IPP printer", "ipptool, every 10 ms", 2.0),
-          ("through a queue", "lp + lpstat, every 50 ms", 1.1)]
+ROUTES = [("a direct IPP printer", "ipptool every 10 ms", 2.0),
+          ("through a queue", "lp + lpstat every 50 ms", 1.1)]
 CPU_TARGET_MS = 2.3  # CPU per second of waiting for a slow printer
 
 libc = ctypes.CDLL(None, use_errno=True)
-IN_MODIFY, IN_MOVED_TO, IN_CREATE = 0x2, 0x80, 0x100
+IN_MODIFY, IN_CREATE = 0x2, 0x100
 EVENT = struct.Struct("iIII")  # struct inotify_event, before its name
 
 
@@ -98,9 +98,10 @@ def log_length(path):
         return 0
 
 
-def timed(arrival, is_document, log, length, at_arrival=lambda: None):
-    """Waits for the job's document to arrive (a file in arrival's folder whose name
-    is_document) and then for the log to hold length bytes: (the moment the document came,
+def timed(arrival, is_document, lines, log, length, at_arrival):
+    """Waits for the job's document to arrive (a file made in arrival's folder whose name
+    is_document) and then for the log (in lines' folder) to hold length bytes: (the moment
+    the document came,
     the moment the line was in, both by perf_counter, and what at_arrival returned when the
     document came). None for a moment that did not come within WAIT_S seconds."""
     came = done = seen = None
@@ -109,13 +110,13 @@ def timed(arrival, is_document, log, length, at_arrival=lambda: None):
         left = end - time.perf_counter()
         if left <= 0:
             break
-        ready, _, _ = select.select([arrival.fd, log.fd], [], [], left)
+        ready, _, _ = select.select([arrival.fd, lines.fd], [], [], left)
         now = time.perf_counter()
         if arrival.fd in ready and came is None and any(map(is_document, arrival.names())):
             came, seen = now, at_arrival()
-        if log.fd in ready:
-            log.names()
-            if came is not None and log_length(os.path.join(log.folder, "CHECK.LOG")) >= length:
+        if lines.fd in ready:
+            lines.names()
+            if came is not None and log_length(log) >= length:
                 done = time.perf_counter()
     return came, done, seen
 
@@ -164,22 +165,23 @@ class Printing:
     def __init__(self, folder, destination):
         self.log = os.path.join(folder, "CHECK.LOG")
         self.destination = destination
-        self.arrival = Watch(destination.folder, IN_CREATE | IN_MOVED_TO)
+        self.arrival = Watch(destination.folder, IN_CREATE)
         self.lines = Watch(folder, IN_MODIFY)
-        self.printed = 0
+        self.printed = self.want = 0
 
     def ready(self):
-        """Forgets what came before this check: the other side's job in the same folder."""
+        """Just before the next check begins: what came before it forgotten (the other
+        side's job in the same folder), and the log's length once its line is in."""
         self.arrival.names()
         self.lines.names()
+        self.want = log_length(self.log) + len(line_of(self.printed + 1))
 
     def wait(self, who, at_arrival=lambda: None):
         """(seconds from the document's arrival to the line, what at_arrival returned), for
         a check begun after ready()."""
         self.printed += 1
-        want = log_length(self.log) + len(line_of(self.printed))
-        came, done, seen = timed(self.arrival, self.destination.is_document, self.lines, want,
-                                 at_arrival)
+        came, done, seen = timed(self.arrival, self.destination.is_document, self.lines,
+                                 self.log, self.want, at_arrival)
         if done is None:
             raise RuntimeError("%s: check %d %s within %d s" % (
                 who, self.printed, "not in CHECK.LOG" if came else "never reached the printer",
@@ -248,6 +250,9 @@ class Peer(Printing):
                                 stdin=subprocess.DEVNULL)
         try:
             wait, _ = self.wait("the peer (%s)" % self.how)
+        except RuntimeError:
+            peer.kill()
+            raise
         finally:
             _, status, usage = os.wait4(peer.pid, 0)
         if status != 0:
@@ -273,7 +278,8 @@ def ms(seconds):
 
 def spread(times):
     """A polling peer is done at one look or the next: its median may be either."""
-    return "%s to %s, mean %s" % (ms(min(times)), ms(max(times)), ms(statistics.mean(times)))
+    return "%.1f to %.1f, mean %.1f" % tuple(1000 * t for t in (min(times), max(times),
+                                                               statistics.mean(times)))
 
 
 def same_words(same):
@@ -305,8 +311,8 @@ def side_by_side(destination, how, document, env, checks):
 def report_route(what, peer_words, target, ours, theirs, same):
     a, b = statistics.median(ours), statistics.median(theirs)
     print("  %s, %d checks:" % (what, len(ours)))
-    print("    the check writer %31s   (%s)" % (ms(a), spread(ours)))
-    print("    the peer, %-26s %11s   (%s)" % (peer_words, ms(b), spread(theirs)))
+    print("    %-33s %9s   (%s)" % ("the check writer", ms(a), spread(ours)))
+    print("    %-33s %9s   (%s)" % ("the peer, " + peer_words, ms(b), spread(theirs)))
     if same:
         print("    ratio %.2f   (target <= %g: %s)" % (a / b, target, verdict(a <= target * b)))
     else:
@@ -340,9 +346,9 @@ def slow_wait(rig, document):
     ours, theirs, same = side_by_side(slow, "ipp", document, rig.env(), 1)
     (wait, cpu), (peer_wait, peer_cpu) = ours[0], theirs[0]
     print("  a slow printer (%d s a job), CPU per second of waiting:" % SLOW_S)
-    print("    the check writer %8.2f ms over %.2f s   (target <= %g ms: %s)" %
+    print("    the check writer   %6.2f ms over %.2f s   (target <= %g ms: %s)" %
           (1000 * cpu / wait, wait, CPU_TARGET_MS, verdict(1000 * cpu / wait <= CPU_TARGET_MS)))
-    print("    the peer, ipptool %7.2f ms over %.2f s, its start included" %
+    print("    the peer, ipptool  %6.2f ms over %.2f s, its start included" %
           (1000 * peer_cpu / peer_wait, peer_wait))
     if not same:
         print("    %s" % same_words(False))
