@@ -71,10 +71,11 @@ screens: all
 # What a scripted whole session costs: bytes against the changed-cell bound and against
 # ncurses for the same screens, line time at 9600 baud, wall time against the waits, first
 # screen, CPU, and those two against floors that send the same bytes and do nothing else;
-# the register against mawk and Python peers; the bridge against cairo alone. The program
-# is built as the package builds it, bound at start (-z now, among the hardening flags), in
-# its own folder, and the floors with it. Printed, never asserted. make bench
-# PARTS=session,register,pdf runs only the parts named.
+# the register against mawk and Python peers; the bridge against cairo alone; the print
+# wait against ipptool and lp + lpstat peers, through a print service and printers of its
+# own. The program is built as the package builds it, bound at start (-z now, among the
+# hardening flags), in its own folder, and the floors with it. Printed, never asserted.
+# make bench PARTS=session,register,pdf,print runs only the parts named.
 bench:
 	@sh tools/deps.sh bench
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=None \

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """bench.py — what a whole session costs on the wire and in time. `make bench` runs it.
 
-    python3 tools/bench.py [BUILD_DIR] [--parts=session,register,pdf] [--sessions=N]
-                           [--starts=N] [--lines=N,N,...] [--runs=N]
+    python3 tools/bench.py [BUILD_DIR] [--parts=session,register,pdf,print] [--sessions=N]
+                           [--starts=N] [--lines=N,N,...] [--runs=N] [--checks=N]
 
 The parts, all unless --parts names some: session (below), register (veldran-log's exports,
 Positive Pay and reconciliation against mawk and Python peers at 10k, 100k and 1M lines:
-tests/bench/register_bench.py, --lines and --runs go to it) and pdf (the bridge against its
-cairo floor: tests/pdf/pdf_bench.py).
+tests/bench/register_bench.py, --lines and --runs go to it), pdf (the bridge against its
+cairo floor: tests/pdf/pdf_bench.py) and print (the print wait, from a check's document
+reaching the printer to its line in CHECK.LOG, against an ipptool peer on a direct IPP
+printer and an lp + lpstat peer through a queue, and the CPU of a 10 s wait, through
+printers it starts itself: tests/bench/print_bench.py, --checks goes to it).
 
 The session: a beginning balance, three checks printed (one with a typed number), the list
 printed, the closing screen; 80x25, TERM=xterm-256color (16 colours, no bold for bright).
@@ -701,6 +704,8 @@ PARTS = {
     "register": lambda build, options: script_part("tests/bench/register_bench.py", build,
                                                    options, ("lines", "runs")),
     "pdf": lambda build, options: script_part("tests/pdf/pdf_bench.py", build, options, ()),
+    "print": lambda build, options: script_part("tests/bench/print_bench.py", build, options,
+                                                ("checks",)),
 }
 
 

@@ -5,7 +5,8 @@
 #   deps.sh package   and what a Debian package is built and checked with (make package)
 #   deps.sh fuzz      and clang with its fuzzer runtime (make fuzz)
 #   deps.sh check     and clang-format (make check)
-#   deps.sh bench     and ncurses, mawk and time, the benchmark's yardsticks (make bench)
+#   deps.sh bench     and ncurses, mawk, time and the print service, the benchmark's
+#                     yardsticks and printers (make bench)
 #   deps.sh fresh     and debootstrap, which makes the fresh Debian root (make fresh-test)
 missing=""
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
@@ -38,14 +39,21 @@ test | package)
   ;;
 esac
 case "$1" in
-test)
-  # The print service, printers and the system bus that the printing tests start themselves,
-  # the tools they administer and read them with, and the PDF reader they place words with.
+test | bench)
+  # The print service, printers and the system bus that the printing tests and the print
+  # wait's bench start themselves, and the tools they administer and print with (lp,
+  # lpstat, ipptool).
   [ -x /usr/sbin/cupsd ] || missing="$missing cups"
   command -v lpstat >/dev/null 2>&1 || missing="$missing cups-client"
-  [ -x /usr/sbin/ippeveprinter ] || missing="$missing cups-ipp-utils"
+  { [ -x /usr/sbin/ippeveprinter ] && command -v ipptool >/dev/null 2>&1; } ||
+    missing="$missing cups-ipp-utils"
   [ -x /usr/sbin/avahi-daemon ] || missing="$missing avahi-daemon"
   command -v dbus-daemon >/dev/null 2>&1 || missing="$missing dbus"
+  ;;
+esac
+case "$1" in
+test)
+  # The PDF reader the printing tests place words with.
   command -v pdftotext >/dev/null 2>&1 || missing="$missing poppler-utils"
   ;;
 fuzz)

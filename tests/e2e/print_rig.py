@@ -171,6 +171,7 @@ class Rig:
         self.listeners = []
         self.cups_port = None
         self.cups_log = None
+        self.cups_spool = None  # where the service keeps the jobs' files
         self.lock = None
 
     # ---- the system bus and DNS-SD, which ippeveprinter needs even with -r off ----
@@ -344,6 +345,7 @@ DataDir /usr/share/cups
             raise RuntimeError("cupsd did not start on port %d" % port)
         self.cups_port = port
         self.cups_log = os.path.join(folders["log"], "error_log")
+        self.cups_spool = folders["spool"]
 
     def restart_cups(self, pause):
         """The print service stopped, and after pause seconds started again, with its queues
