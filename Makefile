@@ -80,7 +80,8 @@ bench:
 	@sh tools/deps.sh bench
 	cmake -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=None \
 	  -DCMAKE_CXX_FLAGS="$(PKG_CXXFLAGS)" -DCMAKE_C_FLAGS="$(PKG_CFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" >/dev/null
+	  -DCMAKE_EXE_LINKER_FLAGS="$(PKG_LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(PKG_LDFLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$(PKG_LDFLAGS)" >/dev/null
 	cmake --build $(BENCH) -j$(JOBS)
 	python3 tools/bench.py $(BENCH) $(if $(PARTS),--parts=$(PARTS))
 
