@@ -30,7 +30,7 @@ static bool is_blank(unsigned char ch) { return ch == 0 || ch == ' '; }
 static int background(int attr) { return (attr >> 4) & 7; }
 
 // Two cells look alike: the same glyph in the same colours, or blanks on one background.
-static bool looks_alike(const screen_cell &a, const screen_cell &b)
+static inline bool looks_alike(const screen_cell &a, const screen_cell &b)
 {
     if (is_blank(a.ch) && is_blank(b.ch))
         return background(a.attr) == background(b.attr);
@@ -67,6 +67,24 @@ static bool changed(const frame &f, int x, int y)
     if (model.ch == shown.ch && model.attr == shown.attr)
         return f.everything;
     return f.everything || !looks_alike(model, shown);
+}
+
+// The first cell from x on in row y that looks different from what is shown, or the end of
+// the row. Most cells of a changed row are as they were: a tight loop passes them.
+static int next_change(const frame &f, int x, int y)
+{
+    if (f.everything)
+        return x;
+    const screen_cell *model = f.m.cells[y], *shown = f.r.shown[y];
+    while (x < f.t.cols) {
+        if (x + 4 <= f.t.cols && memcmp(model + x, shown + x, 4 * sizeof *model) == 0)
+            x += 4; // four cells as they were, byte for byte
+        else if (looks_alike(model[x], shown[x]))
+            x++;
+        else
+            break;
+    }
+    return x;
 }
 
 // The terminal writes a cell in the current pen when it is the cell's attribute, or for a
@@ -123,17 +141,16 @@ static void go_to(frame &f, int x, int y)
     term_cursor at = f.r.at;
     if (at.x == x && at.y == y)
         return;
-    std::string move;
-    append_move(move, at, x, y);
+    seq_bytes move = shortest_move(at, x, y);
     if (at.x >= 0 && at.y == y && at.x < x) {
         int cost = rewrite_cost(f, at.x, x, y);
-        if (cost >= 0 && cost <= static_cast<int>(move.size())) {
+        if (cost >= 0 && cost <= static_cast<int>(move.length)) {
             for (int gap = at.x; gap < x; gap++)
                 put_here(f, gap, y);
             return;
         }
     }
-    f.bytes += move;
+    f.bytes.append(move.text, move.length);
     f.jumps++;
     f.r.at = term_cursor{x, y};
 }
@@ -197,9 +214,7 @@ static int erase_run(frame &f, int x, int y, int *weighed_to)
 static void append_row(frame &f, int y)
 {
     int weighed_to = 0;
-    for (int x = 0; x < f.t.cols; x++) {
-        if (!changed(f, x, y))
-            continue;
+    for (int x = next_change(f, 0, y); x < f.t.cols; x = next_change(f, x + 1, y)) {
         int erased = x >= weighed_to ? erase_run(f, x, y, &weighed_to) : 0;
         if (erased > 0) {
             x += erased - 1;
@@ -297,14 +312,17 @@ static void append_cursor(frame &f, std::string &bytes, int x, int y)
 // Before the first frame the cursor stays where the shell left it.
 static void set_restore(render_state &r, const terminal_view &t, bool move, int x, int y)
 {
-    std::string seq;
-    if (move)
-        append_move(seq, term_cursor{}, x, y);
-    seq += "\x1b[0m";
-    seq += t.linux_console ? "\x1b[?0c" : "\x1b[0 q"; // the user's own cursor shape
-    seq += "\x1b[?25h";
+    seq_bytes place = move ? shortest_move(term_cursor{}, x, y) : seq_bytes{};
+    // The user's own colours and cursor shape, and the cursor shown.
+    const char *rest = t.linux_console ? "\x1b[0m\x1b[?0c\x1b[?25h" : "\x1b[0m\x1b[0 q\x1b[?25h";
     int next = 1 - r.restore_current;
-    r.restore_length[next] = seq.copy(r.restore[next], RESTORE_SIZE);
+    char *restore = r.restore[next];
+    const size_t room = sizeof r.restore[next];
+    size_t length = place.length < room ? place.length : room;
+    memcpy(restore, place.text, length);
+    for (; *rest != '\0' && length < room; rest++)
+        restore[length++] = *rest;
+    r.restore_length[next] = length;
     r.restore_current = next;
     r.cursor_x = move ? x : -1;
     r.cursor_y = y;

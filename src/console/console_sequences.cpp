@@ -7,12 +7,11 @@
 // DOS colour numbers 0-7 as ANSI colour numbers: blue and red, cyan and brown swap places.
 static const int ansi_of_dos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// A count in decimal, without the formatted output's machinery: every move of every frame
-// spells a number or two.
-static void append_number(std::string &frame, int n)
+// A count in decimal, right-aligned in digits, without the formatted output's machinery:
+// every move of every frame spells a number or two. Returns where it starts.
+static size_t spell(char (&digits)[12], int n)
 {
-    char digits[12];
-    int at = sizeof digits;
+    size_t at = sizeof digits;
     unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
     do {
         digits[--at] = static_cast<char>('0' + u % 10);
@@ -20,70 +19,106 @@ static void append_number(std::string &frame, int n)
     } while (u != 0);
     if (n < 0)
         digits[--at] = '-';
-    frame.append(digits + at, sizeof digits - static_cast<size_t>(at));
+    return at;
+}
+
+static void put(seq_bytes &s, char c)
+{
+    if (s.length < sizeof s.text)
+        s.text[s.length++] = c;
+}
+
+static void put_number(seq_bytes &s, int n)
+{
+    char digits[12];
+    for (size_t at = spell(digits, n); at < sizeof digits; at++)
+        put(s, digits[at]);
+}
+
+static void put_csi(seq_bytes &s, int n, char final)
+{
+    put(s, '\x1b');
+    put(s, '[');
+    if (n != 1)
+        put_number(s, n);
+    put(s, final);
+}
+
+static void put_all(seq_bytes &s, const seq_bytes &more)
+{
+    for (size_t i = 0; i < more.length; i++)
+        put(s, more.text[i]);
 }
 
 void append_csi(std::string &frame, int n, char final)
 {
-    frame += "\x1b[";
-    if (n != 1)
-        append_number(frame, n);
-    frame += final;
+    seq_bytes s;
+    put_csi(s, n, final);
+    frame.append(s.text, s.length);
 }
 
-static std::string absolute(int x, int y)
+static seq_bytes absolute(int x, int y)
 {
-    std::string seq = "\x1b[";
-    if (x == 0 && y == 0)
-        return seq + "H";
-    append_number(seq, y + 1);
-    if (x != 0) {
-        seq += ';';
-        append_number(seq, x + 1);
+    seq_bytes s;
+    put(s, '\x1b');
+    put(s, '[');
+    if (x != 0 || y != 0) {
+        put_number(s, y + 1);
+        if (x != 0) {
+            put(s, ';');
+            put_number(s, x + 1);
+        }
     }
-    seq += 'H';
-    return seq;
+    put(s, 'H');
+    return s;
 }
 
-static std::string vertical(int from, int to)
+static void vertical(seq_bytes &s, int from, int to)
 {
-    std::string seq;
     if (to > from && to - from <= 3)
-        seq.assign(static_cast<size_t>(to - from), '\n');
+        for (int i = from; i < to; i++)
+            put(s, '\n');
     else if (to > from)
-        append_csi(seq, to - from, 'B');
+        put_csi(s, to - from, 'B');
     else if (to < from)
-        append_csi(seq, from - to, 'A');
-    return seq;
+        put_csi(s, from - to, 'A');
 }
 
-static std::string horizontal(int from, int to)
+static void horizontal(seq_bytes &s, int from, int to)
 {
-    std::string seq, column;
+    seq_bytes relative, column;
     if (to < from && from - to <= 3)
-        seq.assign(static_cast<size_t>(from - to), '\b');
+        for (int i = to; i < from; i++)
+            put(relative, '\b');
     else if (to < from)
-        append_csi(seq, from - to, 'D');
+        put_csi(relative, from - to, 'D');
     else if (to > from)
-        append_csi(seq, to - from, 'C');
-    append_csi(column, to + 1, 'G');
-    return to != from && column.size() < seq.size() ? column : seq;
+        put_csi(relative, to - from, 'C');
+    put_csi(column, to + 1, 'G');
+    put_all(s, to != from && column.length < relative.length ? column : relative);
+}
+
+seq_bytes shortest_move(term_cursor from, int x, int y)
+{
+    seq_bytes best = absolute(x, y);
+    if (from.x >= 0) {
+        seq_bytes relative, from_start;
+        vertical(relative, from.y, y);
+        horizontal(relative, from.x, x);
+        put(from_start, '\r');
+        vertical(from_start, from.y, y);
+        horizontal(from_start, 0, x);
+        for (const seq_bytes *way : {&relative, &from_start})
+            if (way->length < best.length)
+                best = *way;
+    }
+    return best;
 }
 
 void append_move(std::string &frame, term_cursor from, int x, int y)
 {
-    std::string best = absolute(x, y);
-    if (from.x >= 0) {
-        std::string relative = vertical(from.y, y);
-        relative += horizontal(from.x, x);
-        std::string from_start = "\r";
-        from_start += vertical(from.y, y);
-        from_start += horizontal(0, x);
-        for (const std::string *way : {&relative, &from_start})
-            if (way->size() < best.size())
-                best = *way;
-    }
-    frame += best;
+    seq_bytes move = shortest_move(from, x, y);
+    frame.append(move.text, move.length);
 }
 
 struct rendition {
@@ -102,24 +137,25 @@ static rendition rendition_of(unsigned char attr, bool eight_colours)
     return r;
 }
 
-static void add(std::string &params, int number)
+static void add(seq_bytes &params, int number)
 {
-    if (!params.empty())
-        params += ';';
-    params += std::to_string(number);
+    if (params.length > 0)
+        put(params, ';');
+    put_number(params, number);
 }
 
 void append_pen(std::string &frame, int from, unsigned char to, bool eight_colours)
 {
     rendition want = rendition_of(to, eight_colours);
-    std::string reset = "0";
+    seq_bytes reset;
+    put(reset, '0');
     if (want.bold)
         add(reset, 1);
     add(reset, want.fg);
     add(reset, want.bg);
     if (want.blink)
         add(reset, 5);
-    std::string changed;
+    seq_bytes changed;
     if (from >= 0) {
         rendition had = rendition_of(static_cast<unsigned char>(from), eight_colours);
         if (had.bold != want.bold)
@@ -130,11 +166,11 @@ void append_pen(std::string &frame, int from, unsigned char to, bool eight_colou
             add(changed, want.bg);
         if (had.blink != want.blink)
             add(changed, want.blink ? 5 : 25);
-        if (changed.empty())
+        if (changed.length == 0)
             return;
     }
-    const std::string &params = from >= 0 && changed.size() <= reset.size() ? changed : reset;
+    const seq_bytes &params = from >= 0 && changed.length <= reset.length ? changed : reset;
     frame += "\x1b[";
-    frame += params;
+    frame.append(params.text, params.length);
     frame += 'm';
 }
