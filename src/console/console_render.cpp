@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 enum { CLEAR_COST = 4 }; // CSI 2J: what clearing the screen must save at least
 
@@ -61,12 +62,9 @@ static void find_dirty_rows(frame &f)
     }
 }
 
-static bool changed(const frame &f, int x, int y)
+static inline bool changed(const frame &f, int x, int y)
 {
-    const screen_cell &model = f.m.cells[y][x], &shown = f.r.shown[y][x];
-    if (model.ch == shown.ch && model.attr == shown.attr)
-        return f.everything;
-    return f.everything || !looks_alike(model, shown);
+    return f.everything || !looks_alike(f.m.cells[y][x], f.r.shown[y][x]);
 }
 
 // The first cell from x on in row y that looks different from what is shown, or the end of
@@ -77,12 +75,14 @@ static int next_change(const frame &f, int x, int y)
         return x;
     const screen_cell *model = f.m.cells[y], *shown = f.r.shown[y];
     while (x < f.t.cols) {
-        if (x + 4 <= f.t.cols && memcmp(model + x, shown + x, 4 * sizeof *model) == 0)
-            x += 4; // four cells as they were, byte for byte
-        else if (looks_alike(model[x], shown[x]))
-            x++;
-        else
-            break;
+        int end = x + 4 < f.t.cols ? x + 4 : f.t.cols;
+        if (end - x == 4 && memcmp(model + x, shown + x, 4 * sizeof *model) == 0) {
+            x = end; // four cells as they were, byte for byte
+            continue;
+        }
+        for (; x < end; x++)
+            if (!looks_alike(model[x], shown[x]))
+                return x;
     }
     return x;
 }
@@ -283,28 +283,28 @@ static const char *shape_sequence(const terminal_view &t, int shape)
 }
 
 // The cursor where the model has it, in its shape, shown or hidden.
-static void append_cursor(frame &f, std::string &bytes, int x, int y)
+static void append_cursor(frame &f, int x, int y)
 {
     if (f.m.cursor_shape == CURSOR_HIDDEN) {
         if (f.r.visible != 0)
-            bytes += "\x1b[?25l";
+            f.bytes += "\x1b[?25l";
         f.r.visible = 0;
         return; // a hidden cursor's place does not matter until it is shown
     }
     term_cursor at = f.r.at;
     if (at.x != x || at.y != y)
-        append_move(bytes, at, x, y);
+        append_move(f.bytes, at, x, y);
     f.r.at = term_cursor{x, y};
     if (f.m.cursor_shape != f.r.shown_shape)
-        bytes += shape_sequence(f.t, f.m.cursor_shape);
+        f.bytes += shape_sequence(f.t, f.m.cursor_shape);
     f.r.shown_shape = f.m.cursor_shape;
     if (f.r.visible != 1)
-        bytes += "\x1b[?25h";
+        f.bytes += "\x1b[?25h";
     f.r.visible = 1;
     // The program waits for typing in its current colour: set it now, so that the echo of
     // a typed character is the character alone.
     if (f.r.pen != f.m.attribute) {
-        append_pen(bytes, f.r.pen, f.m.attribute, f.t.eight_colours);
+        append_pen(f.bytes, f.r.pen, f.m.attribute, f.t.eight_colours);
         f.r.pen = f.m.attribute;
     }
 }
@@ -362,16 +362,14 @@ std::string render_frame(const struct screen_model &m, const struct terminal_vie
         f.bytes += "\x1b(B";
     // A frame of several pieces hides the cursor meanwhile, so that it does not flicker
     // across the screen; a typed character does not.
-    std::string out;
     if (r->visible != 0 && (f.jumps > 1 || m.cursor_shape == CURSOR_HIDDEN)) {
-        out = "\x1b[?25l";
+        f.bytes.insert(0, "\x1b[?25l");
         r->visible = 0;
     }
-    out += f.bytes;
     int x, y;
     render_cursor_place(m, t, &x, &y);
-    append_cursor(f, out, x, y);
+    append_cursor(f, x, y);
     if (x != r->cursor_x || y != r->cursor_y)
         set_restore(*r, t, true, x, y);
-    return out;
+    return std::move(f.bytes);
 }

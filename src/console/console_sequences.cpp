@@ -44,12 +44,6 @@ static void put_csi(seq_bytes &s, int n, char final)
     put(s, final);
 }
 
-static void put_all(seq_bytes &s, const seq_bytes &more)
-{
-    for (size_t i = 0; i < more.length; i++)
-        put(s, more.text[i]);
-}
-
 void append_csi(std::string &frame, int n, char final)
 {
     seq_bytes s;
@@ -57,9 +51,71 @@ void append_csi(std::string &frame, int n, char final)
     frame.append(s.text, s.length);
 }
 
-static seq_bytes absolute(int x, int y)
+static int digits(int n) // of a count or a place, n >= 0
 {
-    seq_bytes s;
+    int count = 1;
+    for (; n >= 10; n /= 10)
+        count++;
+    return count;
+}
+
+// One part of a move: `count` copies of a control character (LF, BS), or CSI count final.
+// Each way is weighed by its parts' lengths, and only the shortest is written.
+struct move_part {
+    int count = 0;
+    char control = 0, final = 0;
+};
+
+static int length(const move_part &p)
+{
+    if (p.final == 0)
+        return p.count;
+    return p.count == 1 ? 3 : 3 + digits(p.count);
+}
+
+static void put_part(seq_bytes &s, const move_part &p)
+{
+    if (p.final != 0)
+        put_csi(s, p.count, p.final);
+    else
+        for (int i = 0; i < p.count; i++)
+            put(s, p.control);
+}
+
+static move_part vertical(int from, int to)
+{
+    if (to > from && to - from <= 3)
+        return move_part{to - from, '\n', 0};
+    if (to > from)
+        return move_part{to - from, 0, 'B'};
+    if (to < from)
+        return move_part{from - to, 0, 'A'};
+    return move_part{};
+}
+
+static move_part horizontal(int from, int to)
+{
+    move_part relative;
+    if (to < from && from - to <= 3)
+        relative = move_part{from - to, '\b', 0};
+    else if (to < from)
+        relative = move_part{from - to, 0, 'D'};
+    else if (to > from)
+        relative = move_part{to - from, 0, 'C'};
+    move_part column{to + 1, 0, 'G'};
+    return to != from && length(column) < length(relative) ? column : relative;
+}
+
+// CSI row;col H, with the parts that are 1 left out.
+static int absolute_length(int x, int y)
+{
+    if (x == 0 && y == 0)
+        return 3;
+    return 3 + digits(y + 1) + (x != 0 ? 1 + digits(x + 1) : 0);
+}
+
+static void put_absolute(seq_bytes &s, int x, int y)
+{
     put(s, '\x1b');
     put(s, '[');
     if (x != 0 || y != 0) {
@@ -70,49 +126,32 @@ static seq_bytes absolute(int x, int y)
         }
     }
     put(s, 'H');
-    return s;
 }
 
-static void vertical(seq_bytes &s, int from, int to)
-{
-    if (to > from && to - from <= 3)
-        for (int i = from; i < to; i++)
-            put(s, '\n');
-    else if (to > from)
-        put_csi(s, to - from, 'B');
-    else if (to < from)
-        put_csi(s, from - to, 'A');
-}
-
-static void horizontal(seq_bytes &s, int from, int to)
-{
-    seq_bytes relative, column;
-    if (to < from && from - to <= 3)
-        for (int i = to; i < from; i++)
-            put(relative, '\b');
-    else if (to < from)
-        put_csi(relative, from - to, 'D');
-    else if (to > from)
-        put_csi(relative, to - from, 'C');
-    put_csi(column, to + 1, 'G');
-    put_all(s, to != from && column.length < relative.length ? column : relative);
-}
-
+// Of ways as short as each other the first is taken: absolute, relative, from the start
+// of the row.
 seq_bytes shortest_move(term_cursor from, int x, int y)
 {
-    seq_bytes best = absolute(x, y);
+    seq_bytes s;
     if (from.x >= 0) {
-        seq_bytes relative, from_start;
-        vertical(relative, from.y, y);
-        horizontal(relative, from.x, x);
-        put(from_start, '\r');
-        vertical(from_start, from.y, y);
-        horizontal(from_start, 0, x);
-        for (const seq_bytes *way : {&relative, &from_start})
-            if (way->length < best.length)
-                best = *way;
+        move_part down = vertical(from.y, y), across = horizontal(from.x, x);
+        move_part across_from_start = horizontal(0, x);
+        int absolute = absolute_length(x, y), relative = length(down) + length(across);
+        int from_start = 1 + length(down) + length(across_from_start);
+        if (from_start < absolute && from_start < relative) {
+            put(s, '\r');
+            put_part(s, down);
+            put_part(s, across_from_start);
+            return s;
+        }
+        if (relative < absolute) {
+            put_part(s, down);
+            put_part(s, across);
+            return s;
+        }
     }
-    return best;
+    put_absolute(s, x, y);
+    return s;
 }
 
 void append_move(std::string &frame, term_cursor from, int x, int y)
