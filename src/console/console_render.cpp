@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <string>
-#include <utility>
 
 enum { CLEAR_COST = 4 }; // CSI 2J: what clearing the screen must save at least
 
@@ -45,7 +44,7 @@ struct frame {
     const terminal_view &t;
     const glyph_set &g;
     render_state &r;
-    std::string bytes;
+    std::string &bytes;      // the renderer's own buffer, which keeps its room from frame to frame
     bool everything = false; // what the terminal shows is not known: every cell is sent
     bool line_set = false;   // G0 is the line-drawing set
     int jumps = 0;           // cursor moves and clears: above one, the cursor hides meanwhile
@@ -347,10 +346,11 @@ void render_cursor_place(const struct screen_model &m, const struct terminal_vie
     *y = clamp(m.wintop + m.cury - 2, 0, t.rows - 1);
 }
 
-std::string render_frame(const struct screen_model &m, const struct terminal_view &t,
-                         const struct glyph_set &g, struct render_state *r)
+const std::string &render_frame(const struct screen_model &m, const struct terminal_view &t,
+                                const struct glyph_set &g, struct render_state *r)
 {
-    frame f{m, t, g, *r, {}};
+    r->frame.clear();
+    frame f{m, t, g, *r, r->frame};
     f.everything = r->shown_unknown;
     r->shown_unknown = false;
     find_dirty_rows(f);
@@ -371,5 +371,5 @@ std::string render_frame(const struct screen_model &m, const struct terminal_vie
     append_cursor(f, x, y);
     if (x != r->cursor_x || y != r->cursor_y)
         set_restore(*r, t, true, x, y);
-    return std::move(f.bytes);
+    return f.bytes;
 }
