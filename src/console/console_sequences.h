@@ -1,6 +1,7 @@
 // console_sequences.h — the shortest escape sequences for what the renderer must tell the
 // terminal: a cursor move from where the cursor is, and a colour change from the colour
-// the terminal writes with. Both append to a frame.
+// the terminal writes with. Both append to a frame; a move can also be had on the stack, to
+// weigh it or to keep it where nothing may allocate.
 #pragma once
 
 #include <cstddef>
