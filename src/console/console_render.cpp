@@ -30,7 +30,7 @@ static bool is_blank(unsigned char ch) { return ch == 0 || ch == ' '; }
 static int background(int attr) { return (attr >> 4) & 7; }
 
 // Two cells look alike: the same glyph in the same colours, or blanks on one background.
-static bool looks_alike(const screen_cell &a, const screen_cell &b)
+static inline bool looks_alike(const screen_cell &a, const screen_cell &b)
 {
     if (is_blank(a.ch) && is_blank(b.ch))
         return background(a.attr) == background(b.attr);
@@ -44,7 +44,7 @@ struct frame {
     const terminal_view &t;
     const glyph_set &g;
     render_state &r;
-    std::string bytes;
+    std::string &bytes;      // the renderer's own buffer, which keeps its room from frame to frame
     bool everything = false; // what the terminal shows is not known: every cell is sent
     bool line_set = false;   // G0 is the line-drawing set
     int jumps = 0;           // cursor moves and clears: above one, the cursor hides meanwhile
@@ -61,12 +61,29 @@ static void find_dirty_rows(frame &f)
     }
 }
 
-static bool changed(const frame &f, int x, int y)
+static inline bool changed(const frame &f, int x, int y)
 {
-    const screen_cell &model = f.m.cells[y][x], &shown = f.r.shown[y][x];
-    if (model.ch == shown.ch && model.attr == shown.attr)
-        return f.everything;
-    return f.everything || !looks_alike(model, shown);
+    return f.everything || !looks_alike(f.m.cells[y][x], f.r.shown[y][x]);
+}
+
+// The first cell from x on in row y that looks different from what is shown, or the end of
+// the row. Most cells of a changed row are as they were: a tight loop passes them.
+static int next_change(const frame &f, int x, int y)
+{
+    if (f.everything)
+        return x;
+    const screen_cell *model = f.m.cells[y], *shown = f.r.shown[y];
+    while (x < f.t.cols) {
+        int end = x + 4 < f.t.cols ? x + 4 : f.t.cols;
+        if (end - x == 4 && memcmp(model + x, shown + x, 4 * sizeof *model) == 0) {
+            x = end; // four cells as they were, byte for byte
+            continue;
+        }
+        for (; x < end; x++)
+            if (!looks_alike(model[x], shown[x]))
+                return x;
+    }
+    return x;
 }
 
 // The terminal writes a cell in the current pen when it is the cell's attribute, or for a
@@ -123,17 +140,16 @@ static void go_to(frame &f, int x, int y)
     term_cursor at = f.r.at;
     if (at.x == x && at.y == y)
         return;
-    std::string move;
-    append_move(move, at, x, y);
+    seq_bytes move = shortest_move(at, x, y);
     if (at.x >= 0 && at.y == y && at.x < x) {
         int cost = rewrite_cost(f, at.x, x, y);
-        if (cost >= 0 && cost <= static_cast<int>(move.size())) {
+        if (cost >= 0 && cost <= static_cast<int>(move.length)) {
             for (int gap = at.x; gap < x; gap++)
                 put_here(f, gap, y);
             return;
         }
     }
-    f.bytes += move;
+    f.bytes.append(move.text, move.length);
     f.jumps++;
     f.r.at = term_cursor{x, y};
 }
@@ -197,9 +213,7 @@ static int erase_run(frame &f, int x, int y, int *weighed_to)
 static void append_row(frame &f, int y)
 {
     int weighed_to = 0;
-    for (int x = 0; x < f.t.cols; x++) {
-        if (!changed(f, x, y))
-            continue;
+    for (int x = next_change(f, 0, y); x < f.t.cols; x = next_change(f, x + 1, y)) {
         int erased = x >= weighed_to ? erase_run(f, x, y, &weighed_to) : 0;
         if (erased > 0) {
             x += erased - 1;
@@ -268,28 +282,28 @@ static const char *shape_sequence(const terminal_view &t, int shape)
 }
 
 // The cursor where the model has it, in its shape, shown or hidden.
-static void append_cursor(frame &f, std::string &bytes, int x, int y)
+static void append_cursor(frame &f, int x, int y)
 {
     if (f.m.cursor_shape == CURSOR_HIDDEN) {
         if (f.r.visible != 0)
-            bytes += "\x1b[?25l";
+            f.bytes += "\x1b[?25l";
         f.r.visible = 0;
         return; // a hidden cursor's place does not matter until it is shown
     }
     term_cursor at = f.r.at;
     if (at.x != x || at.y != y)
-        append_move(bytes, at, x, y);
+        append_move(f.bytes, at, x, y);
     f.r.at = term_cursor{x, y};
     if (f.m.cursor_shape != f.r.shown_shape)
-        bytes += shape_sequence(f.t, f.m.cursor_shape);
+        f.bytes += shape_sequence(f.t, f.m.cursor_shape);
     f.r.shown_shape = f.m.cursor_shape;
     if (f.r.visible != 1)
-        bytes += "\x1b[?25h";
+        f.bytes += "\x1b[?25h";
     f.r.visible = 1;
     // The program waits for typing in its current colour: set it now, so that the echo of
     // a typed character is the character alone.
     if (f.r.pen != f.m.attribute) {
-        append_pen(bytes, f.r.pen, f.m.attribute, f.t.eight_colours);
+        append_pen(f.bytes, f.r.pen, f.m.attribute, f.t.eight_colours);
         f.r.pen = f.m.attribute;
     }
 }
@@ -297,14 +311,17 @@ static void append_cursor(frame &f, std::string &bytes, int x, int y)
 // Before the first frame the cursor stays where the shell left it.
 static void set_restore(render_state &r, const terminal_view &t, bool move, int x, int y)
 {
-    std::string seq;
-    if (move)
-        append_move(seq, term_cursor{}, x, y);
-    seq += "\x1b[0m";
-    seq += t.linux_console ? "\x1b[?0c" : "\x1b[0 q"; // the user's own cursor shape
-    seq += "\x1b[?25h";
+    seq_bytes place = move ? shortest_move(term_cursor{}, x, y) : seq_bytes{};
+    // The user's own colours and cursor shape, and the cursor shown.
+    const char *rest = t.linux_console ? "\x1b[0m\x1b[?0c\x1b[?25h" : "\x1b[0m\x1b[0 q\x1b[?25h";
     int next = 1 - r.restore_current;
-    r.restore_length[next] = seq.copy(r.restore[next], RESTORE_SIZE);
+    char *restore = r.restore[next];
+    const size_t room = sizeof r.restore[next];
+    size_t length = place.length < room ? place.length : room;
+    memcpy(restore, place.text, length);
+    for (; *rest != '\0' && length < room; rest++)
+        restore[length++] = *rest;
+    r.restore_length[next] = length;
     r.restore_current = next;
     r.cursor_x = move ? x : -1;
     r.cursor_y = y;
@@ -329,10 +346,11 @@ void render_cursor_place(const struct screen_model &m, const struct terminal_vie
     *y = clamp(m.wintop + m.cury - 2, 0, t.rows - 1);
 }
 
-std::string render_frame(const struct screen_model &m, const struct terminal_view &t,
-                         const struct glyph_set &g, struct render_state *r)
+const std::string &render_frame(const struct screen_model &m, const struct terminal_view &t,
+                                const struct glyph_set &g, struct render_state *r)
 {
-    frame f{m, t, g, *r, {}};
+    r->frame.clear();
+    frame f{m, t, g, *r, r->frame};
     f.everything = r->shown_unknown;
     r->shown_unknown = false;
     find_dirty_rows(f);
@@ -344,16 +362,14 @@ std::string render_frame(const struct screen_model &m, const struct terminal_vie
         f.bytes += "\x1b(B";
     // A frame of several pieces hides the cursor meanwhile, so that it does not flicker
     // across the screen; a typed character does not.
-    std::string out;
     if (r->visible != 0 && (f.jumps > 1 || m.cursor_shape == CURSOR_HIDDEN)) {
-        out = "\x1b[?25l";
+        f.bytes.insert(0, "\x1b[?25l");
         r->visible = 0;
     }
-    out += f.bytes;
     int x, y;
     render_cursor_place(m, t, &x, &y);
-    append_cursor(f, out, x, y);
+    append_cursor(f, x, y);
     if (x != r->cursor_x || y != r->cursor_y)
         set_restore(*r, t, true, x, y);
-    return out;
+    return f.bytes;
 }

@@ -37,12 +37,14 @@ struct render_state {
     char restore[2][RESTORE_SIZE] = {};
     size_t restore_length[2] = {};
     volatile sig_atomic_t restore_current = 0;
+    std::string frame; // the last frame's bytes, built where the one before was
 };
 
 // The bytes that bring the terminal from what r says it shows to the model: only the cells
-// that look different, the cursor where the model has it. r follows.
-std::string render_frame(const struct screen_model &m, const struct terminal_view &t,
-                         const struct glyph_set &g, struct render_state *r);
+// that look different, the cursor where the model has it. r follows; the bytes are r's
+// until the next frame.
+const std::string &render_frame(const struct screen_model &m, const struct terminal_view &t,
+                                const struct glyph_set &g, struct render_state *r);
 
 // Forgets what the terminal shows: the next frame repaints it all.
 void render_invalidate(struct render_state *r, const struct terminal_view &t);

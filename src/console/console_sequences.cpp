@@ -7,12 +7,11 @@
 // DOS colour numbers 0-7 as ANSI colour numbers: blue and red, cyan and brown swap places.
 static const int ansi_of_dos[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// A count in decimal, without the formatted output's machinery: every move of every frame
-// spells a number or two.
-static void append_number(std::string &frame, int n)
+// A count in decimal, right-aligned in digits, without the formatted output's machinery:
+// every move of every frame spells a number or two. Returns where it starts.
+static size_t spell(char (&digits)[12], int n)
 {
-    char digits[12];
-    int at = sizeof digits;
+    size_t at = sizeof digits;
     unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
     do {
         digits[--at] = static_cast<char>('0' + u % 10);
@@ -20,70 +19,145 @@ static void append_number(std::string &frame, int n)
     } while (u != 0);
     if (n < 0)
         digits[--at] = '-';
-    frame.append(digits + at, sizeof digits - static_cast<size_t>(at));
+    return at;
+}
+
+static void put(seq_bytes &s, char c)
+{
+    if (s.length < sizeof s.text)
+        s.text[s.length++] = c;
+}
+
+static void put_number(seq_bytes &s, int n)
+{
+    char digits[12];
+    for (size_t at = spell(digits, n); at < sizeof digits; at++)
+        put(s, digits[at]);
+}
+
+static void put_csi(seq_bytes &s, int n, char final)
+{
+    put(s, '\x1b');
+    put(s, '[');
+    if (n != 1)
+        put_number(s, n);
+    put(s, final);
 }
 
 void append_csi(std::string &frame, int n, char final)
 {
-    frame += "\x1b[";
-    if (n != 1)
-        append_number(frame, n);
-    frame += final;
+    seq_bytes s;
+    put_csi(s, n, final);
+    frame.append(s.text, s.length);
 }
 
-static std::string absolute(int x, int y)
+static int digits(int n) // of a count or a place, n >= 0
 {
-    std::string seq = "\x1b[";
-    if (x == 0 && y == 0)
-        return seq + "H";
-    append_number(seq, y + 1);
-    if (x != 0) {
-        seq += ';';
-        append_number(seq, x + 1);
-    }
-    seq += 'H';
-    return seq;
+    int count = 1;
+    for (; n >= 10; n /= 10)
+        count++;
+    return count;
 }
 
-static std::string vertical(int from, int to)
+// One part of a move: `count` copies of a control character (LF, BS), or CSI count final.
+// Each way is weighed by its parts' lengths, and only the shortest is written.
+struct move_part {
+    int count = 0;
+    char control = 0, final = 0;
+};
+
+static int length(const move_part &p)
 {
-    std::string seq;
+    if (p.final == 0)
+        return p.count;
+    return p.count == 1 ? 3 : 3 + digits(p.count);
+}
+
+static void put_part(seq_bytes &s, const move_part &p)
+{
+    if (p.final != 0)
+        put_csi(s, p.count, p.final);
+    else
+        for (int i = 0; i < p.count; i++)
+            put(s, p.control);
+}
+
+static move_part vertical(int from, int to)
+{
     if (to > from && to - from <= 3)
-        seq.assign(static_cast<size_t>(to - from), '\n');
-    else if (to > from)
-        append_csi(seq, to - from, 'B');
-    else if (to < from)
-        append_csi(seq, from - to, 'A');
-    return seq;
+        return move_part{to - from, '\n', 0};
+    if (to > from)
+        return move_part{to - from, 0, 'B'};
+    if (to < from)
+        return move_part{from - to, 0, 'A'};
+    return move_part{};
 }
 
-static std::string horizontal(int from, int to)
+static move_part horizontal(int from, int to)
 {
-    std::string seq, column;
+    move_part relative;
     if (to < from && from - to <= 3)
-        seq.assign(static_cast<size_t>(from - to), '\b');
+        relative = move_part{from - to, '\b', 0};
     else if (to < from)
-        append_csi(seq, from - to, 'D');
+        relative = move_part{from - to, 0, 'D'};
     else if (to > from)
-        append_csi(seq, to - from, 'C');
-    append_csi(column, to + 1, 'G');
-    return to != from && column.size() < seq.size() ? column : seq;
+        relative = move_part{to - from, 0, 'C'};
+    move_part column{to + 1, 0, 'G'};
+    return to != from && length(column) < length(relative) ? column : relative;
+}
+
+// CSI row;col H, with the parts that are 1 left out.
+static int absolute_length(int x, int y)
+{
+    if (x == 0 && y == 0)
+        return 3;
+    return 3 + digits(y + 1) + (x != 0 ? 1 + digits(x + 1) : 0);
+}
+
+static void put_absolute(seq_bytes &s, int x, int y)
+{
+    put(s, '\x1b');
+    put(s, '[');
+    if (x != 0 || y != 0) {
+        put_number(s, y + 1);
+        if (x != 0) {
+            put(s, ';');
+            put_number(s, x + 1);
+        }
+    }
+    put(s, 'H');
+}
+
+// Of ways as short as each other the first is taken: absolute, relative, from the start
+// of the row.
+seq_bytes shortest_move(term_cursor from, int x, int y)
+{
+    seq_bytes s;
+    if (from.x >= 0) {
+        move_part down = vertical(from.y, y), across = horizontal(from.x, x);
+        move_part across_from_start = horizontal(0, x);
+        int absolute = absolute_length(x, y), relative = length(down) + length(across);
+        int from_start = 1 + length(down) + length(across_from_start);
+        if (from_start < absolute && from_start < relative) {
+            put(s, '\r');
+            put_part(s, down);
+            put_part(s, across_from_start);
+            return s;
+        }
+        if (relative < absolute) {
+            put_part(s, down);
+            put_part(s, across);
+            return s;
+        }
+    }
+    put_absolute(s, x, y);
+    return s;
 }
 
 void append_move(std::string &frame, term_cursor from, int x, int y)
 {
-    std::string best = absolute(x, y);
-    if (from.x >= 0) {
-        std::string relative = vertical(from.y, y);
-        relative += horizontal(from.x, x);
-        std::string from_start = "\r";
-        from_start += vertical(from.y, y);
-        from_start += horizontal(0, x);
-        for (const std::string *way : {&relative, &from_start})
-            if (way->size() < best.size())
-                best = *way;
-    }
-    frame += best;
+    seq_bytes move = shortest_move(from, x, y);
+    frame.append(move.text, move.length);
 }
 
 struct rendition {
@@ -102,24 +176,25 @@ static rendition rendition_of(unsigned char attr, bool eight_colours)
     return r;
 }
 
-static void add(std::string &params, int number)
+static void add(seq_bytes &params, int number)
 {
-    if (!params.empty())
-        params += ';';
-    params += std::to_string(number);
+    if (params.length > 0)
+        put(params, ';');
+    put_number(params, number);
 }
 
 void append_pen(std::string &frame, int from, unsigned char to, bool eight_colours)
 {
     rendition want = rendition_of(to, eight_colours);
-    std::string reset = "0";
+    seq_bytes reset;
+    put(reset, '0');
     if (want.bold)
         add(reset, 1);
     add(reset, want.fg);
     add(reset, want.bg);
     if (want.blink)
         add(reset, 5);
-    std::string changed;
+    seq_bytes changed;
     if (from >= 0) {
         rendition had = rendition_of(static_cast<unsigned char>(from), eight_colours);
         if (had.bold != want.bold)
@@ -130,11 +205,11 @@ void append_pen(std::string &frame, int from, unsigned char to, bool eight_colou
             add(changed, want.bg);
         if (had.blink != want.blink)
             add(changed, want.blink ? 5 : 25);
-        if (changed.empty())
+        if (changed.length == 0)
             return;
     }
-    const std::string &params = from >= 0 && changed.size() <= reset.size() ? changed : reset;
+    const seq_bytes &params = from >= 0 && changed.length <= reset.length ? changed : reset;
     frame += "\x1b[";
-    frame += params;
+    frame.append(params.text, params.length);
     frame += 'm';
 }

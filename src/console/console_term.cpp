@@ -294,7 +294,7 @@ void term_refresh(void)
 {
     if (con.tty.out < 0)
         return;
-    std::string frame = render_frame(con.screen, con.tty.view, con.glyphs, &con.render);
+    const std::string &frame = render_frame(con.screen, con.tty.view, con.glyphs, &con.render);
     if (!frame.empty())
         tty_write(frame.data(), frame.size());
 }
