@@ -60,8 +60,10 @@ What is printed:
   waits, reads the typed keys and gives the terminal back, and does nothing else; and the
   same source built as C++ and linked with the check writer's runtime libraries
   (bench_floor_cxx), which pays what starting a dynamically linked C++ program costs. The
-  CPU time of a session (median of the sessions) and the first screen (median of the
-  starts) of the program against each floor's; the targets are against the C++ one.
+  program and the floors take turns, run by run, so that a change of load on the machine
+  weighs on all of them alike; the CPU time of a session and the first screen of the
+  program against each floor's are the medians of the ratios of the runs made in turn
+  (the medians of each are shown too); the targets are against the C++ one.
 The targets are shown beside the figures for comparison; the exit status is 0 whatever
 they are, unless the program could not be run or its bytes differ from the recording.
 """
@@ -530,62 +532,81 @@ def floor_script(attach, refreshes, restore):
     return b"".join(steps)
 
 
-def timed_runs(command, keys, first_bytes, sessions, starts):
-    """Medians of the CPU time of whole sessions and of the first screen over the starts,
-    and what each session sent."""
-    cpus, firsts, outputs = [], [], []
+class Runs:
+    """What the runs of one command gave: each whole session's output, wall and CPU time
+    and first screen, and each start's first screen."""
+
+    def __init__(self):
+        self.outputs, self.walls, self.cpus, self.session_firsts, self.firsts = [], [], [], [], []
+
+
+def runs_in_turn(commands, keys, first_bytes, sessions, starts):
+    """The sessions and then the starts of every command, the commands taking turns run
+    by run, so that a change of load on a shared machine weighs on each of them alike:
+    one Runs per command."""
+    runs = [Runs() for _ in commands]
     for n in range(sessions + starts):
-        folder = session_folder()
-        try:
-            whole = n < sessions
-            out, _, first, cpu = run_on_pty(command, folder, keys if whole else b"", first_bytes)
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
-        if whole:
-            cpus.append(cpu)
-            outputs.append(out)
-        else:
-            firsts.append(first)
-    return statistics.median(cpus), statistics.median(firsts), outputs
-
-
-def floor_times(floor, keys, attach, refreshes, restore, sessions, starts):
-    """A floor's median CPU time of a session and first screen, and whether it sent the
-    recorded bytes."""
-    script = tempfile.NamedTemporaryFile(prefix="veldran-floor-", delete=False)
-    try:
-        script.write(floor_script(attach, refreshes, restore))
-        script.close()
-        cpu, first, outputs = timed_runs([floor, script.name], keys, refreshes[0].data,
-                                         sessions, starts)
-    finally:
-        os.unlink(script.name)
-    same = all(out == attach + b"".join(r.data for r in refreshes) + restore for out in outputs)
-    return cpu, first, same
+        whole = n < sessions
+        for command, got in zip(commands, runs):
+            folder = session_folder()
+            try:
+                out, wall, first, cpu = run_on_pty(command, folder, keys if whole else b"",
+                                                   first_bytes)
+            finally:
+                shutil.rmtree(folder, ignore_errors=True)
+            if whole:
+                got.outputs.append(out)
+                got.walls.append(wall)
+                got.cpus.append(cpu)
+                got.session_firsts.append(first)
+            else:
+                got.firsts.append(first)
+    return runs
 
 
 FLOORS = [("bench_floor", "C"), ("bench_floor_cxx", "C++, the check writer's runtime libraries")]
 
 
-def report_floor(build, keys, attach, refreshes, restore, sessions, starts, cpu, first):
-    """The program's CPU time and first screen against the floors', for the same session:
-    the targets are against the C++ floor, what a dynamically linked C++ program pays."""
+def floor_commands(build, attach, refreshes, restore):
+    """Each floor with its kind and its command on a script of the recorded session (a
+    file that the caller removes), the command None where the floor is not built."""
+    script = tempfile.NamedTemporaryFile(prefix="veldran-floor-", delete=False)
+    script.write(floor_script(attach, refreshes, restore))
+    script.close()
+    floors = []
     for name, kind in FLOORS:
         floor = os.path.join(build, name)
-        if not os.path.exists(floor):
+        floors.append((name, kind, [floor, script.name] if os.path.exists(floor) else None))
+    return floors, script.name
+
+
+def paired(ours, theirs):
+    """The median of the ratios of runs made one after the other."""
+    return statistics.median(a / b for a, b in zip(ours, theirs))
+
+
+def report_floor(floors, program, runs, expected):
+    """The program's CPU time and first screen against the floors', for the same session,
+    each ratio the median of the runs made in turn: the targets are against the C++ floor,
+    what a dynamically linked C++ program pays."""
+    runs = iter(runs)
+    for name, kind, command in floors:
+        if command is None:
             print("  the %s floor: not measured (%s is built with the tests)" % (kind, name))
             continue
-        floor_cpu, floor_first, same = floor_times(floor, keys, attach, refreshes, restore,
-                                                   sessions, starts)
+        floor = next(runs)
+        same = all(out == expected for out in floor.outputs)
         target = name == "bench_floor_cxx"
         print("  the floor in %s (the same bytes, writes and waits and nothing else, built alike%s):" %
               (kind, "" if same else "; NOT the same bytes"))
-        for what, ours, theirs, unit in (("CPU time    ", cpu, floor_cpu, "%.1f"),
-                                         ("first screen", first, floor_first, "%.2f")):
-            shown = (unit + " ms against " + unit + " ms") % (1000 * ours, 1000 * theirs)
+        for what, ours, theirs, unit in (("CPU time    ", program.cpus, floor.cpus, "%.1f"),
+                                         ("first screen", program.firsts, floor.firsts, "%.2f")):
+            ratio = paired(ours, theirs)
+            shown = (unit + " ms against " + unit + " ms") % (
+                1000 * statistics.median(ours), 1000 * statistics.median(theirs))
             print("    %s %26s   ratio %.2f%s" %
-                  (what, shown, ours / theirs, "   (target <= 1.25: %s)" %
-                   verdict(ours <= 1.25 * theirs) if target else ""))
+                  (what, shown, ratio, "   (target <= 1.25: %s)" %
+                   verdict(ratio <= 1.25) if target else ""))
 
 
 # ---- the report ----
@@ -599,7 +620,7 @@ def verdict(ok):
 
 
 def session_part(build, options):
-    sessions = int(options.get("sessions", 5))
+    sessions = int(options.get("sessions", 9))
     starts = int(options.get("starts", 50))
     binary = os.path.join(build, "veldran")
     keys = session_keys()
@@ -611,24 +632,15 @@ def session_part(build, options):
     glyphs = sum(lower_bounds(refreshes, runs=False))
     mandated = sum(r.ms for r in refreshes if r.kind == "delay") / 1000
 
-    walls, cpus, firsts, same_bytes = [], [], [], True
-    for _ in range(sessions):
-        folder = session_folder()
-        try:
-            out, wall, first, cpu = run_on_pty([binary], folder, keys, refreshes[0].data)
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
-        same_bytes &= out == expected
-        walls.append(wall)
-        cpus.append(cpu)
-        firsts.append(first)
-    for _ in range(starts):
-        folder = session_folder()
-        try:
-            _, _, first, _ = run_on_pty([binary], folder, b"", refreshes[0].data)
-        finally:
-            shutil.rmtree(folder, ignore_errors=True)
-        firsts.append(first)
+    floors, script = floor_commands(build, attach, refreshes, restore)
+    try:
+        runs = runs_in_turn([[binary]] + [c for _, _, c in floors if c is not None], keys,
+                            refreshes[0].data, sessions, starts)
+    finally:
+        os.unlink(script)
+    program = runs[0]
+    same_bytes = all(out == expected for out in program.outputs)
+    walls, cpus, firsts = program.walls, program.cpus, program.session_firsts + program.firsts
 
     total, bound = len(expected), sum(bounds)
     print("Session: a beginning balance, three checks, the list, the closing screen;")
@@ -686,8 +698,7 @@ def session_part(build, options):
            verdict(first <= 0.003)))
     print("  CPU time     %8.1f ms  ratio to the wall time %.4f = %.2f %%   (target <= 0.7 %%: %s)" %
           (1000 * cpu, cpu / wall, 100 * cpu / wall, verdict(cpu / wall <= 0.007)))
-    report_floor(build, keys, attach, refreshes, restore, sessions, starts, cpu,
-                 statistics.median(firsts[sessions:]))
+    report_floor(floors, program, runs[1:], expected)
     return same_bytes
 
 
