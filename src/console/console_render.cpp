@@ -349,8 +349,10 @@ void render_cursor_place(const struct screen_model &m, const struct terminal_vie
 const std::string &render_frame(const struct screen_model &m, const struct terminal_view &t,
                                 const struct glyph_set &g, struct render_state *r)
 {
-    r->frame.clear();
-    frame f{m, t, g, *r, r->frame};
+    if (r->frame == nullptr)
+        r->frame = std::make_unique<std::string>();
+    r->frame->clear();
+    frame f{m, t, g, *r, *r->frame};
     f.everything = r->shown_unknown;
     r->shown_unknown = false;
     find_dirty_rows(f);

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "console_glyphs.h"
@@ -37,7 +38,9 @@ struct render_state {
     char restore[2][RESTORE_SIZE] = {};
     size_t restore_length[2] = {};
     volatile sig_atomic_t restore_current = 0;
-    std::string frame; // the last frame's bytes, built where the one before was
+    // The last frame's bytes, built where the one before was; made at the first frame, so
+    // that the console's own record is still initialised at compile time.
+    std::unique_ptr<std::string> frame;
 };
 
 // The bytes that bring the terminal from what r says it shows to the model: only the cells
