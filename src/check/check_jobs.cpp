@@ -33,23 +33,6 @@ static const char log_path[] = "CHECK.LOG";
 // This run's record in the file, without its CR LF; empty when none.
 static std::string ours;
 
-// The lock on the file, waited for as long as another run holds it (a run holds it only for
-// a read and a rewrite, or for its start-up's settling, whose asks have their timeout): its
-// descriptor, or -1 when the lock file cannot be had and the file goes unguarded, as a
-// folder where it cannot be made could not take CHECK.JOBS either.
-static int jobs_lock(void)
-{
-    int fd = open(jobs_lock_path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return -1;
-    while (flock(fd, LOCK_EX) != 0)
-        if (errno != EINTR) {
-            close(fd);
-            return -1;
-        }
-    return fd;
-}
-
 // flock, tried again when a signal cuts the wait short.
 static int lock_as(int fd, int how)
 {
@@ -57,6 +40,20 @@ static int lock_as(int fd, int how)
     while ((got = flock(fd, how)) != 0 && errno == EINTR)
         continue;
     return got;
+}
+
+// The lock on the file, waited for as long as another run holds it (a run holds it only for
+// a read and a rewrite, or for its start-up's settling, whose asks have their timeout): its
+// descriptor, or -1 when the lock file cannot be had and the file goes unguarded, as a
+// folder where it cannot be made could not take CHECK.JOBS either.
+static int jobs_lock(void)
+{
+    int fd = open(jobs_lock_path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 && lock_as(fd, LOCK_EX) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 static void jobs_unlock(int fd)
